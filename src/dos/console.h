@@ -1,0 +1,50 @@
+#pragma once
+// The console behind the text screen: the display, the keyboard, the clock and the
+// speaker. The program talks to the one active console; the POSIX terminal host is the
+// real one, tests install their own.
+
+#include <memory>
+
+#include "dos/text_screen.h"
+
+namespace natalgen::dos {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Text rows of the display, or 0 when it cannot tell.
+  virtual int DisplayRows() = 0;
+  // True for a colour display.
+  virtual bool ColourDisplay() = 0;
+  // False when nobody can see the screen (standard output is no terminal): waits then
+  // return at once and no tone sounds.
+  virtual bool Attended() = 0;
+
+  // Brings the display up to date with the screen model. Unless now is set, the host may
+  // skip the update when the last one is too recent; it must draw before a wait, a tone
+  // and the exit (callers pass now = true there).
+  virtual void Show(const TextScreen& screen, bool now) = 0;
+
+  // Takes one struck key out of the keyboard buffer without waiting; false when none.
+  virtual bool KeyStruck() = 0;
+  // Local time of day in hundredths of a second since midnight.
+  virtual long HundredthsSinceMidnight() = 0;
+  // Sleeps a little between clock readings of a wait: until the next tenth of a second
+  // is due or a key arrives.
+  virtual void Doze() = 0;
+
+  // Sounds a tone and returns when its ticks (1/18.2 s each) have passed.
+  virtual void Tone(int frequency, int ticks) = 0;
+
+  // Hands the display back at the exit, showing the final screen.
+  virtual void Finish(const TextScreen& screen) = 0;
+};
+
+// The active console. Until one is installed it is a detached console that shows nothing,
+// has no keyboard and reports no rows.
+Console& ActiveConsole();
+// Installs a console for the rest of the run (nullptr puts the detached one back).
+void InstallConsole(std::unique_ptr<Console> console);
+
+}  // namespace natalgen::dos

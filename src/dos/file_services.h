@@ -1,0 +1,29 @@
+#pragma once
+// The DOS file handle services. Every argument is the caller's variable, passed by
+// reference in the fixed order; every result comes back through them. ECode: 0 success,
+// 256 + n DOS error n, small positive values for the services' own refusals.
+
+#include <cstdint>
+#include <string>
+
+namespace natalgen::dos {
+
+// Operation 0 or 2 opens the existing file named by FileName (text followed by a NUL) with
+// the access bits of AccessMode; an empty FileName closes FileHandle instead (which keeps
+// its value). FileHandle is written only by a successful open.
+void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& AccessMode,
+              std::int16_t& Attribute, std::uint16_t& FileHandle, std::int16_t& ECode);
+
+// Operation 0 reads TransferCount bytes into the start of Buffer (sized by the caller to
+// at least that), at ReadPosition when it is not 0, else at the current position.
+// TransferCount comes back as the number of bytes read.
+void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
+              std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode);
+
+// Puts the file at its first byte and reports its size.
+void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode);
+
+// Closes FileHandle without changing it; RC is 0 or the bare DOS error number.
+void FileClose(std::uint16_t& FileHandle, std::int16_t& RC);
+
+}  // namespace natalgen::dos

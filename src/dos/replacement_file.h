@@ -1,0 +1,39 @@
+#pragma once
+// A text file that replaces another only when it is complete: lines go to a new temporary
+// file beside the target, and the target is swapped for it in one step at the end. Until
+// then, and whenever the writing is abandoned, the target stays byte for byte as it was.
+
+#include <string>
+
+namespace natalgen::dos {
+
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile();  // abandons an unfinished file
+
+  // Creates the temporary file in the directory of dosPath. Throws TextFileError
+  // ("cannot create /srv/bbs/TODAY.BIR: No such file or directory").
+  void Begin(const std::string& dosPath);
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Writes the line followed by CR LF. Throws TextFileError.
+  void WriteLine(const std::string& line);
+
+  // Writes out what is held, flushes the file to disk, closes it and renames it over the
+  // target. Throws TextFileError; the target is then untouched.
+  void Commit();
+
+  // Closes and removes the temporary file. Never throws.
+  void Abandon();
+
+ private:
+  int fd_ = -1;
+  std::string target_host_path_;
+  std::string temporary_host_path_;
+  std::string pending_;
+};
+
+}  // namespace natalgen::dos

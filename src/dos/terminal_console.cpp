@@ -1,0 +1,7 @@
+#include "dos/terminal_console.h"
+
+namespace natalgen::dos {
+
+void InstallTerminalConsole() {}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,47 @@
+#pragma once
+// The program's own sequential text files (NATALGEN.CFG, NATALGEN.ERR), named by DOS
+// paths. Unlike the DOS services these do not report through ECode: a failure throws
+// TextFileError, which the error trap catches.
+
+#include <stdexcept>
+#include <string>
+
+namespace natalgen::dos {
+
+// what() is the line for standard error, for example
+// "cannot open /srv/bbs/NATALGEN.CFG: Is a directory".
+class TextFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();  // closes without reporting
+
+  void OpenForReading(const std::string& dosPath);
+  // Creates the file when it does not exist.
+  void OpenForAppending(const std::string& dosPath);
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads one line without its ending (CR LF or LF alone); false at the end of the file.
+  // A Ctrl-Z byte ends the file.
+  bool ReadLine(std::string& line);
+  // Writes the line followed by CR LF.
+  void WriteLine(const std::string& line);
+  void Close();
+
+ private:
+  void Fill();
+
+  int fd_ = -1;
+  std::string host_path_;
+  std::string buffer_;
+  std::size_t next_ = 0;
+  bool at_end_ = false;
+};
+
+}  // namespace natalgen::dos

@@ -1,0 +1,20 @@
+#pragma once
+// In-place text routines: the string keeps its length, only bytes inside it change.
+
+#include <cstdint>
+#include <string>
+
+namespace natalgen::dos {
+
+// Every byte equal to the first byte of Search becomes the first byte of Replacement
+// (NUL when Replacement is empty).
+void CharReplace(std::string& Text, std::string& Search, std::string& Replacement);
+
+// Every byte equal to the low byte of SearchCode becomes the low byte of ReplacementCode.
+void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& ReplacementCode);
+
+// First letter of each word upper case, every other letter lower case; words are
+// separated by blanks and apostrophes.
+void NameCase(std::string& Text);
+
+}  // namespace natalgen::dos

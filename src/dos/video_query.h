@@ -1,0 +1,12 @@
+#pragma once
+// The video query: how many text rows the display shows (0 when it cannot tell) and,
+// in bit 0x80 of VideoFlags, whether it is a colour display.
+
+#include <cstdint>
+
+namespace natalgen::dos {
+
+void VideoQuery(std::int16_t& VideoMode, std::int16_t& Columns, std::int16_t& VideoRows,
+                std::int16_t& AdapterMemory, std::int16_t& VideoFlags);
+
+}  // namespace natalgen::dos

@@ -1,0 +1,35 @@
+#include "run/entry.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "dos/drive_map.h"
+#include "dos/terminal_console.h"
+#include "run/command_tail.h"
+#include "run/exit_status.h"
+#include "run/program_state.h"
+#include "run/run_flow.h"
+#include "run/usage.h"
+
+namespace natalgen {
+
+int NatalgenMain(const std::vector<std::string>& arguments) {
+  int status = 0;
+  if (HandleInformationRequest(arguments, std::cout, status)) return status;
+
+  // A broken drive map is told before anything is drawn.
+  dos::DriveMap drives;
+  std::string problem;
+  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), drives, problem)) {
+    std::cerr << "natalgen: NATALGEN_DRIVES: " << problem << '\n';
+    return kStatusBadDriveMap;
+  }
+  dos::UseDriveMap(drives);
+  dos::InstallTerminalConsole();
+
+  ProgramState s;
+  s.CommandTail = MakeCommandTail(arguments);
+  return RunNatalgen(s);
+}
+
+}  // namespace natalgen

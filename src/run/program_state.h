@@ -1,0 +1,105 @@
+#pragma once
+// The run-wide state that every stage reads and writes. Names are the system's own;
+// each word starts at its initial value and lives from the start of a run to its exit.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dos/replacement_file.h"
+#include "dos/text_file.h"
+#include "dos/text_screen.h"
+
+namespace natalgen {
+
+struct ProgramState {
+  // Logical values: every flag holds one of them. True is all bits set, not 1.
+  std::int16_t False = 0;
+  std::int16_t True = -1;
+
+  // Run flow.
+  std::int16_t DosVersion = 0;
+  std::int16_t ShareMode = 0;
+  std::string ErrorLogName;
+  std::string BannerLine1;
+  std::string BannerLine2;
+  std::string BannerLine3;
+
+  // Configuration and command line.
+  std::string CommandTail;  // as the host hands it over: arguments joined, capitals
+  std::string ConfigFilePath;
+  std::string OutputDirectory;
+  std::string OutputFilePath;
+  std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
+  std::int16_t ExcludedCount = 0;
+  std::int16_t AliasMode = 0;  // 0 none, 1 ONLY, 2 BOTH
+
+  // Installation discovery.
+  std::string MakewildPath;
+  std::string UserFilePath;
+  std::int16_t UserFileVersion = 0;
+
+  // Words handed to the DOS services.
+  std::uint16_t FileHandle = 0;
+  std::int16_t AccessMode = 0;
+  std::int16_t ECode = 0;
+  std::int16_t RC = 0;
+  std::int16_t Element = 0;
+  std::int32_t FoundCount = 0;
+  std::int16_t DriveNumber = 0;
+  std::string DirectoryBuffer;
+
+  // User file access. Record numbers and lengths are wider than the original 16 bits
+  // so that large user files are read to their end.
+  std::int32_t RecordLength = 0;
+  std::string RecordBuffer;
+  std::int64_t RecordNumber = 0;
+  std::int64_t ReadPosition = 0;
+  std::int32_t TransferCount = 0;
+  std::int16_t EndMarkFlag = 0;
+  std::int16_t LeadWordFlag = 0;
+
+  // Working values of the current record.
+  std::string UserName;
+  std::int32_t NameLength = 0;
+  std::string UserTown;
+  std::int32_t TownLength = 0;
+  std::string UserState;
+  std::string UserAlias;
+  std::string ProfileName;
+  std::int32_t BirthdayValue = 0;
+  std::int32_t DayNumber = 0;
+  std::string BirthdayText;
+  std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
+
+  // Birthday list writer.
+  std::array<std::string, 501> BirthdayLines;  // entries 1..500
+  std::int16_t LineIndex = 0;
+
+  // Screen.
+  std::int16_t VideoRows = 0;
+  std::int16_t VideoFlags = 0;
+  std::int16_t TextForeground = 0;
+  std::int16_t TextBackground = 0;
+  std::int16_t SeparatorRow = 0;
+  std::int16_t ClearFromRow = 0;
+  std::int16_t ClearToRow = 0;
+  std::string MessageLine;
+  std::int16_t WaitSeconds = 0;
+  std::int16_t ToneFrequency = 0;
+  std::string ErrorText;
+  dos::TextScreen Screen;
+
+  // The program's own text files; the exit closes whichever is open.
+  dos::TextFile ConfigFile;
+  dos::TextFile ErrorLogFile;
+  dos::ReplacementFile BirthdayFile;
+
+  // How the run ends: the exit status, and the one line for standard error that says
+  // why when the run did not succeed (empty on success).
+  int ExitStatus = 0;
+  std::string ExitReason;
+  bool ErrorTrapArmed = false;
+};
+
+}  // namespace natalgen

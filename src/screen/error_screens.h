@@ -1,0 +1,21 @@
+#pragma once
+// The error screens. None of them returns: each ends in ExitProgram.
+
+#include <string>
+
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// Any failure that no caller tests for: "Error has occurred in NATALGEN." on row 24.
+// reason is the line for standard error.
+[[noreturn]] void ErrorTrap(ProgramState& s, const std::string& reason);
+// MAKEWILD.DAT names no user-file directory: the traceback with its log entry.
+[[noreturn]] void ReportMakewildError(ProgramState& s);
+// Shows ErrorText with two tones, appends it to NATALGEN.ERR, waits 5 seconds or a key.
+[[noreturn]] void ShowTraceback(ProgramState& s);
+// A DOS service reported ECode: "ECode error: 258, Element: 0". The caller sets
+// ExitReason to what failed on which file before the call.
+[[noreturn]] void ReportECodeError(ProgramState& s);
+
+}  // namespace natalgen

@@ -1,0 +1,17 @@
+#pragma once
+// The double-line frame with its banner, the colour mapping, and blanking rows inside
+// the frame.
+
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// Draws the frame over rows 1 to VideoRows with the three banner lines and the separator.
+void DrawFrame(ProgramState& s);
+// Maps TextForeground/TextBackground for the display in use, rewrites them in place and
+// makes them the current colours.
+void ApplyColours(ProgramState& s);
+// Blanks columns 2 to 78 of rows ClearFromRow to ClearToRow in the current colours.
+void ClearRows(ProgramState& s);
+
+}  // namespace natalgen
