@@ -7,7 +7,7 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo clean
+.PHONY: all configure test demo clean fuzz
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,5 +18,10 @@ configure:
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
