@@ -7,7 +7,7 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo clean fuzz
+.PHONY: all configure test demo clean fuzz bench
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,6 +17,10 @@ configure:
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The speed of natalgen on large user files (inputs made once in build/bench/).
+bench: all
+	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor $(BUILD)/bench-data
 
 # The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
 fuzz:
