@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/scoped_temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace natalgen::dos {
 namespace {
@@ -73,9 +73,9 @@ TEST(DriveMapInTheProgram, MalformedMapEndsWithStatus78BeforeDrawing) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 78);
-  EXPECT_EQ(dir.ReadFile("err.txt"),
+  EXPECT_EQ(testing::ReadFile(dir.path() / "err.txt"),
             "natalgen: NATALGEN_DRIVES: entry 1 \"D=mnt\" needs an absolute directory\n");
-  EXPECT_EQ(dir.ReadFile("out.txt"), "");
+  EXPECT_EQ(testing::ReadFile(dir.path() / "out.txt"), "");
 }
 
 }  // namespace

@@ -4,28 +4,21 @@
 
 #include <string>
 
+#include "dos/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
-#include "support/scoped_temp_dir.h"
 
 namespace natalgen::dos {
 namespace {
 
 using namespace std::string_literals;
 
-class HostPathOfTest : public ::testing::Test {
- protected:
-  std::string Under(const std::string& relative) const {
-    return (dir_.path() / relative).string();
-  }
-
-  testing::ScopedTempDir dir_;
-};
+using HostPathOfTest = testing::TempTreeTest;
 
 TEST_F(HostPathOfTest, MatchesComponentsWithoutRegardToCase) {
-  dir_.WriteFile("Wildcat/Data/allusers.dat", "");
-  dir_.WriteFile("wildcat/data/ALLUSERS.DAT", "");
-  dir_.WriteFile("WILDCAT/x", "");
-  dir_.WriteFile("only/Today.Bir", "");
+  Make("Wildcat/Data/allusers.dat");
+  Make("wildcat/data/ALLUSERS.DAT");
+  Make("WILDCAT/x");
+  Make("only/Today.Bir");
   struct {
     std::string dos_path, host_path;
   } cases[] = {
@@ -44,8 +37,8 @@ TEST_F(HostPathOfTest, MatchesComponentsWithoutRegardToCase) {
 }
 
 TEST_F(HostPathOfTest, DrivesRootsAndHostPaths) {
-  dir_.WriteFile("c/Bbs/today.bir", "");
-  dir_.MakeDirectory("d");
+  Make("c/Bbs/today.bir");
+  MakeDirectory("d");
   std::string c = Under("c"), d = Under("d");
   testing::ScopedDriveMap drives("C=" + c + ";D=" + d);
   EXPECT_EQ(HostPathOf("C:\\BBS\\TODAY.BIR"), c + "/Bbs/today.bir");
@@ -64,7 +57,7 @@ TEST_F(HostPathOfTest, DrivesRootsAndHostPaths) {
 }
 
 TEST_F(HostPathOfTest, RootOfTheCurrentDriveNeedsADriveHoldingTheCurrentDirectory) {
-  dir_.MakeDirectory("d");
+  MakeDirectory("d");
   testing::ScopedDriveMap drives("D=" + Under("d") + ";Z=" + Under("d"));
   EXPECT_EQ(HostPathOf("\\X"), "");
   EXPECT_EQ(HostPathOf("X"), Under("X"));
