@@ -2,12 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo clean fuzz bench
+.PHONY: all configure test demo install package clean fuzz bench
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +27,13 @@ bench: all
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
+
+# DESTDIR, when given, is put in front of PREFIX for staged installs.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-sanitize build-fuzz
