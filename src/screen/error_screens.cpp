@@ -1,0 +1,105 @@
+#include "screen/error_screens.h"
+
+#include <ctime>
+
+#include "dos/host_paths.h"
+#include "run/exit_status.h"
+#include "screen/exit_program.h"
+#include "screen/frame.h"
+#include "screen/message_line.h"
+#include "screen/text_files.h"
+
+namespace natalgen {
+
+namespace {
+
+// Decimal digits behind a blank, or behind the minus sign of a negative value.
+std::string NumberForm(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+void ClearRowRange(ProgramState& s, int from, int to) {
+  s.ClearFromRow = static_cast<std::int16_t>(from);
+  s.ClearToRow = static_cast<std::int16_t>(to);
+  ClearRows(s);
+}
+
+void ShowOnRow(ProgramState& s, int row, const std::string& text) {
+  s.Screen.MoveToRow(row);
+  s.MessageLine = text;
+  ShowMessageLine(s);
+}
+
+std::string LogTimeStamp() {
+  std::time_t now = std::time(nullptr);
+  char text[32];
+  std::strftime(text, sizeof text, "%H:%M:%S on %m-%d-%Y", std::localtime(&now));
+  return text;
+}
+
+void AppendLogEntry(ProgramState& s) {
+  const std::string rule(23, '-');
+  s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
+  s.ErrorLogFile.WriteLine("");
+  s.ErrorLogFile.WriteLine(rule);
+  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp());
+  s.ErrorLogFile.WriteLine(s.ErrorText);
+  s.ErrorLogFile.WriteLine(rule);
+  s.ErrorLogFile.Close();
+}
+
+}  // namespace
+
+[[noreturn]] void ErrorTrap(ProgramState& s, const std::string& reason) {
+  s.Screen.MoveTo(24, 1);
+  s.Screen.Write("Error has occurred in NATALGEN.");
+  s.Screen.LineBreak();
+  s.Screen.SetColours(7, 0);
+  s.ExitStatus = kStatusErrorTrap;
+  s.ExitReason = reason;
+  ExitProgram(s);
+}
+
+[[noreturn]] void ReportMakewildError(ProgramState& s) {
+  s.ErrorText = "Unable to find MAKEWILD.DAT in DOS path.";
+  s.ExitStatus = kStatusMakewildNoDirectory;
+  s.ExitReason = s.MakewildPath + " (" + dos::HostPathOf(s.MakewildPath) +
+                 ") names no user-file directory (its length byte at offset 163 is 0); "
+                 "logged in " + s.ErrorLogName;
+  ShowTraceback(s);
+}
+
+[[noreturn]] void ShowTraceback(ProgramState& s) {
+  ClearRowRange(s, 20, 23);
+  s.Screen.MoveToRow(20);
+  s.ToneFrequency = 660;
+  PlayTone(s);
+  s.ToneFrequency = 550;
+  PlayTone(s);
+  ShowOnRow(s, 20, s.ErrorText);
+  s.MessageLine.clear();
+
+  CloseTextFiles(s);
+  AppendLogEntry(s);
+
+  ClearRowRange(s, 22, 23);
+  ShowOnRow(s, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  CloseTextFiles(s);
+  ShowOnRow(s, 23, " Program will terminate in 5 seconds - or strike any key ");
+  s.WaitSeconds = 5;
+  TimedWait(s);
+  ExitProgram(s);
+}
+
+[[noreturn]] void ReportECodeError(ProgramState& s) {
+  ClearRowRange(s, 21, 23);
+  ShowOnRow(s, 22, "ECode error:" + NumberForm(s.ECode) + ", Element:" + NumberForm(s.Element));
+  s.ExitStatus = kStatusDosError;
+  if (s.ExitReason.empty()) {
+    s.ExitReason = "DOS service failed: " + dos::DescribeECode(s.ECode) + " (ECode " +
+                   std::to_string(s.ECode) + ")";
+  }
+  ExitProgram(s);
+}
+
+}  // namespace natalgen

@@ -1,0 +1,46 @@
+#include "screen/exit_program.h"
+
+#include <exception>
+#include <iostream>
+
+#include "dos/console.h"
+#include "dos/file_services.h"
+#include "dos/video_query.h"
+#include "run/exit_status.h"
+#include "screen/text_files.h"
+
+namespace natalgen {
+
+[[noreturn]] void ExitProgram(ProgramState& s) {
+  s.ErrorTrapArmed = false;
+  // From here no failure may reach the error paths again: a late failure is reported on
+  // standard error, and a run that had succeeded so far then fails.
+  std::string late_failure;
+  try {
+    CloseTextFiles(s);
+    if (s.FileHandle != 0) dos::FileClose(s.FileHandle, s.RC);
+
+    std::int16_t scratch = 0;
+    dos::VideoQuery(scratch, scratch, s.VideoRows, scratch, s.VideoFlags);
+    if (s.VideoRows < 2) s.VideoRows = 24;
+    s.Screen.LiftWindow();
+    s.Screen.MoveTo(s.VideoRows, 79);
+    s.Screen.SetColours(7, 0);
+    s.Screen.LineBreak();
+    dos::ActiveConsole().Finish(s.Screen);
+  } catch (const std::exception& failure) {
+    late_failure = failure.what();
+  } catch (...) {
+    late_failure = "unexpected failure while ending the run";
+  }
+
+  if (!s.ExitReason.empty()) std::cerr << "natalgen: " << s.ExitReason << '\n';
+  if (!late_failure.empty()) {
+    std::cerr << "natalgen: " << late_failure << '\n';
+    if (s.ExitStatus == kStatusListWritten) s.ExitStatus = kStatusErrorTrap;
+  }
+  std::cerr.flush();
+  throw ProgramExit{s.ExitStatus};
+}
+
+}  // namespace natalgen
