@@ -2,12 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo clean
+.PHONY: all configure test demo install package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,6 +18,13 @@ configure:
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# DESTDIR, when given, is put in front of PREFIX for staged installs.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-sanitize

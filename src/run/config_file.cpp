@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dos/text_routines.h"
+#include "run/config_keys.h"
 #include "run/directory_search.h"
 #include "run/ecode_failure.h"
 #include "run/plain_text.h"
@@ -12,9 +13,6 @@ namespace natalgen {
 namespace {
 
 const std::string kConfigFileName = "NATALGEN.CFG";
-constexpr std::string_view kPathKey = "PATH=";
-constexpr std::string_view kExcludeKey = "EXCLUDE=";
-constexpr std::string_view kAliasKey = "ALIAS=";
 constexpr std::int16_t kRoomForProfiles = 20;
 
 // A setting has its key in the very first column and something behind it.
@@ -83,11 +81,11 @@ void ReadConfigFile(ProgramState& s) {
 
 void ApplyConfigLine(ProgramState& s, std::string line) {
   MakeCapitals(line);
-  if (IsSetting(line, kPathKey)) {
-    s.OutputDirectory = WithoutLeadingBlanks(line.substr(kPathKey.size()));
-  } else if (IsSetting(line, kExcludeKey)) {
-    ExcludeProfiles(s, line.substr(kExcludeKey.size()));
-  } else if (IsSetting(line, kAliasKey)) {
+  if (IsSetting(line, kKeyPath)) {
+    s.OutputDirectory = WithoutLeadingBlanks(line.substr(kKeyPath.size()));
+  } else if (IsSetting(line, kKeyExclude)) {
+    ExcludeProfiles(s, line.substr(kKeyExclude.size()));
+  } else if (IsSetting(line, kKeyAlias)) {
     ChooseAliasMode(s, line);
   }
 }
