@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "dos/drive_map.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
+#include "support/scoped_drive_map.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
@@ -50,21 +50,12 @@ struct CommandTailCase {
   std::string output_file_path;
 };
 
+// In a board without NATALGEN.CFG and without a search path, only the tail counts.
 class CommandTail : public ::testing::TestWithParam<CommandTailCase> {
  protected:
-  void SetUp() override {
-    dos::DriveMap drives;
-    std::string problem;
-    ASSERT_TRUE(dos::ParseDriveMap(nullptr, drives, problem)) << problem;
-    dos::UseDriveMap(drives);
-    const char* path = std::getenv("PATH");
-    saved_path_ = path ? path : "";
-    unsetenv("PATH");
-  }
-  void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
-
   testing::ScopedTempDir board_;
-  std::string saved_path_;
+  testing::ScopedDriveMap drives_{""};
+  testing::ScopedEnvironment path_{"PATH", nullptr};
 };
 
 TEST_P(CommandTail, NamesTheDirectoryOnlyWithDriveOrHostRoot) {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dos/console.h"
-#include "dos/drive_map.h"
 #include "run/exit_status.h"
+#include "support/scoped_drive_map.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -20,25 +20,16 @@ namespace {
 class WholeRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dos::DriveMap drives;
-    std::string problem;
-    ASSERT_TRUE(dos::ParseDriveMap(nullptr, drives, problem)) << problem;
-    dos::UseDriveMap(drives);
     auto console = std::make_unique<testing::ScriptedConsole>();
     console_ = console.get();
     dos::InstallConsole(std::move(console));
-    const char* path = std::getenv("PATH");
-    saved_path_ = path ? path : "";
-    unsetenv("PATH");
   }
-  void TearDown() override {
-    setenv("PATH", saved_path_.c_str(), 1);
-    dos::InstallConsole(nullptr);
-  }
+  void TearDown() override { dos::InstallConsole(nullptr); }
 
   testing::ScopedTempDir board_;
+  testing::ScopedDriveMap drives_{""};
+  testing::ScopedEnvironment path_{"PATH", nullptr};
   testing::ScriptedConsole* console_ = nullptr;
-  std::string saved_path_;
   ProgramState s;
 };
 
