@@ -8,7 +8,7 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo install package clean
+.PHONY: all configure test demo install package clean fuzz bench
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,6 +18,15 @@ configure:
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The speed of natalgen on large user files (inputs made once in build/bench/).
+bench: all
+	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor $(BUILD)/bench-data
+
+# The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz
 
 # DESTDIR, when given, is put in front of PREFIX for staged installs.
 install: all
@@ -40,4 +49,4 @@ demo: all
 	@cat $(DEMO)/TODAY/TODAY.BIR
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCasesDirectory = fs::path(NATALGEN_SOURCE_DIR) / "tests/e2e/cases";
-const fs::path kUserFileMaker = fs::path(NATALGEN_BINARY).parent_path() / "mkuserfile";
+const fs::path kUserFileMaker = MKUSERFILE_BINARY;
 constexpr auto kRunTimeLimit = std::chrono::seconds(30);
 
 std::vector<std::string> CaseNames() {

@@ -115,8 +115,9 @@ TEST(InformationRequestProgram, AnotherWordMakesItAnOrdinaryRun) {
   ScopedTempDir dir;
   // With a broken drive map an ordinary run ends at once; the help never shows.
   const Outcome outcome = RunProgram("--help extra", "NATALGEN_DRIVES='C=relative'");
+  EXPECT_EQ(outcome.status, 78);
   EXPECT_EQ(outcome.out.find("Usage:"), std::string::npos);
-  EXPECT_EQ(outcome.err.find("Usage:"), std::string::npos);
+  EXPECT_EQ(outcome.err.rfind("natalgen: NATALGEN_DRIVES: ", 0), 0u) << outcome.err;
 }
 
 TEST(InformationRequestProgram, AFullStandardOutputGivesAFailureStatus) {
