@@ -16,7 +16,8 @@
 namespace natalgen {
 namespace {
 
-// A whole run inside the test process, in a fresh board directory with no search path.
+// A whole run inside the test process, in a fresh board directory with no search path. The
+// display has 25 rows, so the line break of the exit scrolls the final screen up by one.
 class WholeRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,10 +39,10 @@ TEST_F(WholeRun, WithoutOutputDirectoryShowsTheInstructionsUnderTheBanner) {
 
   EXPECT_EQ(RunNatalgen(s), kStatusNoOutputDirectory);
 
-  EXPECT_EQ(s.Screen.RowGlyphs(2).substr(11, 57),
+  EXPECT_EQ(s.Screen.RowGlyphs(1).substr(11, 57),
             " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ");
-  EXPECT_EQ(s.Screen.RowGlyphs(10).substr(17, 44), "You MUST indicate the DRIVE and PATH for the");
-  EXPECT_EQ(s.Screen.RowGlyphs(15).substr(19, 40), "NATALGEN.  See the DOC file for details.");
+  EXPECT_EQ(s.Screen.RowGlyphs(9).substr(17, 44), "You MUST indicate the DRIVE and PATH for the");
+  EXPECT_EQ(s.Screen.RowGlyphs(14).substr(19, 40), "NATALGEN.  See the DOC file for details.");
   EXPECT_EQ(s.ExitStatus, kStatusNoOutputDirectory);
   EXPECT_NE(s.ExitReason.find("no output directory"), std::string::npos) << s.ExitReason;
   EXPECT_TRUE(console_->finished);
@@ -53,7 +54,7 @@ TEST_F(WholeRun, ErrorTrapCatchesAConfigurationThatCannotBeRead) {
 
   EXPECT_EQ(RunNatalgen(s), kStatusErrorTrap);
 
-  EXPECT_EQ(s.Screen.RowGlyphs(24).substr(0, 31), "Error has occurred in NATALGEN.");
+  EXPECT_EQ(s.Screen.RowGlyphs(23).substr(0, 31), "Error has occurred in NATALGEN.");
   EXPECT_NE(s.ExitReason.find("NATALGEN.CFG"), std::string::npos) << s.ExitReason;
   EXPECT_FALSE(s.ErrorTrapArmed);
   EXPECT_TRUE(console_->finished);
