@@ -21,6 +21,7 @@ void TextScreen::Reset(int rows) {
 }
 
 void TextScreen::SetWindow(int top, int bottom) {
+  if (rows_ == 0) return;
   window_top_ = Clamp(top, 1, rows_);
   window_bottom_ = Clamp(bottom, window_top_, rows_);
   cursor_row_ = Clamp(cursor_row_, window_top_, window_bottom_);
@@ -55,6 +56,7 @@ void TextScreen::SetColours(int foreground, int background) {
 }
 
 void TextScreen::Write(std::string_view text) {
+  if (rows_ == 0) return;
   for (char byte : text) {
     if (cursor_column_ > kColumns) LineBreak();
     CellAt(cursor_row_, cursor_column_) =

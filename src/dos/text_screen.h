@@ -2,7 +2,8 @@
 // The PC text screen as a model in memory: rows x 80 cells, each a code page 437 byte
 // with a foreground (0-31, 16 and up blinking) and a background colour, a cursor, and a
 // text window of rows that clearing and scrolling keep to. Rows and columns count from 1.
-// A console host shows the model to the person; tests read it directly.
+// A console host shows the model to the person; tests read it directly. Until the first
+// Reset the screen has no rows and ignores what is written to it.
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,8 @@
 
 namespace natalgen::dos {
 
+// Asks the active console. The video mode, column count and adapter memory words are
+// never read by the program and are left as they are.
 void VideoQuery(std::int16_t& VideoMode, std::int16_t& Columns, std::int16_t& VideoRows,
                 std::int16_t& AdapterMemory, std::int16_t& VideoFlags);
 

@@ -6,6 +6,9 @@
 
 namespace natalgen {
 
+// The start-up clear: the whole screen blank in 7 on 0, as many rows as the display
+// shows (25 when it cannot tell), the whole screen the window, the cursor at the top left.
+void ClearScreen(ProgramState& s);
 // Draws the frame over rows 1 to VideoRows with the three banner lines and the separator.
 void DrawFrame(ProgramState& s);
 // Maps TextForeground/TextBackground for the display in use, rewrites them in place and

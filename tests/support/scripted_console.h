@@ -3,6 +3,7 @@
 // dozes, and keys that arrive at chosen clock readings.
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "dos/console.h"
@@ -38,6 +39,25 @@ class ScriptedConsole final : public dos::Console {
   }
   void Tone(int frequency, int ticks) override { tones.emplace_back(frequency, ticks); }
   void Finish(const dos::TextScreen&) override { finished = true; }
+};
+
+// Installs a ScriptedConsole for the life of the object, then puts the detached one back.
+class ScopedScriptedConsole {
+ public:
+  ScopedScriptedConsole() {
+    auto console = std::make_unique<ScriptedConsole>();
+    console_ = console.get();
+    dos::InstallConsole(std::move(console));
+  }
+  ~ScopedScriptedConsole() { dos::InstallConsole(nullptr); }
+  ScopedScriptedConsole(const ScopedScriptedConsole&) = delete;
+  ScopedScriptedConsole& operator=(const ScopedScriptedConsole&) = delete;
+
+  ScriptedConsole& operator*() { return *console_; }
+  ScriptedConsole* operator->() { return console_; }
+
+ private:
+  ScriptedConsole* console_;
 };
 
 }  // namespace natalgen::testing

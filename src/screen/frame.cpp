@@ -1,0 +1,123 @@
+#include "screen/frame.h"
+
+#include <string>
+
+#include "dos/video_query.h"
+#include "screen/message_line.h"
+
+namespace natalgen {
+
+namespace {
+
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD';
+constexpr char kVertical = '\xBA';
+constexpr char kSeparatorLeft = '\xCC';
+constexpr char kSeparatorRight = '\xB9';
+
+constexpr int kFrameRightColumn = 79;
+
+// Queries the display into VideoRows and VideoFlags; a display that cannot tell its rows
+// gets 24.
+void QueryDisplay(ProgramState& s) {
+  std::int16_t unused = 0;
+  dos::VideoQuery(unused, unused, s.VideoRows, unused, s.VideoFlags);
+  if (s.VideoRows < 2) s.VideoRows = 24;
+}
+
+// One frame line of 79 characters: its two ends with the double line between them.
+std::string FrameLine(char left, char right) {
+  std::string line(kFrameRightColumn, kHorizontal);
+  line.front() = left;
+  line.back() = right;
+  return line;
+}
+
+}  // namespace
+
+void ClearScreen(ProgramState& s) {
+  std::int16_t unused = 0;
+  std::int16_t rows = 0;
+  std::int16_t flags = 0;
+  dos::VideoQuery(unused, unused, rows, unused, flags);
+  // A PC display that cannot tell its rows shows 25 of them.
+  s.Screen.Reset(rows < 2 ? 25 : rows);
+}
+
+void ApplyColours(ProgramState& s) {
+  QueryDisplay(s);
+  std::int16_t& foreground = s.TextForeground;
+  std::int16_t& background = s.TextBackground;
+  if ((s.VideoFlags & 0x80) != 0) {
+    // No rule's result is the input of a later one, so each colour changes at most once.
+    if (foreground == 31) {
+      foreground = 30;
+    } else if (foreground == 15) {
+      foreground = 14;
+    } else if (foreground == 7) {
+      foreground = 11;
+    }
+    if (background == 0) background = 1;
+  } else {
+    foreground = foreground < 8 ? 7 : 15;
+    if (background < 7) {
+      background = 0;
+    } else {
+      background = 7;
+      foreground = 0;
+    }
+  }
+  s.Screen.SetColours(foreground, background);
+}
+
+void DrawFrame(ProgramState& s) {
+  // A screen that was never cleared at start-up is cleared now, so the frame fits.
+  QueryDisplay(s);
+  if (s.Screen.Rows() < s.VideoRows) ClearScreen(s);
+
+  s.TextForeground = 7;
+  s.TextBackground = 0;
+  ApplyColours(s);
+  QueryDisplay(s);
+
+  dos::TextScreen& screen = s.Screen;
+  screen.SetWindow(1, s.VideoRows);
+  screen.ClearWindow();
+  screen.MoveTo(1, 1);
+  screen.Write(FrameLine(kTopLeft, kTopRight));
+  screen.MoveTo(s.VideoRows, 1);
+  screen.Write(FrameLine(kBottomLeft, kBottomRight));
+  for (int row = 2; row < s.VideoRows; ++row) {
+    screen.MoveTo(row, 1);
+    screen.Write(std::string(1, kVertical));
+    screen.MoveTo(row, kFrameRightColumn);
+    screen.Write(std::string(1, kVertical));
+  }
+
+  const std::string* banner[] = {&s.BannerLine1, &s.BannerLine2, &s.BannerLine3};
+  for (int k = 1; k <= 3; ++k) {
+    const std::string& line = *banner[k - 1];
+    if (line.empty()) continue;
+    screen.MoveToRow(k + 1);
+    s.MessageLine = line;
+    ShowMessageLine(s);
+    s.SeparatorRow = static_cast<std::int16_t>(k + 2);
+  }
+  if (s.SeparatorRow != 0) {
+    screen.MoveTo(s.SeparatorRow, 1);
+    screen.Write(FrameLine(kSeparatorLeft, kSeparatorRight));
+  }
+}
+
+void ClearRows(ProgramState& s) {
+  const std::string blanks(77, ' ');
+  for (int row = s.ClearFromRow; row <= s.ClearToRow; ++row) {
+    s.Screen.MoveTo(row, 2);
+    s.Screen.Write(blanks);
+  }
+}
+
+}  // namespace natalgen

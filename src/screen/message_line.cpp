@@ -1,0 +1,56 @@
+#include "screen/message_line.h"
+
+#include "dos/console.h"
+
+namespace natalgen {
+
+namespace {
+constexpr std::size_t kLongestMessage = 76;
+constexpr int kToneTicks = 2;
+}  // namespace
+
+void ShowMessageLine(ProgramState& s) {
+  if (s.MessageLine.size() > kLongestMessage) s.MessageLine.resize(kLongestMessage);
+  s.Screen.MoveToColumn(40 - static_cast<int>(s.MessageLine.size()) / 2);
+  s.Screen.Write(s.MessageLine);
+}
+
+int TenthCount(long hundredths_since_midnight) {
+  long tenths = hundredths_since_midnight / 10;
+  const long rest = hundredths_since_midnight % 10;
+  if (rest > 5 || (rest == 5 && tenths % 2 == 1)) ++tenths;
+  return static_cast<int>(tenths % 1000);
+}
+
+void TimedWait(ProgramState& s) {
+  s.WaitSeconds = static_cast<std::int16_t>(s.WaitSeconds * 10);
+  if (s.WaitSeconds < 1) {
+    s.WaitSeconds = 0;
+    return;
+  }
+  dos::Console& console = dos::ActiveConsole();
+  console.Show(s.Screen, true);
+  if (!console.Attended()) {
+    s.WaitSeconds = 0;
+    return;
+  }
+  while (s.WaitSeconds > 0) {
+    // A step ends at any change of the count, so the wraps at 999 and at midnight end
+    // a step like every other tenth.
+    const int start = TenthCount(console.HundredthsSinceMidnight());
+    while (TenthCount(console.HundredthsSinceMidnight()) == start) console.Doze();
+    --s.WaitSeconds;
+    if (console.KeyStruck()) s.WaitSeconds = 0;
+  }
+}
+
+void PlayTone(ProgramState& s) {
+  dos::Console& console = dos::ActiveConsole();
+  if (!console.Attended()) return;
+  console.Show(s.Screen, true);
+  console.Tone(s.ToneFrequency, kToneTicks);
+}
+
+void RefreshScreen(ProgramState& s) { dos::ActiveConsole().Show(s.Screen, false); }
+
+}  // namespace natalgen
