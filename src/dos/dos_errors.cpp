@@ -10,16 +10,26 @@ namespace {
 
 std::string DescribeDosError(int dos_error) {
   switch (dos_error) {
-    case kFileNotFound: return "file not found";
-    case kPathNotFound: return "path not found";
-    case kTooManyOpenFiles: return "too many open files";
-    case kAccessDenied: return "access denied";
-    case kInvalidHandle: return "invalid handle";
-    case kInvalidAccessCode: return "invalid access code";
-    case kInvalidDrive: return "invalid drive";
-    case kGeneralFailure: return "general failure";
-    case kDiskFull: return "disk full";
-    default: return "DOS error " + std::to_string(dos_error);
+    case kFileNotFound:
+      return "file not found";
+    case kPathNotFound:
+      return "path not found";
+    case kTooManyOpenFiles:
+      return "too many open files";
+    case kAccessDenied:
+      return "access denied";
+    case kInvalidHandle:
+      return "invalid handle";
+    case kInvalidAccessCode:
+      return "invalid access code";
+    case kInvalidDrive:
+      return "invalid drive";
+    case kGeneralFailure:
+      return "general failure";
+    case kDiskFull:
+      return "disk full";
+    default:
+      return "DOS error " + std::to_string(dos_error);
   }
 }
 

@@ -31,8 +31,7 @@ void AddComponents(std::string_view text, std::string_view separators, PathParts
     }
     begin = end + 1;
   }
-  parts.closing_separator =
-      !text.empty() && separators.find(text.back()) != std::string_view::npos;
+  parts.closing_separator = !text.empty() && separators.find(text.back()) != std::string_view::npos;
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ PathParts ParseDosPath(std::string_view text) {
     parts.drive = DriveIndexOf(text[0]);
     text.remove_prefix(2);
     parts.start = !text.empty() && is_separator(text.front()) ? PathStart::kDriveRoot
-                                                               : PathStart::kDriveCurrent;
+                                                              : PathStart::kDriveCurrent;
   } else if (!text.empty() && is_separator(text.front())) {
     parts.start = PathStart::kCurrentDriveRoot;
   }

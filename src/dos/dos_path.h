@@ -44,7 +44,7 @@ std::string JoinHostPath(const PathComponents& components);
 
 // Where a host directory lies in DOS terms.
 struct DosLocation {
-  int drive = 0;  // 0 = A:
+  int drive = 0;        // 0 = A:
   PathComponents rest;  // below the drive's directory
 };
 

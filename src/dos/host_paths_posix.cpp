@@ -78,8 +78,7 @@ std::optional<PathComponents> StartOf(const PathParts& parts) {
       return DriveCurrentDirectory(parts.drive);
     case PathStart::kCurrentDriveRoot: {
       std::optional<PathComponents> current = HostCurrentDirectory();
-      std::optional<DosLocation> location =
-          current ? LocateHostDirectory(*current) : std::nullopt;
+      std::optional<DosLocation> location = current ? LocateHostDirectory(*current) : std::nullopt;
       if (!location) return std::nullopt;
       return DriveRoot(location->drive);
     }

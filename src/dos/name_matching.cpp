@@ -32,9 +32,9 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
 }  // namespace
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldCase(x) == FoldCase(y);
+         });
 }
 
 std::optional<std::string> ChooseEntry(std::string_view wanted,

@@ -18,6 +18,8 @@ struct ParseCase {
   bool closing;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
+
 class ParseDosPathTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDosPathTest, TakesThePathApart) {
@@ -35,16 +37,20 @@ TEST_P(ParseDosPathTest, TakesThePathApart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseDosPathTest,
     ::testing::Values(
-        ParseCase{"C:\\WILDCAT\\ALLUSERS.DAT\0"s, PathStart::kDriveRoot, 2, 0,
-                  {"WILDCAT", "ALLUSERS.DAT"}, false},
+        ParseCase{"C:\\WILDCAT\\ALLUSERS.DAT\0"s,
+                  PathStart::kDriveRoot,
+                  2,
+                  0,
+                  {"WILDCAT", "ALLUSERS.DAT"},
+                  false},
         ParseCase{"d:/bbs/", PathStart::kDriveRoot, 3, 0, {"bbs"}, true},
         ParseCase{"C:\\", PathStart::kDriveRoot, 2, 0, {}, true},
         ParseCase{"E:TODAY.BIR", PathStart::kDriveCurrent, 4, 0, {"TODAY.BIR"}, false},
         ParseCase{"\\BBS\\\\DATA", PathStart::kCurrentDriveRoot, -1, 0, {"BBS", "DATA"}, false},
-        ParseCase{"/srv/bbs\\TODAY.BIR", PathStart::kHostRoot, -1, 0,
-                  {"srv", "bbs", "TODAY.BIR"}, false},
-        ParseCase{"NATALGEN.CFG\0JUNK"s, PathStart::kCurrentDirectory, -1, 0, {"NATALGEN.CFG"},
-                  false},
+        ParseCase{
+            "/srv/bbs\\TODAY.BIR", PathStart::kHostRoot, -1, 0, {"srv", "bbs", "TODAY.BIR"}, false},
+        ParseCase{
+            "NATALGEN.CFG\0JUNK"s, PathStart::kCurrentDirectory, -1, 0, {"NATALGEN.CFG"}, false},
         ParseCase{".\\A\\.\\B\\..\\C", PathStart::kCurrentDirectory, -1, 0, {"A", "C"}, false},
         ParseCase{"..\\..\\X", PathStart::kCurrentDirectory, -1, 2, {"X"}, false},
         ParseCase{"A\\..\\..\\X", PathStart::kCurrentDirectory, -1, 1, {"X"}, false},
@@ -73,10 +79,10 @@ TEST(JoinHostPath, RootIsASlash) {
 
 TEST(LocateOnDrives, LongestComponentWisePrefixThenLowestLetter) {
   DriveRoots roots;
-  roots[2] = PathComponents{};                 // C: = /
-  roots[3] = PathComponents{"srv", "bbs"};     // D:
-  roots[4] = PathComponents{"srv", "bb"};      // E: is no prefix of /srv/bbs
-  roots[25] = PathComponents{};                // Z: = /
+  roots[2] = PathComponents{};              // C: = /
+  roots[3] = PathComponents{"srv", "bbs"};  // D:
+  roots[4] = PathComponents{"srv", "bb"};   // E: is no prefix of /srv/bbs
+  roots[25] = PathComponents{};             // Z: = /
   std::optional<DosLocation> deep = LocateOnDrives({"srv", "bbs", "data"}, roots);
   ASSERT_TRUE(deep);
   EXPECT_EQ(deep->drive, 3);

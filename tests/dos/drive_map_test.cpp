@@ -45,6 +45,8 @@ struct MalformedCase {
   std::string error;
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.value; }
+
 class MalformedDriveMapTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedDriveMapTest, SaysWhatIsWrongWithWhichEntry) {
@@ -68,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DriveMapInTheProgram, MalformedMapEndsWithStatus78BeforeDrawing) {
   testing::ScopedTempDir dir;
-  std::string command = "NATALGEN_DRIVES='D=mnt' " NATALGEN_BINARY
-                        " 'C:\\' >out.txt 2>err.txt </dev/null";
+  std::string command =
+      "NATALGEN_DRIVES='D=mnt' " NATALGEN_BINARY " 'C:\\' >out.txt 2>err.txt </dev/null";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 78);

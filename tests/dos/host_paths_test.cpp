@@ -22,12 +22,12 @@ TEST_F(HostPathOfTest, MatchesComponentsWithoutRegardToCase) {
   struct {
     std::string dos_path, host_path;
   } cases[] = {
-      {"WILDCAT\\X", "WILDCAT/x"},                                 // exact spelling wins
+      {"WILDCAT\\X", "WILDCAT/x"},                                   // exact spelling wins
       {"wildcat\\DATA\\AllUsers.Dat", "wildcat/data/ALLUSERS.DAT"},  // exact first component
       {"Wildcat/data/ALLUSERS.DAT", "Wildcat/Data/allusers.dat"},
       {"wildCAT\\DATA\\ALLUSERS.DAT", "WILDCAT/DATA/ALLUSERS.DAT"},  // first in byte order
       {"ONLY\\TODAY.BIR", "only/Today.Bir"},
-      {"ONLY\\NEW.BIR", "only/NEW.BIR"},              // unmatched last keeps its spelling
+      {"ONLY\\NEW.BIR", "only/NEW.BIR"},  // unmatched last keeps its spelling
       {"MISSING\\Deeper\\X", "MISSING/Deeper/X"},
       {"only\\..\\.\\ONLY\\today.bir\0"s, "only/Today.Bir"},
   };

@@ -12,6 +12,8 @@ struct PatternCase {
   bool matches;
 };
 
+void PrintTo(const PatternCase& c, std::ostream* out) { *out << c.pattern << " " << c.name; }
+
 class MatchesDosPatternTest : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(MatchesDosPatternTest, MatchesAsADirectorySearchDoes) {
@@ -26,15 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"MAKEWILD.DAT", "MAKEWILD.DA", false},
                       PatternCase{"*.DAT", "ALLUSERS.DAT", true},
                       PatternCase{"*.DAT", "ALLUSERS.DATX", false},
-                      PatternCase{"*.*", "README", true},
-                      PatternCase{"*.*", "a.b", true},
-                      PatternCase{"*", "README", true},
-                      PatternCase{"*", "README.TXT", false},
+                      PatternCase{"*.*", "README", true}, PatternCase{"*.*", "a.b", true},
+                      PatternCase{"*", "README", true}, PatternCase{"*", "README.TXT", false},
                       PatternCase{"A*B.TXT", "AXYZ.TXT", true},  // after "*" nothing counts
                       PatternCase{"A??.TXT", "A.TXT", true},     // "?" also matches the end
                       PatternCase{"A??.TXT", "ABC.TXT", true},
-                      PatternCase{"A??.TXT", "ABCD.TXT", false},
-                      PatternCase{"A?C", "A", false},
+                      PatternCase{"A??.TXT", "ABCD.TXT", false}, PatternCase{"A?C", "A", false},
                       PatternCase{"USER*.D?T", "userfile.dat", true},
                       PatternCase{"FOO.", "FOO", true},
                       PatternCase{"\xE9T\xC9", "\xC9T\xC9", false}));  // only A-Z fold
