@@ -2,12 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo clean
+.PHONY: all configure test demo install package clean fuzz bench
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,5 +19,21 @@ configure:
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The speed of natalgen on large user files (inputs made once in build/bench/).
+bench: all
+	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor $(BUILD)/bench-data
+
+# The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz
+
+# DESTDIR, when given, is put in front of PREFIX for staged installs.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: all
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -1,13 +1,122 @@
 #include "dos/replacement_file.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos/host_paths.h"
 #include "dos/text_file.h"
 
 namespace natalgen::dos {
 
-ReplacementFile::~ReplacementFile() = default;
-void ReplacementFile::Begin(const std::string&) { throw TextFileError("not built yet"); }
-void ReplacementFile::WriteLine(const std::string&) {}
-void ReplacementFile::Commit() {}
-void ReplacementFile::Abandon() {}
+namespace {
+
+// Lines are handed to the system in blocks of about this size.
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+  throw TextFileError(what + " " + path + ": " + std::strerror(error));
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The permission bits an ordinary new file gets: 0666 less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Hands all of pending to the system and empties it.
+void WriteAll(int fd, std::string& pending, const std::string& path) {
+  std::size_t written = 0;
+  while (written < pending.size()) {
+    const ssize_t n = write(fd, pending.data() + written, pending.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write", path, errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  pending.clear();
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+void ReplacementFile::Begin(const std::string& dosPath) {
+  Abandon();
+  std::string target = HostPathOf(dosPath);
+  if (target.empty()) throw TextFileError("cannot create " + dosPath + ": no such drive");
+  // A link is followed, so that the file it points to is the one replaced.
+  if (char* resolved = realpath(target.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+
+  // An existing target that could not be opened for writing fails here, as before.
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) Fail("cannot create", target, EISDIR);
+    if (access(target.c_str(), W_OK) != 0) Fail("cannot create", target, errno);
+  }
+
+  std::string pattern = DirectoryOf(target) + "/." + NameOf(target) + ".XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) Fail("cannot create", target, errno);
+  fd_ = fd;
+  target_host_path_ = target;
+  temporary_host_path_ = pattern;
+  pending_.clear();
+}
+
+void ReplacementFile::WriteLine(const std::string& line) {
+  pending_ += line;
+  pending_ += "\r\n";
+  if (pending_.size() >= kWriteBlock) WriteAll(fd_, pending_, target_host_path_);
+}
+
+void ReplacementFile::Commit() {
+  WriteAll(fd_, pending_, target_host_path_);
+  struct stat existing {};
+  const mode_t mode =
+      stat(target_host_path_.c_str(), &existing) == 0 ? existing.st_mode & 07777 : NewFileMode();
+  if (fchmod(fd_, mode) != 0) Fail("cannot write", target_host_path_, errno);
+  if (fsync(fd_) != 0) Fail("cannot write", target_host_path_, errno);
+  // A failure from here leaves the temporary file for Abandon to remove.
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) Fail("cannot write", target_host_path_, errno);
+  if (rename(temporary_host_path_.c_str(), target_host_path_.c_str()) != 0) {
+    Fail("cannot replace", target_host_path_, errno);
+  }
+  temporary_host_path_.clear();
+}
+
+void ReplacementFile::Abandon() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_host_path_.empty()) {
+    unlink(temporary_host_path_.c_str());
+    temporary_host_path_.clear();
+  }
+  pending_.clear();
+}
 
 }  // namespace natalgen::dos

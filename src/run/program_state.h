@@ -70,6 +70,7 @@ struct ProgramState {
   std::int32_t BirthdayValue = 0;
   std::int32_t DayNumber = 0;
   std::string BirthdayText;
+  std::string BirthdayCentury = "19";  // of the decoded year, for TODAY.BIR ("20" from 2000)
   std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
 
   // Birthday list writer.

@@ -1,0 +1,141 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "dos/directory_queries.h"
+#include "dos/dos_errors.h"
+#include "dos/host_resolution.h"
+#include "dos/name_matching.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+constexpr std::int16_t kNotFound = ECodeOf(kFileNotFound);
+constexpr std::int16_t kDirectoryAttribute = 0x10;
+
+bool IsDirectory(const std::string& host_path) {
+  struct stat status {};
+  return stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::int32_t CountMatches(const std::string& host_directory, std::string_view pattern,
+                          bool directories_too) {
+  std::int32_t count = 0;
+  for (const std::string& entry : DirectoryEntries(host_directory)) {
+    if (!MatchesDosPattern(pattern, entry)) continue;
+    if (!directories_too && IsDirectory(host_directory + "/" + entry)) continue;
+    ++count;
+  }
+  return count;
+}
+
+// The entries matching the name's last component in the directory that its other
+// components name below `start`.
+std::int32_t CountFrom(const PathComponents& start, PathParts name, bool directories_too) {
+  if (name.components.empty() || name.closing_separator) return 0;
+  std::string pattern = name.components.back();
+  name.components.pop_back();
+  return CountMatches(JoinHostPath(ResolveFrom(start, name)), pattern, directories_too);
+}
+
+// The directory text of a drive (1 = A:): its part of the current directory, empty when
+// the current directory lies elsewhere.
+std::int16_t PutCurrentDirectory(int drive_number, const std::optional<PathComponents>& current,
+                                 std::string& buffer) {
+  if (!current) return ECodeOf(kPathNotFound);
+  std::optional<PathComponents> root = RealDriveRoot(drive_number - 1);
+  if (!root) return ECodeOf(kInvalidDrive);
+  std::optional<PathComponents> below = PartBelow(*current, *root);
+  PutDirectoryText(buffer, below ? JoinDosComponents(*below) : "");
+  return 0;
+}
+
+// A host directory as a DOS directory text; none when no drive holds it.
+std::optional<std::string> DosTextOf(const PathComponents& directory, bool closing_separator) {
+  std::optional<PathComponents> real = RealPathOf(JoinHostPath(directory));
+  std::optional<DosLocation> location = real ? LocateHostDirectory(*real) : std::nullopt;
+  if (!location) return std::nullopt;
+  return DosDirectoryText(*location, closing_separator);
+}
+
+// The first element of a host search path whose directory holds the name. An empty
+// element ends the search; an element that no drive holds is passed over.
+std::optional<std::string> DirectoryAlongPath(std::string_view path, const PathParts& name,
+                                              bool directories_too) {
+  std::optional<PathComponents> current = HostCurrentDirectory();
+  for (std::size_t begin = 0;;) {
+    std::size_t end = std::min(path.find(':', begin), path.size());
+    std::string_view element = path.substr(begin, end - begin);
+    if (element.empty()) return std::nullopt;
+    PathParts parts = ParseHostPath(element);
+    std::optional<PathComponents> start =
+        parts.start == PathStart::kHostRoot ? PathComponents{} : current;
+    if (start) {
+      PathComponents directory = ResolveFrom(*start, parts);
+      if (CountFrom(directory, name, directories_too) > 0) {
+        if (std::optional<std::string> text = DosTextOf(directory, parts.closing_separator)) {
+          return text;
+        }
+      }
+    }
+    if (end == path.size()) return std::nullopt;
+    begin = end + 1;
+  }
+}
+
+}  // namespace
+
+void DosVersionQuery(std::int16_t& DosVersion) {
+  // The sharing open modes are always there on this host.
+  DosVersion = 500;
+}
+
+void FileFindCount(std::string& Spec, std::int32_t& FoundCount) {
+  PathParts parts = ParseDosPath(Spec);
+  std::optional<PathComponents> start = StartOf(parts);
+  FoundCount = start ? CountFrom(*start, parts, true) : 0;
+}
+
+void CurrentDir(std::int16_t& Operation, std::int16_t& DriveNumber, std::string& DirectoryBuffer,
+                std::int16_t& ECode) {
+  std::optional<PathComponents> current = HostCurrentDirectory();
+  std::optional<DosLocation> location = current ? LocateHostDirectory(*current) : std::nullopt;
+  int default_drive = location ? location->drive + 1 : 0;
+  int asked = DriveNumber & 0xFF;
+  // Changing the drive or directory, and making or removing one, are never asked for.
+  if (Operation != 1) {
+    ECode = 1;
+  } else if (DirectoryBuffer.empty()) {
+    ECode = 0;
+  } else {
+    ECode = PutCurrentDirectory(asked == 0 ? default_drive : asked, current, DirectoryBuffer);
+  }
+  DriveNumber = static_cast<std::int16_t>((DriveNumber & 0xFF00) | default_drive);
+}
+
+void PathSearch(std::string& FileName, std::int16_t& Attribute, std::string& DirectoryBuffer,
+                std::int16_t& ECode) {
+  ECode = kNotFound;
+  if (FileName.empty()) return;
+  PathParts name = ParseDosPath(FileName);
+  bool directories_too = (Attribute & kDirectoryAttribute) != 0;
+  std::optional<PathComponents> start = StartOf(name);
+  if (start && CountFrom(*start, name, directories_too) > 0) {
+    PutDirectoryText(DirectoryBuffer, "");
+    ECode = 0;
+    return;
+  }
+  // Only a relative name can lie along the path; only the variable named PATH is taken.
+  const char* path = std::getenv("PATH");
+  if (!path || name.start != PathStart::kCurrentDirectory) return;
+  if (std::optional<std::string> directory = DirectoryAlongPath(path, name, directories_too)) {
+    PutDirectoryText(DirectoryBuffer, *directory);
+    ECode = 0;
+  }
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,22 @@
+#pragma once
+// The DOS error numbers that the services report, as ECode 256 + n (RC n for a close).
+
+#include <cstdint>
+
+namespace natalgen::dos {
+
+enum DosError : int {
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kInvalidAccessCode = 12,
+  kInvalidDrive = 15,
+  kGeneralFailure = 31,
+  kDiskFull = 39,
+};
+
+constexpr std::int16_t ECodeOf(int dos_error) { return static_cast<std::int16_t>(256 + dos_error); }
+
+}  // namespace natalgen::dos

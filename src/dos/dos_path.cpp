@@ -1,0 +1,119 @@
+#include "dos/dos_path.h"
+
+#include <algorithm>
+
+namespace natalgen::dos {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int DriveIndexOf(char letter) { return (letter & ~0x20) - 'A'; }
+
+bool StartsRelative(PathStart start) {
+  return start == PathStart::kDriveCurrent || start == PathStart::kCurrentDirectory;
+}
+
+void AddComponents(std::string_view text, std::string_view separators, PathParts& parts) {
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t end = text.find_first_of(separators, begin);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view component = text.substr(begin, end - begin);
+    if (component == "..") {
+      if (!parts.components.empty()) {
+        parts.components.pop_back();
+      } else if (StartsRelative(parts.start)) {
+        ++parts.parents;
+      }
+    } else if (!component.empty() && component != ".") {
+      parts.components.emplace_back(component);
+    }
+    begin = end + 1;
+  }
+  parts.closing_separator = !text.empty() && separators.find(text.back()) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view NameText(std::string_view name) { return name.substr(0, name.find('\0')); }
+
+PathParts ParseDosPath(std::string_view text) {
+  text = NameText(text);
+  PathParts parts;
+  auto is_separator = [](char c) { return c == '\\' || c == '/'; };
+  if (!text.empty() && text.front() == '/') {
+    parts.start = PathStart::kHostRoot;
+  } else if (text.size() >= 2 && text[1] == ':' && IsLetter(text[0])) {
+    parts.drive = DriveIndexOf(text[0]);
+    text.remove_prefix(2);
+    parts.start = !text.empty() && is_separator(text.front()) ? PathStart::kDriveRoot
+                                                              : PathStart::kDriveCurrent;
+  } else if (!text.empty() && is_separator(text.front())) {
+    parts.start = PathStart::kCurrentDriveRoot;
+  }
+  AddComponents(text, "\\/", parts);
+  return parts;
+}
+
+PathParts ParseHostPath(std::string_view text) {
+  PathParts parts;
+  if (!text.empty() && text.front() == '/') parts.start = PathStart::kHostRoot;
+  AddComponents(text, "/", parts);
+  return parts;
+}
+
+PathComponents Descend(PathComponents start, const PathParts& parts) {
+  std::size_t climb = std::min(start.size(), static_cast<std::size_t>(parts.parents));
+  start.resize(start.size() - climb);
+  start.insert(start.end(), parts.components.begin(), parts.components.end());
+  return start;
+}
+
+std::string JoinHostPath(const PathComponents& components) {
+  if (components.empty()) return "/";
+  std::string path;
+  for (const std::string& component : components) path += "/" + component;
+  return path;
+}
+
+std::optional<PathComponents> PartBelow(const PathComponents& path, const PathComponents& root) {
+  if (root.size() > path.size() || !std::equal(root.begin(), root.end(), path.begin())) {
+    return std::nullopt;
+  }
+  return PathComponents(path.begin() + static_cast<std::ptrdiff_t>(root.size()), path.end());
+}
+
+std::optional<DosLocation> LocateOnDrives(const PathComponents& path, const DriveRoots& roots) {
+  std::optional<DosLocation> best;
+  for (int drive = 0; drive < static_cast<int>(roots.size()); ++drive) {
+    if (!roots[drive]) continue;
+    std::optional<PathComponents> rest = PartBelow(path, *roots[drive]);
+    if (rest && (!best || rest->size() < best->rest.size())) best = DosLocation{drive, *rest};
+  }
+  return best;
+}
+
+std::string JoinDosComponents(const PathComponents& components) {
+  std::string text;
+  for (const std::string& component : components) {
+    if (!text.empty()) text += '\\';
+    text += component;
+  }
+  return text;
+}
+
+std::string DosDirectoryText(const DosLocation& location, bool closing_separator) {
+  std::string text{static_cast<char>('A' + location.drive), ':', '\\'};
+  text += JoinDosComponents(location.rest);
+  if (closing_separator && !location.rest.empty()) text += '\\';
+  return text;
+}
+
+void PutDirectoryText(std::string& buffer, std::string_view text) {
+  if (buffer.size() < text.size() + 1) buffer.resize(text.size() + 1, ' ');
+  std::copy(text.begin(), text.end(), buffer.begin());
+  buffer[text.size()] = '\0';
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dos/dos_errors.h"
+#include "dos/fault_injection.h"
+#include "dos/file_services.h"
+#include "dos/handle_table.h"
+#include "dos/host_errors.h"
+#include "dos/host_paths.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+struct ReadFault {
+  int reads_left = -1;  // successful reads before the fault; negative: no fault
+  int dos_error = 0;
+};
+
+ReadFault& PendingReadFault() {
+  static ReadFault fault;
+  return fault;
+}
+
+std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
+
+// 0, or the DOS error number of the failed close.
+int CloseHandle(std::uint16_t handle) {
+  std::optional<int> descriptor = DescriptorOf(handle);
+  if (!descriptor) return kInvalidHandle;
+  RemoveHandle(handle);
+  return close(*descriptor) == 0 ? 0 : DosErrorOf(errno);
+}
+
+// The open flags for the access bits; the sharing bits have no POSIX counterpart.
+std::optional<int> OpenFlagsOf(std::int16_t access_mode) {
+  switch (access_mode & 0x07) {
+    case 0:
+      return O_RDONLY;
+    case 1:
+      return O_WRONLY;
+    case 2:
+      return O_RDWR;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ECode 0 and the new handle's descriptor, or the failure.
+std::int16_t OpenExisting(const std::string& host_path, int flags, std::uint16_t& handle) {
+  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return ECodeOf(DosErrorOfOpen(errno, host_path));
+  struct stat status {};
+  std::int16_t failure = 0;
+  if (fstat(descriptor, &status) != 0) {
+    failure = ECodeOfErrno();
+  } else if (S_ISDIR(status.st_mode)) {
+    failure = ECodeOf(kAccessDenied);  // as DOS answers for a directory opened as a file
+  } else if (std::optional<std::uint16_t> added = AddHandle(descriptor)) {
+    handle = *added;
+    return 0;
+  } else {
+    failure = ECodeOf(kTooManyOpenFiles);
+  }
+  close(descriptor);
+  return failure;
+}
+
+}  // namespace
+
+void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& AccessMode,
+              std::int16_t& /*Attribute*/, std::uint16_t& FileHandle, std::int16_t& ECode) {
+  if (FileName.empty()) {
+    int dos_error = CloseHandle(FileHandle);
+    ECode = dos_error == 0 ? 0 : ECodeOf(dos_error);
+    return;
+  }
+  // Creating (1) and appending (3) are never asked for; nothing lies above 3.
+  if (Operation != 0 && Operation != 2) {
+    ECode = 1;
+    return;
+  }
+  std::optional<int> flags = OpenFlagsOf(AccessMode);
+  if (!flags) {
+    ECode = ECodeOf(kInvalidAccessCode);
+    return;
+  }
+  std::string host_path = HostPathOf(FileName);
+  if (host_path.empty()) {
+    ECode = ECodeOf(kInvalidDrive);
+    return;
+  }
+  ECode = OpenExisting(host_path, *flags, FileHandle);
+}
+
+void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
+              std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
+  // Only reading is provided; the other transfers are never asked for.
+  if (Operation != 0) {
+    ECode = 3;
+    return;
+  }
+  std::optional<int> descriptor = DescriptorOf(FileHandle);
+  if (!descriptor) {
+    ECode = ECodeOf(kInvalidHandle);
+    return;
+  }
+  ReadFault& fault = PendingReadFault();
+  if (fault.reads_left == 0) {
+    ECode = ECodeOf(fault.dos_error);
+    return;
+  }
+  if (ReadPosition != 0 && lseek(*descriptor, ReadPosition, SEEK_SET) < 0) {
+    ECode = ECodeOfErrno();
+    return;
+  }
+  // Never past the caller's storage, whatever count it asks for.
+  std::size_t wanted =
+      std::min(Buffer.size(), static_cast<std::size_t>(std::max(TransferCount, 0)));
+  ssize_t got;
+  do {
+    got = read(*descriptor, Buffer.data(), wanted);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    ECode = ECodeOfErrno();
+    return;
+  }
+  TransferCount = static_cast<std::int32_t>(got);
+  ECode = 0;
+  if (fault.reads_left > 0) --fault.reads_left;
+}
+
+void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
+  std::optional<int> descriptor = DescriptorOf(FileHandle);
+  if (!descriptor) {
+    ECode = ECodeOf(kInvalidHandle);
+    return;
+  }
+  off_t size = lseek(*descriptor, 0, SEEK_END);
+  if (size < 0) {
+    ECode = ECodeOfErrno();
+    return;
+  }
+  FileSize = size;
+  ECode = lseek(*descriptor, 0, SEEK_SET) < 0 ? ECodeOfErrno() : 0;
+}
+
+void FileClose(std::uint16_t& FileHandle, std::int16_t& RC) {
+  RC = static_cast<std::int16_t>(CloseHandle(FileHandle));
+}
+
+void InjectReadFault(int successful_reads, int dos_error) {
+  PendingReadFault() = ReadFault{successful_reads < 0 ? -1 : successful_reads, dos_error};
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,124 @@
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "dos/drive_map.h"
+#include "dos/host_paths.h"
+#include "dos/host_resolution.h"
+#include "dos/name_matching.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+std::optional<PathComponents> DriveRoot(int drive) {
+  if (drive < 0 || drive >= 26) return std::nullopt;
+  const std::optional<std::string>& directory = ActiveDriveMap().directories[drive];
+  if (!directory) return std::nullopt;
+  return ParseHostPath(*directory).components;
+}
+
+DriveRoots RealDriveRoots() {
+  DriveRoots roots;
+  for (int drive = 0; drive < 26; ++drive) roots[drive] = RealDriveRoot(drive);
+  return roots;
+}
+
+// The current directory of a drive: the process's one when the drive holds it, as DOS
+// keeps one per drive; its root otherwise.
+std::optional<PathComponents> DriveCurrentDirectory(int drive) {
+  std::optional<PathComponents> root = DriveRoot(drive);
+  if (!root) return std::nullopt;
+  std::optional<PathComponents> current = HostCurrentDirectory();
+  std::optional<PathComponents> real_root = RealDriveRoot(drive);
+  if (current && PartBelow(*current, *real_root)) return current;
+  return root;
+}
+
+}  // namespace
+
+std::optional<PathComponents> HostCurrentDirectory() {
+  std::string buffer(PATH_MAX, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  return ParseHostPath(buffer.c_str()).components;
+}
+
+std::optional<PathComponents> RealPathOf(const std::string& host_path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(host_path.c_str(), nullptr),
+                                                   &std::free);
+  if (!real) return std::nullopt;
+  return ParseHostPath(real.get()).components;
+}
+
+std::optional<PathComponents> RealDriveRoot(int drive) {
+  std::optional<PathComponents> root = DriveRoot(drive);
+  if (!root) return std::nullopt;
+  std::optional<PathComponents> real = RealPathOf(JoinHostPath(*root));
+  return real ? real : root;
+}
+
+std::optional<DosLocation> LocateHostDirectory(const PathComponents& directory) {
+  return LocateOnDrives(directory, RealDriveRoots());
+}
+
+std::optional<PathComponents> StartOf(const PathParts& parts) {
+  switch (parts.start) {
+    case PathStart::kHostRoot:
+      return PathComponents{};
+    case PathStart::kDriveRoot:
+      return DriveRoot(parts.drive);
+    case PathStart::kDriveCurrent:
+      return DriveCurrentDirectory(parts.drive);
+    case PathStart::kCurrentDriveRoot: {
+      std::optional<PathComponents> current = HostCurrentDirectory();
+      std::optional<DosLocation> location = current ? LocateHostDirectory(*current) : std::nullopt;
+      if (!location) return std::nullopt;
+      return DriveRoot(location->drive);
+    }
+    case PathStart::kCurrentDirectory:
+      return HostCurrentDirectory();
+  }
+  return std::nullopt;
+}
+
+PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts) {
+  PathParts climb = parts;
+  climb.components.clear();
+  PathComponents resolved = Descend(start, climb);
+  for (const std::string& component : parts.components) {
+    std::optional<std::string> entry =
+        ChooseEntry(component, DirectoryEntries(JoinHostPath(resolved)));
+    resolved.push_back(entry ? *entry : component);
+  }
+  return resolved;
+}
+
+std::vector<std::string> DirectoryEntries(const std::string& host_directory) {
+  std::vector<std::string> entries;
+  struct CloseDirectory {
+    void operator()(DIR* directory) const { closedir(directory); }
+  };
+  std::unique_ptr<DIR, CloseDirectory> directory(opendir(host_directory.c_str()));
+  if (!directory) return entries;
+  while (const dirent* entry = readdir(directory.get())) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back(std::move(name));
+  }
+  return entries;
+}
+
+std::string HostPathOf(const std::string& dosPath) {
+  PathParts parts = ParseDosPath(dosPath);
+  std::optional<PathComponents> start = StartOf(parts);
+  if (!start) return {};
+  return JoinHostPath(ResolveFrom(*start, parts));
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,56 @@
+#include "dos/name_matching.h"
+
+#include <algorithm>
+
+namespace natalgen::dos {
+
+namespace {
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+struct NameAndExtension {
+  std::string_view name;
+  std::string_view extension;
+};
+
+NameAndExtension SplitAtLastDot(std::string_view text) {
+  std::size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos) return {text, {}};
+  return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+bool MatchesPart(std::string_view pattern, std::string_view part) {
+  std::size_t i = 0;
+  for (; i < pattern.size(); ++i) {
+    if (pattern[i] == '*') return true;
+    if (pattern[i] == '?') continue;
+    if (i >= part.size() || FoldCase(pattern[i]) != FoldCase(part[i])) return false;
+  }
+  return i >= part.size();
+}
+
+}  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return FoldCase(x) == FoldCase(y);
+         });
+}
+
+std::optional<std::string> ChooseEntry(std::string_view wanted,
+                                       const std::vector<std::string>& entries) {
+  std::optional<std::string> choice;
+  for (const std::string& entry : entries) {
+    if (entry == wanted) return entry;
+    if (SameIgnoringCase(entry, wanted) && (!choice || entry < *choice)) choice = entry;
+  }
+  return choice;
+}
+
+bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+  NameAndExtension wanted = SplitAtLastDot(pattern);
+  NameAndExtension given = SplitAtLastDot(name);
+  return MatchesPart(wanted.name, given.name) && MatchesPart(wanted.extension, given.extension);
+}
+
+}  // namespace natalgen::dos

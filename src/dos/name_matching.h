@@ -1,0 +1,25 @@
+#pragma once
+// How DOS names meet host names: letters compare without regard to case, and directory
+// searches match with DOS wildcards.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace natalgen::dos {
+
+// Equal when they differ at most in the case of the letters A-Z.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// The entry that `wanted` names: the one spelled exactly so, else the first in byte order
+// that differs only in case; none when nothing matches.
+std::optional<std::string> ChooseEntry(std::string_view wanted,
+                                       const std::vector<std::string>& entries);
+
+// DOS directory-search matching: name and extension (split at the last ".") match apart;
+// "?" matches one character or the end of the part, "*" the rest of the part; a pattern
+// without "." matches only names without one.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace natalgen::dos

@@ -1,0 +1,65 @@
+#include "records/birthday_decoding.h"
+
+#include <cstdint>
+
+namespace natalgen {
+
+namespace {
+
+constexpr std::array<std::int16_t, 12> kMonthLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Day number 60 is 1 March 1900; 2.x counts its days from 1 January 1600.
+constexpr std::int64_t k2xDaysBefore1900 = 109572;
+constexpr std::int64_t kLastDayNumber = 65535;
+
+void SetTwoDigits(std::string& text, std::size_t at, int value) {
+  text[at] = static_cast<char>('0' + value / 10 % 10);
+  text[at + 1] = static_cast<char>('0' + value % 10);
+}
+
+void SetUndated(ProgramState& s) {
+  s.BirthdayText = "00/00/00";
+  s.BirthdayCentury = "19";
+}
+
+}  // namespace
+
+void LoadMonthLengths(ProgramState& s) {
+  for (std::size_t month = 1; month <= 12; ++month) s.MonthLengths[month] = kMonthLengths[month - 1];
+}
+
+void DecodeBirthday(ProgramState& s) {
+  const bool version3 = s.UserFileVersion >= 3;
+  if (version3 && (s.BirthdayValue < 1 || s.BirthdayValue > 65535)) return SetUndated(s);
+  // Wide arithmetic: a 2.x value can be any 32-bit number.
+  const std::int64_t day_number =
+      version3 ? std::int64_t{s.BirthdayValue} + 1 : std::int64_t{s.BirthdayValue} - k2xDaysBefore1900;
+  if (day_number < 1 || day_number > kLastDayNumber) return SetUndated(s);
+  s.DayNumber = static_cast<std::int32_t>(day_number);
+
+  // Years counted from 1900, each fourth one a leap year. That is the Gregorian calendar
+  // for every day from 1 March 1900 to the last day number (in 2079), 2000 included, and
+  // it gives 1900 the 29 February that the stored counts before March 1900 assume.
+  std::int32_t year = s.DayNumber / 365;
+  const std::int32_t leap_days_before = (year + 3) / 4 - 1;  // floor((year - 1) / 4)
+  std::int32_t day = s.DayNumber - 365 * year - leap_days_before;
+  if (day < 1) {
+    day += 365;
+    --year;
+    if (year % 4 == 0) ++day;
+  }
+  s.MonthLengths[2] = year % 4 == 0 ? 29 : 28;
+  int month = 1;
+  while (month < 12 && day > s.MonthLengths[static_cast<std::size_t>(month)]) {
+    day -= s.MonthLengths[static_cast<std::size_t>(month)];
+    ++month;
+  }
+
+  s.BirthdayText = "MM/DD/YY";
+  SetTwoDigits(s.BirthdayText, 0, month);
+  SetTwoDigits(s.BirthdayText, 3, day);
+  SetTwoDigits(s.BirthdayText, 6, year % 100);
+  s.BirthdayCentury = year >= 100 ? "20" : "19";
+}
+
+}  // namespace natalgen

@@ -1,0 +1,23 @@
+#pragma once
+// TODAY.BIR: one line per listed user, collected 499 at a time and written in batches to
+// a replacement file that takes the place of TODAY.BIR only when the list is complete.
+
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// Begins the replacement of OutputFilePath; LineIndex := 1. A directory that cannot take
+// the file throws TextFileError (the error trap).
+void OpenBirthdayList(ProgramState& s);
+
+// Buffers "B" MMDD CCYY " " UserName ", from " UserTown; a full buffer is written out.
+void AddBirthdayLine(ProgramState& s);
+
+// Writes the buffered lines in order and empties the buffer.
+void FlushBirthdayLines(ProgramState& s);
+
+// Writes the rest, puts the finished list in place of TODAY.BIR, shows
+// "File output is complete." and ends the run with status 0.
+[[noreturn]] void FinishBirthdayList(ProgramState& s);
+
+}  // namespace natalgen

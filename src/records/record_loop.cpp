@@ -1,0 +1,52 @@
+#include "records/record_loop.h"
+
+#include "records/birthday_decoding.h"
+#include "records/birthday_list.h"
+#include "records/progress_display.h"
+#include "records/record_selection.h"
+#include "records/town_normalisation.h"
+#include "records/user_file.h"
+#include "screen/message_line.h"
+
+namespace natalgen {
+
+namespace {
+
+// The steps of one whole record; a record that fails a test is left at that step.
+void HandleRecord(ProgramState& s) {
+  if (!RecordIsListed(s) || !TakeUserName(s)) return;
+  ShowUserName(s);
+  if (!TakeUserTown(s)) return;
+  NormaliseTown(s);
+  ShowUserTown(s);
+  if (s.AliasMode != 0) {
+    TakeUserAlias(s);
+    ShowUserAlias(s);
+  }
+  if (!TakeBirthdayValue(s)) return;
+  DecodeBirthday(s);
+  ShowBirthday(s);
+  if (!s.UserName.empty()) AddBirthdayLine(s);
+}
+
+}  // namespace
+
+[[noreturn]] void RunRecordLoop(ProgramState& s) {
+  // Aliases exist only in 3.x records.
+  if (s.UserFileVersion < 3 && s.AliasMode > 0) s.AliasMode = 0;
+  LoadMonthLengths(s);
+  OpenUserFile(s);
+  OpenBirthdayList(s);
+  ShowProgressLabels(s);
+
+  for (s.RecordNumber = 1;;) {
+    ShowRecordNumber(s);
+    RefreshScreen(s);
+    ReadUserRecord(s);
+    if (s.TransferCount < s.RecordLength) FinishBirthdayList(s);
+    ++s.RecordNumber;
+    HandleRecord(s);
+  }
+}
+
+}  // namespace natalgen

@@ -1,0 +1,111 @@
+#include "records/record_selection.h"
+
+#include <string_view>
+
+#include "dos/text_routines.h"
+#include "records/ascii_case.h"
+#include "records/record_bytes.h"
+
+namespace natalgen {
+
+namespace {
+
+// Both versions.
+constexpr std::size_t kName = 4;
+
+// 3.x record offsets.
+constexpr std::size_t kAlternativeTown = 30;
+constexpr std::size_t kProfile = 124;
+constexpr std::size_t kTown3x = 228;
+constexpr std::size_t kState = 259;
+constexpr std::size_t kAlias = 310;
+constexpr std::size_t kBirthday3x = 810;
+constexpr std::size_t kStatusBits = 812;
+constexpr std::uint8_t kHiddenBit = 8;
+
+// 2.x record offsets.
+constexpr std::size_t kTown2x = 42;
+constexpr std::size_t kBirthday2x = 224;
+constexpr std::size_t kInactiveByte = 256;
+
+constexpr std::int32_t kNoBirthday3x = 0xFFFF;
+constexpr std::int32_t kNoBirthday2x = -1;
+
+bool Version3(const ProgramState& s) { return s.UserFileVersion >= 3; }
+
+bool ProfileIsExcluded(ProgramState& s) {
+  TakeText(s.RecordBuffer, kProfile + 1, ByteAt(s.RecordBuffer, kProfile), s.ProfileName);
+  for (int i = 1; i <= s.ExcludedCount; ++i) {
+    if (s.ProfileName == s.ExcludedProfiles[static_cast<std::size_t>(i)]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RecordIsListed(ProgramState& s) {
+  if (s.LeadWordFlag == s.True || s.EndMarkFlag == s.True) return false;
+  if (!Version3(s)) return ByteAt(s.RecordBuffer, kInactiveByte) == 0;
+
+  const bool hidden = (ByteAt(s.RecordBuffer, kStatusBits) & kHiddenBit) != 0;
+  if (s.ExcludedCount > 0) {
+    const std::uint8_t profile_length = ByteAt(s.RecordBuffer, kProfile);
+    if (profile_length < 1 || profile_length > 10) return false;
+    if (ProfileIsExcluded(s)) return false;
+  }
+  return !hidden;
+}
+
+bool TakeUserName(ProgramState& s) {
+  s.NameLength = ByteAt(s.RecordBuffer, kName);
+  if (s.NameLength < 1 || s.NameLength > (Version3(s) ? 25 : 37)) return false;
+  TakeText(s.RecordBuffer, kName + 1, static_cast<std::size_t>(s.NameLength), s.UserName);
+  dos::NameCase(s.UserName);
+  return true;
+}
+
+bool TakeUserTown(ProgramState& s) {
+  s.UserState.clear();
+  s.UserTown.clear();
+  if (!Version3(s)) {
+    s.TownLength = ByteAt(s.RecordBuffer, kTown2x);
+    if (s.TownLength < 3 || s.TownLength > 37) return false;
+    TakeText(s.RecordBuffer, kTown2x + 1, static_cast<std::size_t>(s.TownLength), s.UserTown);
+    return true;
+  }
+
+  std::size_t town = kTown3x;
+  s.TownLength = ByteAt(s.RecordBuffer, kTown3x);
+  if (s.TownLength < 2) {
+    town = kAlternativeTown;
+    s.TownLength = ByteAt(s.RecordBuffer, kAlternativeTown);
+    if (s.TownLength < 3 || s.TownLength > 30) return false;
+  }
+  TakeText(s.RecordBuffer, town + 1, static_cast<std::size_t>(s.TownLength), s.UserTown);
+  if (ByteAt(s.RecordBuffer, kState) == 2) {
+    s.UserState.assign(1, ' ');
+    s.UserState.append(s.RecordBuffer, kState + 1, 2);
+    ToUpperAscii(s.UserState);
+  }
+  return true;
+}
+
+void TakeUserAlias(ProgramState& s) {
+  std::uint8_t length = ByteAt(s.RecordBuffer, kAlias);
+  if (length > 25) length = 0;
+  TakeText(s.RecordBuffer, kAlias + 1, length, s.UserAlias);
+  if (s.AliasMode == 1 || (s.AliasMode == 2 && length > 0)) s.UserName = s.UserAlias;
+}
+
+bool TakeBirthdayValue(ProgramState& s) {
+  if (Version3(s)) {
+    // An unsigned day count (0 is 1 January 1900): read as signed, every birthday from
+    // 19 September 1989 on would come out negative.
+    s.BirthdayValue = Word16At(s.RecordBuffer, kBirthday3x);
+    return s.BirthdayValue != kNoBirthday3x;
+  }
+  s.BirthdayValue = Int32At(s.RecordBuffer, kBirthday2x);
+  return s.BirthdayValue != kNoBirthday2x;
+}
+
+}  // namespace natalgen

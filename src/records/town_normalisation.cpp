@@ -1,0 +1,64 @@
+#include "records/town_normalisation.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "dos/text_routines.h"
+#include "records/ascii_case.h"
+
+namespace natalgen {
+
+namespace {
+
+// The last three characters, or the whole text when it is shorter.
+std::string_view LastThree(std::string_view text) {
+  return text.size() <= 3 ? text : text.substr(text.size() - 3);
+}
+
+// The first count characters, or the whole text when it is shorter.
+void KeepFirst(std::string& text, std::int32_t count) {
+  if (static_cast<std::size_t>(count) < text.size()) text.resize(static_cast<std::size_t>(count));
+}
+
+void RewriteState(std::string& state) {
+  if (!state.empty() && state.front() == ' ') {
+    const std::size_t first = state.find_first_not_of(' ');
+    state.erase(0, first == std::string::npos ? state.size() : first);
+    ToUpperAscii(state);
+    state.insert(0, ", ");
+  } else if (state != "BBS" && state != "USA") {
+    ToLowerAscii(state);
+  } else {
+    state.insert(0, " ");
+  }
+}
+
+// Whether the town's end in capitals equals the state's end.
+bool EndsAlike(std::string_view town_end, std::string_view state_end) {
+  if (town_end.size() != state_end.size()) return false;
+  for (std::size_t i = 0; i < town_end.size(); ++i) {
+    const char c = town_end[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != state_end[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NormaliseTown(ProgramState& s) {
+  std::int16_t comma = ',';
+  std::int16_t blank = ' ';
+  dos::CodeReplace(s.UserTown, comma, blank);
+  if (!s.UserTown.empty() && s.UserTown.back() == '.') KeepFirst(s.UserTown, s.TownLength - 1);
+  if (s.TownLength > 3 && s.UserState.empty()) {
+    s.UserState.assign(LastThree(s.UserTown));
+    KeepFirst(s.UserTown, s.TownLength - 3);
+  }
+  dos::NameCase(s.UserTown);
+  RewriteState(s.UserState);
+  s.UserTown.erase(s.UserTown.find_last_not_of(' ') + 1);
+
+  if (!EndsAlike(LastThree(s.UserTown), LastThree(s.UserState))) s.UserTown += s.UserState;
+}
+
+}  // namespace natalgen

@@ -1,0 +1,108 @@
+#include "records/user_file.h"
+
+#include <string>
+
+#include "dos/file_services.h"
+#include "dos/host_paths.h"
+#include "records/record_bytes.h"
+#include "screen/error_screens.h"
+
+namespace natalgen {
+
+namespace {
+
+constexpr std::int16_t kInvalidData = 256 + 13;
+constexpr std::int32_t kHeaderBytes = 16;
+
+std::string UserFileNamed(const ProgramState& s) {
+  return s.UserFilePath + " (" + dos::HostPathOf(s.UserFilePath) + ")";
+}
+
+// Says what failed on the user file, then the ECode error screen.
+[[noreturn]] void ReportUserFileError(ProgramState& s, const std::string& what) {
+  s.ExitReason = what + " " + UserFileNamed(s) + ": " + dos::DescribeECode(s.ECode) +
+                 " (ECode " + std::to_string(s.ECode) + ")";
+  ReportECodeError(s);
+}
+
+void RewindUserFile(ProgramState& s) {
+  std::int64_t size = 0;
+  dos::FileRewind(s.FileHandle, size, s.ECode);
+  if (s.ECode != 0) ReportUserFileError(s, "cannot rewind");
+}
+
+void ReadHeader(ProgramState& s) {
+  s.RecordLength = kHeaderBytes;
+  s.RecordBuffer.assign(kHeaderBytes, ' ');
+  s.ReadPosition = 0;
+  RewindUserFile(s);
+  std::int16_t read = 0;
+  s.TransferCount = kHeaderBytes;
+  dos::FileRead(s.FileHandle, read, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
+  if (s.ECode > 0) ReportUserFileError(s, "cannot read the header of");
+  s.RecordLength = ReadHeaderWord(s, 13);
+  if (s.RecordLength < kSmallest3xRecordLength) {
+    s.ECode = kInvalidData;
+    s.ExitReason = "cannot read " + UserFileNamed(s) + ": its header gives a record length of " +
+                   std::to_string(s.RecordLength) + ", below " +
+                   std::to_string(kSmallest3xRecordLength) + " (ECode " +
+                   std::to_string(s.ECode) + ")";
+    ReportECodeError(s);
+  }
+}
+
+}  // namespace
+
+void OpenUserFile(ProgramState& s) {
+  std::string name = s.UserFilePath + '\0';
+  std::int16_t open_existing = 2;
+  std::int16_t attribute = 0;
+  // Read only: nothing is ever written to the board's user database, so a read-only
+  // file or mount, or a board holding the file open, must not stop the run.
+  s.AccessMode = s.ShareMode == 4 ? 0x40 : 0x00;
+  s.FileHandle = 0;
+  s.ECode = 0;
+  dos::FileOpen(open_existing, name, s.AccessMode, attribute, s.FileHandle, s.ECode);
+  if (s.ECode > 0) ReportUserFileError(s, "cannot open");
+
+  if (s.UserFileVersion < 3) {
+    s.RecordLength = 258;
+  } else {
+    ReadHeader(s);
+  }
+  s.RecordBuffer.assign(static_cast<std::size_t>(s.RecordLength), ' ');
+}
+
+void SeekRecord(ProgramState& s) {
+  s.ReadPosition = s.RecordNumber * s.RecordLength;
+  if (s.ReadPosition == 0) RewindUserFile(s);
+}
+
+void ReadUserRecord(ProgramState& s) {
+  s.EndMarkFlag = s.False;
+  s.LeadWordFlag = s.False;
+  SeekRecord(s);
+  std::int16_t read = 0;
+  s.TransferCount = s.RecordLength;
+  dos::FileRead(s.FileHandle, read, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
+  if (s.ECode > 0) {
+    ReportUserFileError(s, "cannot read record " + std::to_string(s.RecordNumber) + " of");
+  }
+  if (s.TransferCount < s.RecordLength) {
+    s.TransferCount = 0;
+    s.EndMarkFlag = s.True;
+    return;
+  }
+  const std::int32_t lead_word = Int32At(s.RecordBuffer, 0);
+  if (lead_word == 1) {
+    s.EndMarkFlag = s.True;
+  } else if (lead_word != 0) {
+    s.LeadWordFlag = s.True;
+  }
+}
+
+std::int32_t ReadHeaderWord(const ProgramState& s, int p) {
+  return Word16At(s.RecordBuffer, static_cast<std::size_t>(p - 1));
+}
+
+}  // namespace natalgen

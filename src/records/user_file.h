@@ -1,0 +1,30 @@
+#pragma once
+// The user file cut into records: slot k is the RecordLength bytes from k x RecordLength;
+// slot 0 (the 3.x header) is never a user record. Every failure of the DOS services ends
+// the run on the ECode error screen.
+
+#include <cstdint>
+
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// A 3.x RecordLength below this leaves the fields of a record outside it.
+inline constexpr std::int32_t kSmallest3xRecordLength = 813;
+
+// Opens UserFilePath for reading only and settles RecordLength (258 for 2.x, the header
+// word for 3.x) and the RecordBuffer of that size. A 3.x length below 813 ends the run
+// with ECode 269 (invalid data).
+void OpenUserFile(ProgramState& s);
+
+// ReadPosition := RecordNumber x RecordLength; a position of 0 rewinds the file.
+void SeekRecord(ProgramState& s);
+
+// Reads slot RecordNumber into RecordBuffer. A short read leaves TransferCount 0 and
+// EndMarkFlag set; a LeadWord of 1 sets EndMarkFlag, any other non-zero one LeadWordFlag.
+void ReadUserRecord(ProgramState& s);
+
+// The unsigned little-endian word at the 1-based byte position p of RecordBuffer.
+std::int32_t ReadHeaderWord(const ProgramState& s, int p);
+
+}  // namespace natalgen

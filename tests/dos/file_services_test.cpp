@@ -1,0 +1,278 @@
+#include "dos/file_services.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dos/fault_injection.h"
+#include "dos/temp_tree_test_base.h"
+#include "support/scoped_drive_map.h"
+
+namespace natalgen::dos {
+namespace {
+
+using namespace std::string_literals;
+
+// The services' words as a caller holds them.
+struct Words {
+  std::int16_t operation = 0;
+  std::int16_t access = 0x40;
+  std::int16_t attribute = 0;
+  std::uint16_t handle = 0;
+  std::int16_t ecode = -1;
+};
+
+class FileServicesTest : public testing::TempTreeTest {
+ protected:
+  void TearDown() override {
+    InjectReadFault(-1, 0);
+    if (words_.handle != 0) {
+      std::int16_t rc = 0;
+      FileClose(words_.handle, rc);
+    }
+  }
+
+  std::int16_t Open(std::string name, std::int16_t operation = 0, std::int16_t access = 0x40) {
+    name += '\0';
+    words_.operation = operation;
+    words_.access = access;
+    FileOpen(words_.operation, name, words_.access, words_.attribute, words_.handle, words_.ecode);
+    return words_.ecode;
+  }
+
+  std::int16_t CloseThroughOpen(std::int16_t operation = 0) {
+    std::string empty;
+    words_.operation = operation;
+    FileOpen(words_.operation, empty, words_.access, words_.attribute, words_.handle, words_.ecode);
+    return words_.ecode;
+  }
+
+  // Reads `count` bytes into a buffer of dots; returns what came back.
+  std::string Read(std::int32_t count, std::int64_t position = 0, std::size_t buffer_size = 16) {
+    buffer_.assign(buffer_size, '.');
+    position_ = position;
+    count_ = count;
+    FileRead(words_.handle, read_operation_, position_, buffer_, count_, words_.ecode);
+    return buffer_;
+  }
+
+  Words words_;
+  std::int16_t read_operation_ = 0;
+  std::int64_t position_ = 0;
+  std::int32_t count_ = 0;
+  std::string buffer_;
+};
+
+struct OpenFailureCase {
+  std::string name;
+  std::int16_t operation;
+  std::int16_t access;
+  std::int16_t ecode;
+};
+
+void PrintTo(const OpenFailureCase& c, std::ostream* out) {
+  *out << c.name << " op " << c.operation << " mode " << c.access;
+}
+
+class FileOpenFailureTest : public FileServicesTest,
+                            public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(FileOpenFailureTest, ReportsTheDosErrorAndOpensNothing) {
+  Make("DATA/USERFILE.DAT", "x");
+  MakeDirectory("DATA/SUB.DAT");
+  const OpenFailureCase& c = GetParam();
+  words_.handle = 0;
+  EXPECT_EQ(Open(c.name, c.operation, c.access), c.ecode) << c.name;
+  EXPECT_EQ(words_.handle, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileOpenFailureTest,
+                         ::testing::Values(OpenFailureCase{"DATA\\MISSING.DAT", 0, 0x40, 258},
+                                           OpenFailureCase{"NODIR\\USERFILE.DAT", 2, 0x42, 259},
+                                           OpenFailureCase{"DATA\\USERFILE.DAT\\X", 0, 0x40, 259},
+                                           OpenFailureCase{"DATA\\SUB.DAT", 0, 0x00, 261},
+                                           OpenFailureCase{"Q:\\USERFILE.DAT", 0, 0x40, 271},
+                                           OpenFailureCase{"DATA\\USERFILE.DAT", 0, 0x43, 268},
+                                           OpenFailureCase{"DATA\\USERFILE.DAT", 5, 0x40, 1},
+                                           OpenFailureCase{"DATA\\USERFILE.DAT", 1, 0x40, 1},
+                                           OpenFailureCase{"DATA\\USERFILE.DAT", -1, 0x40, 1}));
+
+TEST_F(FileServicesTest, NameThatIsOnlyTheNulIsNotEmpty) {
+  std::string name("\0"s);
+  FileOpen(words_.operation, name, words_.access, words_.attribute, words_.handle, words_.ecode);
+  EXPECT_GE(words_.ecode, 256);
+  EXPECT_EQ(words_.handle, 0);
+}
+
+TEST_F(FileServicesTest, ReadWriteOpenOfAReadOnlyFileIsAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Make("USERFILE.DAT", "x");
+  chmod(Under("USERFILE.DAT").c_str(), 0444);
+  EXPECT_EQ(Open("USERFILE.DAT", 2, 0x42), 261);
+  EXPECT_EQ(Open("USERFILE.DAT", 0, 0x40), 0);
+}
+
+TEST_F(FileServicesTest, TooManyOpenFiles) {
+  Make("USERFILE.DAT", "x");
+  std::string name = "USERFILE.DAT\0"s;
+  Words words;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int next = dup(0);
+  close(next);
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(next);
+  // Nothing but the open runs under the low limit (sanitizer checks need descriptors too).
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  FileOpen(words.operation, name, words.access, words.attribute, words.handle, words.ecode);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(words.ecode, 260);
+  EXPECT_EQ(words.handle, 0);
+}
+
+TEST_F(FileServicesTest, OpensWithoutRegardToCaseUnderANonZeroHandle) {
+  Make("Data/UserFile.Dat", "ABCDEFGHIJ");
+  ASSERT_EQ(Open("DATA\\USERFILE.DAT", 2, 0x42), 0);
+  EXPECT_NE(words_.handle, 0);
+  EXPECT_EQ(Read(4), "ABCD"s + std::string(12, '.'));
+  EXPECT_EQ(words_.ecode, 0);
+}
+
+TEST_F(FileServicesTest, ClosingThroughOpenKeepsTheHandleWord) {
+  Make("MAKEWILD.DAT", "x");
+  ASSERT_EQ(Open("MAKEWILD.DAT"), 0);
+  std::uint16_t handle = words_.handle;
+  EXPECT_EQ(CloseThroughOpen(5), 0);  // the operation word is not looked at
+  EXPECT_EQ(words_.handle, handle);
+  EXPECT_EQ(CloseThroughOpen(), 262);  // no longer open
+  EXPECT_EQ(Read(4), std::string(16, '.'));
+  EXPECT_EQ(words_.ecode, 262);
+  words_.handle = 0;
+  EXPECT_EQ(CloseThroughOpen(), 262);
+}
+
+TEST_F(FileServicesTest, FileCloseGivesTheBareNumberAndKeepsTheHandle) {
+  Make("ALLUSERS.DAT", "x");
+  ASSERT_EQ(Open("ALLUSERS.DAT"), 0);
+  std::uint16_t handle = words_.handle;
+  std::int16_t rc = -1;
+  FileClose(words_.handle, rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(words_.handle, handle);
+  FileClose(words_.handle, rc);
+  EXPECT_EQ(rc, 6);
+  words_.handle = 0;
+}
+
+TEST_F(FileServicesTest, HandlesAreReusedAfterAClose) {
+  Make("A", "a");
+  Make("B", "b");
+  ASSERT_EQ(Open("A"), 0);
+  std::uint16_t first = words_.handle;
+  ASSERT_EQ(Open("B"), 0);
+  std::uint16_t second = words_.handle;
+  EXPECT_NE(first, second);
+  std::int16_t rc = 0;
+  FileClose(first, rc);
+  ASSERT_EQ(Open("B"), 0);
+  EXPECT_EQ(words_.handle, first);
+  FileClose(second, rc);
+}
+
+TEST_F(FileServicesTest, ReadsAtAPositionAndAtTheCurrentPosition) {
+  Make("USERFILE.DAT", "0123456789");
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  struct {
+    std::int64_t position;
+    std::int32_t count;
+    std::string bytes;
+    std::int32_t transferred;
+  } steps[] = {
+      {0, 3, "012.", 3},   // right after the open: offset 0
+      {0, 3, "345.", 3},   // just behind the bytes read
+      {8, 4, "89..", 2},   // cut short by the end; the bytes behind keep their contents
+      {0, 4, "....", 0},   // at the end
+      {20, 4, "....", 0},  // past the end
+      {1, 2, "12..", 2},  {0, 2, "34..", 2},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(Read(step.count, step.position, 4), step.bytes) << step.position;
+    EXPECT_EQ(count_, step.transferred) << step.position;
+    EXPECT_EQ(words_.ecode, 0);
+  }
+}
+
+TEST_F(FileServicesTest, ReadNeverWritesPastTheBuffer) {
+  Make("USERFILE.DAT", "0123456789");
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  EXPECT_EQ(Read(10, 0, 4), "0123");
+  EXPECT_EQ(count_, 4);
+  EXPECT_EQ(Read(-5, 0, 4), "....");
+  EXPECT_EQ(count_, 0);
+  EXPECT_EQ(words_.ecode, 0);
+}
+
+TEST_F(FileServicesTest, OtherReadOperationsAreRefused) {
+  Make("USERFILE.DAT", "0123456789");
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  read_operation_ = 2;
+  EXPECT_EQ(Read(4, 0, 4), "....");
+  EXPECT_EQ(words_.ecode, 3);
+  EXPECT_EQ(count_, 4);
+  read_operation_ = 0;
+  EXPECT_EQ(Read(4, 0, 4), "0123");  // nothing was consumed
+}
+
+TEST_F(FileServicesTest, InjectedReadFaultFailsAfterTheGivenNumberOfReads) {
+  Make("USERFILE.DAT", "0123456789");
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  InjectReadFault(2, 30);
+  Read(2);
+  Read(2);
+  EXPECT_EQ(words_.ecode, 0);
+  EXPECT_EQ(Read(2), std::string(16, '.'));
+  EXPECT_EQ(words_.ecode, 286);
+  EXPECT_EQ(count_, 2);
+  InjectReadFault(-1, 0);
+  Read(2);
+  EXPECT_EQ(buffer_.substr(0, 2), "45");
+}
+
+TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {
+  Make("USERFILE.DAT", "0123456789");
+  Make("EMPTY.DAT");
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  Read(6);
+  std::int64_t size = -1;
+  FileRewind(words_.handle, size, words_.ecode);
+  EXPECT_EQ(words_.ecode, 0);
+  EXPECT_EQ(size, 10);
+  EXPECT_EQ(Read(3, 0, 3), "012");
+
+  std::uint16_t first = words_.handle;
+  ASSERT_EQ(Open("EMPTY.DAT"), 0);
+  FileRewind(words_.handle, size, words_.ecode);
+  EXPECT_EQ(words_.ecode, 0);
+  EXPECT_EQ(size, 0);
+  std::int16_t rc = 0;
+  FileClose(first, rc);
+
+  std::uint16_t closed = 4000;
+  size = 7;
+  FileRewind(closed, size, words_.ecode);
+  EXPECT_EQ(words_.ecode, 262);
+  EXPECT_EQ(size, 7);
+}
+
+TEST_F(FileServicesTest, OpensOnAMappedDrive) {
+  Make("c/WILDCAT/makewild.dat", "MW");
+  testing::ScopedDriveMap drives("C=" + Under("c"));
+  ASSERT_EQ(Open("C:\\WILDCAT\\MAKEWILD.DAT"), 0);
+  EXPECT_EQ(Read(2, 0, 2), "MW");
+}
+
+}  // namespace
+}  // namespace natalgen::dos

@@ -1,0 +1,91 @@
+#include "dos/text_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace natalgen::dos {
+namespace {
+
+using namespace std::string_literals;
+
+struct CharReplaceCase {
+  std::string text, search, replacement, expected;
+};
+
+void PrintTo(const CharReplaceCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.text) << " " << ::testing::PrintToString(c.search);
+}
+
+class CharReplaceTest : public ::testing::TestWithParam<CharReplaceCase> {};
+
+TEST_P(CharReplaceTest, ReplacesEveryMatchInPlace) {
+  CharReplaceCase c = GetParam();
+  const char* storage_before = c.text.data();
+  CharReplace(c.text, c.search, c.replacement);
+  EXPECT_EQ(c.text, c.expected);
+  EXPECT_EQ(c.text.data(), storage_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CharReplaceTest,
+                         ::testing::Values(CharReplaceCase{"TWIT,NEW,", ",", " ", "TWIT NEW "},
+                                           CharReplaceCase{"A,B", ",", "", "A\0B"s},
+                                           CharReplaceCase{"A,B", "", " ", "A,B"},
+                                           CharReplaceCase{"A,B", ",;", " x", "A B"},
+                                           CharReplaceCase{"A\0B"s, "\0"s, "-", "A-B"},
+                                           CharReplaceCase{"", ",", " ", ""},
+                                           CharReplaceCase{",", ",", " ", " "}));
+
+struct CodeReplaceCase {
+  std::string text;
+  std::int16_t search, replacement;
+  std::string expected;
+};
+
+void PrintTo(const CodeReplaceCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.text) << " " << c.search;
+}
+
+class CodeReplaceTest : public ::testing::TestWithParam<CodeReplaceCase> {};
+
+TEST_P(CodeReplaceTest, ReplacesTheLowByte) {
+  CodeReplaceCase c = GetParam();
+  CodeReplace(c.text, c.search, c.replacement);
+  EXPECT_EQ(c.text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodeReplaceTest,
+    ::testing::Values(CodeReplaceCase{"LOS ANGELES,CA", 44, 32, "LOS ANGELES CA"},
+                      CodeReplaceCase{"A,B,", 300, 32, "A B "},
+                      CodeReplaceCase{"A,B", 44, 256 + 45, "A-B"},
+                      CodeReplaceCase{"\xC4,", -60, 32, " ,"}, CodeReplaceCase{"", 44, 32, ""}));
+
+struct NameCaseCase {
+  std::string text, expected;
+};
+
+void PrintTo(const NameCaseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
+
+class NameCaseTest : public ::testing::TestWithParam<NameCaseCase> {};
+
+TEST_P(NameCaseTest, CapitalisesEachWord) {
+  NameCaseCase c = GetParam();
+  NameCase(c.text);
+  EXPECT_EQ(c.text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameCaseTest,
+    ::testing::Values(NameCaseCase{"JOHN SMITH", "John Smith"}, NameCaseCase{"o'neil", "O'Neil"},
+                      NameCaseCase{"MARY-ANN", "Mary-ann"}, NameCaseCase{"MCDONALD", "Mcdonald"},
+                      NameCaseCase{"J.R. EWING", "J.r. Ewing"}, NameCaseCase{"3RD", "3rd"},
+                      NameCaseCase{"(BOB)", "(bob)"}, NameCaseCase{"  BOB", "  Bob"},
+                      NameCaseCase{"BOB  SMITH ", "Bob  Smith "},
+                      NameCaseCase{"\x8E\x42OB",
+                                   "\x8E"
+                                   "bob"},
+                      NameCaseCase{"A\0BC"s, "A\0bc"s}, NameCaseCase{"", ""}));
+
+}  // namespace
+}  // namespace natalgen::dos

@@ -1,0 +1,242 @@
+// The help text, the manual page and the DOC file list the exit statuses and the
+// configuration keys of the program's own tables, and the sysop's files are in the form
+// a sysop's tools expect.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/config_keys.h"
+#include "run/exit_status.h"
+#include "run/usage.h"
+#include "support/temp_dir.h"
+
+namespace natalgen {
+namespace {
+
+using testing::ReadFile;
+
+const std::string kDocDir = NATALGEN_SOURCE_DIR "/doc/";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The first capture of every line that matches the pattern.
+std::vector<std::string> Captures(const std::vector<std::string>& lines,
+                                  const std::string& pattern) {
+  const std::regex re(pattern);
+  std::vector<std::string> found;
+  std::smatch m;
+  for (const auto& line : lines) {
+    if (std::regex_search(line, m, re)) found.push_back(m[1]);
+  }
+  return found;
+}
+
+// The lines from the one that matches start up to the next that matches end.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& start,
+                                 const std::string& end) {
+  const std::regex start_re(start);
+  const std::regex end_re(end);
+  std::vector<std::string> section;
+  bool inside = false;
+  for (const auto& line : lines) {
+    if (inside && std::regex_search(line, end_re)) break;
+    if (inside) section.push_back(line);
+    if (!inside && std::regex_search(line, start_re)) inside = true;
+  }
+  return section;
+}
+
+// The tag lines of the .TP paragraphs among the lines.
+std::vector<std::string> TagLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> tags;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i - 1] == ".TP") tags.push_back(lines[i]);
+  }
+  return tags;
+}
+
+std::vector<std::string> TableStatuses() {
+  std::vector<std::string> statuses;
+  for (const auto& entry : kExitStatuses) statuses.push_back(std::to_string(entry.status));
+  return statuses;
+}
+
+std::vector<std::string> TableKeys() {
+  std::vector<std::string> keys;
+  for (const auto& entry : kConfigKeys) keys.emplace_back(entry.key);
+  return keys;
+}
+
+std::vector<std::string> HelpLines() {
+  std::ostringstream out;
+  int status = -1;
+  HandleInformationRequest({"--help"}, out, status);
+  return Lines(out.str());
+}
+
+std::vector<std::string> DocChapter(const std::string& title) {
+  // A chapter heading is "N. TITLE" at the left margin; the next heading or the closing
+  // rule ends the chapter.
+  return Section(Lines(ReadFile(kDocDir + "NATALGEN.DOC")), "^ ?[0-9]+\\. " + title + "$",
+                 "^( ?[0-9]+\\. [A-Z]|====)");
+}
+
+std::vector<std::string> ManSection(const std::string& start) {
+  return Section(Lines(ReadFile(kDocDir + "natalgen.1")), start, "^\\.S[HS] ");
+}
+
+// The text of the man page's example blocks (.EX to .EE) with its escapes undone.
+std::vector<std::vector<std::string>> ManExamples() {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (std::string line : Lines(ReadFile(kDocDir + "natalgen.1"))) {
+    if (line == ".EX") {
+      blocks.emplace_back();
+      inside = true;
+    } else if (line == ".EE") {
+      inside = false;
+    } else if (inside) {
+      for (const auto& [escape, text] : std::vector<std::pair<std::string, std::string>>{
+               {"\\(rs", "\\"}, {"\\(aq", "'"}, {"\\-", "-"}}) {
+        for (std::size_t at; (at = line.find(escape)) != std::string::npos;) {
+          line.replace(at, escape.size(), text);
+        }
+      }
+      blocks.back().push_back(line);
+    }
+  }
+  return blocks;
+}
+
+// The DOC file's example blocks: runs of lines indented by eight blanks, which lose
+// that indent.
+std::vector<std::vector<std::string>> DocExamples() {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (const auto& line : Lines(ReadFile(kDocDir + "NATALGEN.DOC"))) {
+    const bool example = line.starts_with("        ");
+    if (example && !inside) blocks.emplace_back();
+    if (example) blocks.back().push_back(line.substr(8));
+    inside = example;
+  }
+  return blocks;
+}
+
+bool HasBlock(const std::vector<std::vector<std::string>>& blocks,
+              const std::vector<std::string>& wanted) {
+  return std::find(blocks.begin(), blocks.end(), wanted) != blocks.end();
+}
+
+TEST(Manuals, HelpListsTheExitStatusesAndKeysOfTheTables) {
+  const auto lines = HelpLines();
+  EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+) "), TableStatuses());
+  EXPECT_EQ(Captures(Section(lines, "^NATALGEN.CFG", "^$"), "^  ([A-Z]+=) "), TableKeys());
+}
+
+TEST(Manuals, DocFileListsTheExitStatusesAndKeysOfTheTables) {
+  EXPECT_EQ(Captures(DocChapter("EXIT STATUS"), "^  ([0-9]+)  "), TableStatuses());
+  EXPECT_EQ(Captures(DocChapter("NATALGEN.CFG"), "^  ([A-Z]+=)  "), TableKeys());
+}
+
+TEST(Manuals, ManualPageListsTheExitStatusesAndKeysOfTheTables) {
+  EXPECT_EQ(Captures(TagLines(ManSection("^\\.SH \"EXIT STATUS\"")), "^\\.B ([0-9]+)$"),
+            TableStatuses());
+  EXPECT_EQ(Captures(TagLines(ManSection("^\\.SS The configuration file")), "^\\.B[IR]? ([A-Z]+=)"),
+            TableKeys());
+}
+
+TEST(Manuals, ManualPageHasTheUsualSections) {
+  const auto sections =
+      Captures(Lines(ReadFile(kDocDir + "natalgen.1")), "^\\.SH \"?([A-Z ]+[A-Z])\"?$");
+  for (const std::string wanted : {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "FILES",
+                                   "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
+    EXPECT_NE(std::find(sections.begin(), sections.end(), wanted), sections.end()) << wanted;
+  }
+}
+
+TEST(Manuals, ManualPageRendersWithoutWarnings) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "groff is not installed (.ci/run installs it)";
+  }
+  const std::string command = "groff -man -ww -z '" + kDocDir + "natalgen.1' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string warnings;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) warnings += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(warnings, "");
+}
+
+// The DOC file and the sample configuration are DOS text: CR LF line ends and nothing
+// that a DOS viewer would show as rubbish.
+TEST(Manuals, SysopFilesAreDosText) {
+  for (const std::string name : {"NATALGEN.DOC", "NATALGEN.CFG"}) {
+    const std::string text = ReadFile(kDocDir + name);
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c == '\n') {
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << ": bare LF at byte " << i;
+      } else if (c == '\r') {
+        ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n')
+            << name << ": bare CR at byte " << i;
+      } else {
+        ASSERT_TRUE(c >= 32 && c < 127) << name << ": byte " << int(c) << " at " << i;
+      }
+    }
+  }
+}
+
+// A line of the sample that a reader would take as a setting uses one of the keys; the
+// remarks never start with one by accident.
+TEST(Manuals, SampleConfigurationSetsOnlyKnownKeys) {
+  const auto lines = Lines(ReadFile(kDocDir + "NATALGEN.CFG"));
+  std::vector<std::string> settings;
+  for (std::string line : lines) {
+    for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (line.empty() || line[0] == ';') continue;
+    const bool is_setting = std::any_of(kConfigKeys.begin(), kConfigKeys.end(), [&](auto& entry) {
+      return line.size() > entry.key.size() && line.starts_with(entry.key);
+    });
+    EXPECT_TRUE(is_setting) << line;
+    settings.push_back(line);
+  }
+  EXPECT_EQ(settings, (std::vector<std::string>{"PATH=C:\\WC30\\", "EXCLUDE=NEWUSER, TWIT"}));
+}
+
+// Every example of the manual page is in the DOC file too, as an example block; the
+// crontab line, too long for the DOC file's example indent, stands at an indent of two.
+TEST(Manuals, ManualPageShowsTheExamplesOfTheDocFile) {
+  const auto doc = DocExamples();
+  const auto doc_lines = Lines(ReadFile(kDocDir + "NATALGEN.DOC"));
+  const auto man = ManExamples();
+  EXPECT_GE(man.size(), 5u);
+  for (const auto& block : man) {
+    const bool in_doc = HasBlock(doc, block) ||
+                        (block.size() == 1 && std::find(doc_lines.begin(), doc_lines.end(),
+                                                        "  " + block[0]) != doc_lines.end());
+    EXPECT_TRUE(in_doc) << block.front();
+  }
+}
+
+}  // namespace
+}  // namespace natalgen
