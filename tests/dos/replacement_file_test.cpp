@@ -1,0 +1,76 @@
+#include "dos/replacement_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dos/text_file.h"
+#include "support/temp_dir.h"
+
+namespace natalgen::dos {
+namespace {
+
+using testing::ReadFile;
+using testing::ScopedTempDir;
+using testing::WriteFile;
+
+std::size_t EntryCount(const std::filesystem::path& directory) {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator()));
+}
+
+TEST(ReplacementFile, TheTargetChangesOnlyAtCommit) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  ReplacementFile file;
+  file.Begin(target.string());
+  EXPECT_TRUE(file.IsOpen());
+  for (int i = 0; i < 20000; ++i) file.WriteLine("line " + std::to_string(i));
+  EXPECT_EQ(ReadFile(target), "old\r\n");
+  EXPECT_EQ(EntryCount(dir.path()), 2u);
+  file.Commit();
+  EXPECT_FALSE(file.IsOpen());
+  const std::string written = ReadFile(target);
+  EXPECT_EQ(written.substr(0, 16), "line 0\r\nline 1\r\n");
+  EXPECT_EQ(written.substr(written.size() - 12), "line 19999\r\n");
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+  file.Abandon();  // nothing left to abandon
+  EXPECT_EQ(ReadFile(target), written);
+}
+
+TEST(ReplacementFile, AbandoningLeavesTheTargetAndNoTemporaryFile) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  {
+    ReplacementFile abandoned;
+    abandoned.Begin(target.string());
+    abandoned.WriteLine("new");
+    abandoned.Abandon();
+    EXPECT_FALSE(abandoned.IsOpen());
+  }
+  {
+    ReplacementFile destroyed;
+    destroyed.Begin(target.string());
+    destroyed.WriteLine("new");
+  }
+  EXPECT_EQ(ReadFile(target), "old\r\n");
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+TEST(ReplacementFile, ADirectoryThatIsNotThereCannotBeBegun) {
+  ScopedTempDir dir;
+  const std::string target = (dir.path() / "none" / "TODAY.BIR").string();
+  ReplacementFile file;
+  try {
+    file.Begin(target);
+    FAIL() << "Begin succeeded";
+  } catch (const TextFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot create " + target + ": No such file or directory");
+  }
+  EXPECT_FALSE(file.IsOpen());
+}
+
+}  // namespace
+}  // namespace natalgen::dos

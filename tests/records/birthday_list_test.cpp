@@ -1,0 +1,117 @@
+#include "records/birthday_list.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "records/record_stage.h"
+#include "run/exit_status.h"
+
+namespace natalgen::testing {
+namespace {
+
+using fixtures::UserRecord;
+
+std::string NameOf(int i) { return "USER " + std::to_string(i); }
+std::string LineOf(int i) { return "B07041962 User " + std::to_string(i) + ", from Anytown, NY"; }
+
+class BatchTest : public RecordStageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BatchTest, EveryListedUserIsOneLineInFileOrder) {
+  std::vector<UserRecord> records;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= GetParam(); ++i) {
+    records.push_back(User(NameOf(i), "ANYTOWN NY"));
+    if (i % 3 == 0) records.push_back(UserRecord{});  // a skipped slot between them
+    expected.push_back(LineOf(i));
+  }
+  EXPECT_EQ(Run(FileOf(3, records)), kStatusListWritten);
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedUsers, BatchTest, ::testing::Values(0, 1, 499, 500, 998, 1200));
+
+TEST_F(RecordStageTest, TheLineHasItsExactBytes) {
+  UserRecord user = User("PAT SAMPLE", "ANYTOWN");
+  user.state = "NY";
+  EXPECT_EQ(Run(FileOf(3, {user})), kStatusListWritten);
+  EXPECT_EQ(ReadFile(OutputFile()), "B07041962 Pat Sample, from Anytown, NY\r\n");
+}
+
+TEST_F(RecordStageTest, ReplacesAnExistingListKeepingItsPermissions) {
+  WriteFile(OutputFile(), "old\r\n");
+  chmod(OutputFile().c_str(), 0604);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusListWritten);
+  EXPECT_EQ(ReadFile(OutputFile()), "B07041962 Pat, from Reno, NV\r\n");
+  struct stat status {};
+  ASSERT_EQ(stat(OutputFile().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
+TEST_F(RecordStageTest, ANewListGetsTheModeOfAnOrdinaryNewFile) {
+  const mode_t previous = umask(027);
+  const int status_code = Run(FileOf(3, {User("PAT", "RENO NV")}));
+  umask(previous);
+  EXPECT_EQ(status_code, kStatusListWritten);
+  struct stat status {};
+  ASSERT_EQ(stat(OutputFile().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(RecordStageTest, AnExistingListIsReplacedUnderItsOwnSpelling) {
+  WriteFile(OutputDirectory() / "today.bir", "old\r\n");
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusListWritten);
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"today.bir"});
+  EXPECT_EQ(ReadFile(OutputDirectory() / "today.bir"), "B07041962 Pat, from Reno, NV\r\n");
+}
+
+TEST_F(RecordStageTest, ALinkedListIsReplacedWhereTheLinkPoints) {
+  WriteFile(dir.path() / "real.bir", "old\r\n");
+  std::filesystem::create_symlink(dir.path() / "real.bir", OutputFile());
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusListWritten);
+  EXPECT_TRUE(std::filesystem::is_symlink(OutputFile()));
+  EXPECT_EQ(ReadFile(dir.path() / "real.bir"), "B07041962 Pat, from Reno, NV\r\n");
+}
+
+TEST_F(RecordStageTest, AMissingOutputDirectoryEndsInTheErrorTrapAfterTheUserFileIsOpened) {
+  s.OutputFilePath = (dir.path() / "missing" / "TODAY.BIR").string();
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
+  EXPECT_NE(s.FileHandle, 0);
+  EXPECT_EQ(s.ExitReason,
+            "cannot create " + (dir.path() / "missing" / "TODAY.BIR").string() + ": No such file or directory");
+  EXPECT_NE(s.Screen.RowGlyphs(24).find("Error has occurred in NATALGEN."), std::string::npos);
+}
+
+TEST_F(RecordStageTest, AListThatIsADirectoryEndsInTheErrorTrap) {
+  std::filesystem::create_directory(OutputFile());
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
+  EXPECT_EQ(s.ExitReason, "cannot create " + OutputFile().string() + ": Is a directory");
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
+TEST_F(RecordStageTest, AReadOnlyListIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  WriteFile(OutputFile(), "old\r\n");
+  chmod(OutputFile().c_str(), 0444);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
+  EXPECT_EQ(ReadFile(OutputFile()), "old\r\n");
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
+TEST_F(RecordStageTest, TheEndShowsTheCompletionMessageAlone) {
+  s.Screen.MoveTo(10, 12);
+  s.Screen.Write("left over");
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusListWritten);
+  for (int row = 6; row <= 23; ++row) {
+    const std::string expected =
+        row == 12 ? std::string(26, ' ') + "File output is complete." : std::string();
+    EXPECT_EQ(s.Screen.RowGlyphs(row).substr(1, 77), expected + std::string(77 - expected.size(), ' '))
+        << "row " << row;
+  }
+  EXPECT_EQ(s.Screen.Foreground(), 7);
+  EXPECT_EQ(s.Screen.Background(), 0);
+  EXPECT_TRUE(s.ExitReason.empty());
+}
+
+}  // namespace
+}  // namespace natalgen::testing

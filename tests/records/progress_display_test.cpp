@@ -1,0 +1,106 @@
+#include "records/progress_display.h"
+
+#include <memory>
+
+#include "dos/console.h"
+#include "records/record_stage.h"
+#include "run/exit_status.h"
+#include "screen/frame.h"
+
+namespace natalgen::testing {
+namespace {
+
+using fixtures::UserRecord;
+
+// Keeps the rows of every screen the program asks to be shown.
+class RecordingConsole final : public dos::Console {
+ public:
+  explicit RecordingConsole(std::vector<std::vector<std::string>>& shown) : shown_(shown) {}
+  int DisplayRows() override { return 25; }
+  bool ColourDisplay() override { return false; }
+  bool Attended() override { return false; }
+  void Show(const dos::TextScreen& screen, bool) override {
+    std::vector<std::string> rows(1);
+    for (int row = 1; row <= screen.Rows(); ++row) rows.push_back(screen.RowGlyphs(row));
+    shown_.push_back(std::move(rows));
+  }
+  bool KeyStruck() override { return false; }
+  long HundredthsSinceMidnight() override { return 0; }
+  void Doze() override {}
+  void Tone(int, int) override {}
+  void Finish(const dos::TextScreen&) override {}
+
+ private:
+  std::vector<std::vector<std::string>>& shown_;
+};
+
+class ProgressDisplayTest : public RecordStageTest {
+ protected:
+  ProgressDisplayTest() {
+    dos::InstallConsole(std::make_unique<RecordingConsole>(shown));
+    DrawFrame(s);
+  }
+  ~ProgressDisplayTest() override { dos::InstallConsole(nullptr); }
+
+  // Columns from..to of a row of the screen shown before the read of record `number`.
+  std::string ShownBefore(std::int64_t number, int row, int from, int to) const {
+    return shown.at(static_cast<std::size_t>(number - 1)).at(static_cast<std::size_t>(row)).substr(
+        static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+  }
+
+  std::vector<std::vector<std::string>> shown;
+};
+
+TEST_F(ProgressDisplayTest, ShowsEachRecordsFieldsBehindTheLabels) {
+  UserRecord pat = User("PAT SAMPLE", "ALBANY");
+  pat.state = "ny";
+  pat.alias = "Zorro";
+  s.AliasMode = 2;
+  ASSERT_EQ(Run(FileOf(3, {pat})), kStatusListWritten);
+  ASSERT_EQ(shown.size(), 2u);  // before the read of record 1 and of the short record 2
+
+  const std::string path = s.UserFilePath.substr(0, 78 - 30 + 1);
+  EXPECT_EQ(ShownBefore(2, 8, 12, 29 + static_cast<int>(path.size())), "Reading data from " + path);
+  EXPECT_EQ(ShownBefore(1, 10, 12, 28), "Record No:      1");
+  EXPECT_EQ(ShownBefore(2, 10, 12, 28), "Record No:      2");
+  EXPECT_EQ(ShownBefore(2, 12, 12, 59), "User name: Pat Sample" + std::string(27, ' '));
+  EXPECT_EQ(ShownBefore(2, 14, 12, 63), " Location: Albany, NY" + std::string(31, ' '));
+  EXPECT_EQ(ShownBefore(2, 16, 12, 47), "    Alias: Zorro" + std::string(20, ' '));
+  EXPECT_EQ(ShownBefore(2, 18, 12, 30), " Birthday: 07/04/62");
+}
+
+TEST_F(ProgressDisplayTest, TheAliasRowStaysEmptyWithoutAliasHandling) {
+  ASSERT_EQ(Run(FileOf(3, {User("PAT", "ALBANY")})), kStatusListWritten);
+  EXPECT_EQ(ShownBefore(2, 16, 2, 78), std::string(77, ' '));
+}
+
+TEST_F(ProgressDisplayTest, ASkippedRecordChangesOnlyTheFieldsItReached) {
+  UserRecord hidden = User("LEE", "OMAHA");
+  hidden.flags = 8;
+  UserRecord nameless_town = User("KIM", "");
+  ASSERT_EQ(Run(FileOf(3, {User("PAT", "ALBANY"), hidden, nameless_town})), kStatusListWritten);
+  EXPECT_EQ(ShownBefore(3, 10, 23, 28), "     3");
+  EXPECT_EQ(ShownBefore(3, 12, 23, 25), "Pat");
+  EXPECT_EQ(ShownBefore(4, 12, 23, 25), "Kim");
+  EXPECT_EQ(ShownBefore(4, 14, 23, 28), "Albany");
+}
+
+TEST_F(ProgressDisplayTest, ALongTownIsCutAtTheFrameButWholeInTheList) {
+  const std::string town(120, 'W');
+  ASSERT_EQ(Run(FileOf(3, {User("PAT", town)})), kStatusListWritten);
+  const std::string shown_town = "W" + std::string(116, 'w') + "www";
+  EXPECT_EQ(ShownBefore(2, 14, 23, 78), shown_town.substr(0, 56));
+  EXPECT_EQ(ShownBefore(2, 14, 79, 79), "\xBA");
+  EXPECT_EQ(ReadFile(OutputFile()), "B07041962 Pat, from " + shown_town + "\r\n");
+}
+
+TEST(RecordNumberText, PutsCommasBetweenThousandsInSixColumnsOrMore) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {1, "     1"},        {999, "   999"},         {1000, " 1,000"},           {32767, "32,767"},
+      {32768, "32,768"},    {99999, "99,999"},      {100000, "100,000"},        {200001, "200,001"},
+      {1234567, "1,234,567"}};
+  for (const auto& [number, text] : cases) EXPECT_EQ(RecordNumberText(number), text) << number;
+}
+
+}  // namespace
+}  // namespace natalgen::testing
