@@ -1,6 +1,6 @@
 #include "dos/console.h"
 
-#include <ctime>
+#include "dos/host_clock.h"
 
 namespace natalgen::dos {
 
@@ -13,13 +13,8 @@ class DetachedConsole final : public Console {
   bool Attended() override { return false; }
   void Show(const TextScreen&, bool) override {}
   bool KeyStruck() override { return false; }
-  long HundredthsSinceMidnight() override {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L;
-  }
-  void Doze() override {}
+  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
+  void Doze() override { SleepUntilNextHundredth(); }
   void Tone(int, int) override {}
   void Finish(const TextScreen&) override {}
 };

@@ -30,8 +30,8 @@ class Console {
   virtual bool KeyStruck() = 0;
   // Local time of day in hundredths of a second since midnight.
   virtual long HundredthsSinceMidnight() = 0;
-  // Sleeps a little between clock readings of a wait: until the next tenth of a second
-  // is due or a key arrives.
+  // Sleeps between clock readings of a wait, until the clock's next hundredth of a
+  // second: short enough to see each tenth change, long enough to cost nothing.
   virtual void Doze() = 0;
 
   // Sounds a tone and returns when its ticks (1/18.2 s each) have passed.

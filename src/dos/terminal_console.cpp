@@ -1,7 +1,163 @@
 #include "dos/terminal_console.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/console.h"
+#include "dos/host_clock.h"
+#include "dos/terminal_io.h"
+#include "dos/terminal_renderer.h"
+#include "dos/terminal_session.h"
+
 namespace natalgen::dos {
 
-void InstallTerminalConsole() {}
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+// A record loop asks for far more updates than a person can read.
+constexpr long long kUpdateSpacingMilliseconds = 33;
+
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kPlainColours = "\x1b[0m";
+// The Linux console's own bell pitch and length.
+constexpr const char* kDefaultBell = "\x1b[10]\x1b[11]";
+
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+long TicksToMilliseconds(int ticks) { return std::lround(ticks * 1000.0 / kTicksPerSecond); }
+
+// Standard output is a terminal: the screen is drawn live, keys end the waits.
+class LiveTerminalConsole final : public Console {
+ public:
+  LiveTerminalConsole(bool utf8, bool colour, bool linux_console)
+      : utf8_(utf8), colour_(colour), linux_console_(linux_console) {
+    int columns = 0;
+    TerminalSize(rows_, columns);
+    TakeTerminal();
+  }
+
+  int DisplayRows() override { return rows_; }
+  bool ColourDisplay() override { return colour_; }
+  bool Attended() override { return true; }
+
+  void Show(const TextScreen& screen, bool now) override {
+    if (drawn_ && screen.Version() == drawn_version_) return;
+    const long long time = SteadyMilliseconds();
+    if (!now && drawn_ && time - drawn_at_ < kUpdateSpacingMilliseconds) return;
+    WriteToStandardOutput(Changes(screen));
+    drawn_at_ = time;
+  }
+
+  bool KeyStruck() override { return TakeKey(); }
+  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
+  void Doze() override { SleepUntilNextHundredth(); }
+
+  void Tone(int frequency, int ticks) override {
+    const long milliseconds = TicksToMilliseconds(ticks);
+    if (linux_console_ && frequency > 0) {
+      // The Linux console sets the bell's pitch and length, then rings it.
+      WriteToStandardOutput("\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" +
+                            std::to_string(milliseconds) + "]\a");
+      SleepMilliseconds(milliseconds);
+      WriteToStandardOutput(kDefaultBell);
+    } else {
+      WriteToStandardOutput("\a");
+      SleepMilliseconds(milliseconds);
+    }
+  }
+
+  void Finish(const TextScreen& screen) override {
+    struct Release {
+      ~Release() { ReleaseTerminal(); }
+    } release;
+    std::string out = Changes(screen);
+    if (!drawn_) return;  // never drawn: the terminal is left as it was
+    int rows = 0, columns = 0;
+    VisibleSize(screen, rows, columns);
+    out += kPlainColours;
+    out += CursorTo(std::clamp(screen.CursorRow(), 1, rows),
+                    std::clamp(screen.CursorColumn(), 1, columns));
+    out += kShowCursor;
+    WriteToStandardOutput(out);
+  }
+
+ private:
+  void VisibleSize(const TextScreen& screen, int& rows, int& columns) const {
+    TerminalSize(rows, columns);
+    if (rows <= 0) rows = screen.Rows();
+    if (columns <= 0) columns = TextScreen::kColumns;
+  }
+
+  // The bytes that bring the terminal up to date; the first ones hide the cursor and
+  // arrange for the terminal to be handed back below the screen.
+  std::string Changes(const TextScreen& screen) {
+    std::string out;
+    if (screen.Rows() == 0) return out;
+    TerminalLook look{utf8_, colour_, 0, 0};
+    VisibleSize(screen, look.rows, look.columns);
+    if (!drawn_) {
+      out += kHideCursor;
+      SetHandBack(std::string(kPlainColours) + CursorTo(look.rows, 1) + "\n" +
+                  std::string(kShowCursor) + (linux_console_ ? kDefaultBell : ""));
+    }
+    out += RenderScreenChanges(screen, look, picture_);
+    drawn_ = true;
+    drawn_version_ = screen.Version();
+    return out;
+  }
+
+  bool utf8_;
+  bool colour_;
+  bool linux_console_;
+  int rows_ = 0;
+  TerminalPicture picture_;
+  bool drawn_ = false;
+  std::uint64_t drawn_version_ = 0;
+  long long drawn_at_ = 0;
+};
+
+// Nobody watches standard output (cron, a pipe, a log file): nothing is drawn while the
+// run lasts, and the final screen is written once as plain text.
+class PlainTextConsole final : public Console {
+ public:
+  explicit PlainTextConsole(bool utf8) : utf8_(utf8) {}
+
+  int DisplayRows() override { return 0; }
+  bool ColourDisplay() override { return false; }
+  bool Attended() override { return false; }
+  void Show(const TextScreen&, bool) override {}
+  bool KeyStruck() override { return false; }
+  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
+  void Doze() override { SleepUntilNextHundredth(); }
+  void Tone(int, int) override {}
+  void Finish(const TextScreen& screen) override {
+    WriteToStandardOutput(PlainTextScreen(screen, utf8_));
+  }
+
+ private:
+  bool utf8_;
+};
+
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+void InstallTerminalConsole() {
+  const char* term = std::getenv("TERM");
+  const bool utf8 = LocaleUsesUtf8();
+  if (StandardOutputIsTerminal() && Set(term) && std::string_view(term) != "dumb") {
+    InstallConsole(std::make_unique<LiveTerminalConsole>(utf8, !Set(std::getenv("NO_COLOR")),
+                                                         std::string_view(term) == "linux"));
+  } else {
+    InstallConsole(std::make_unique<PlainTextConsole>(utf8));
+  }
+}
 
 }  // namespace natalgen::dos

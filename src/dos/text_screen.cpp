@@ -32,8 +32,8 @@ void TextScreen::LiftWindow() { SetWindow(1, rows_); }
 void TextScreen::ClearWindow() {
   for (int row = window_top_; row <= window_bottom_; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      CellAt(row, column) = Cell{' ', static_cast<std::uint8_t>(foreground_),
-                                 static_cast<std::uint8_t>(background_)};
+      CellAt(row, column) =
+          Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
     }
   }
   cursor_row_ = window_top_;
@@ -83,18 +83,20 @@ void TextScreen::ScrollWindow() {
     return cells_.begin() + static_cast<std::ptrdiff_t>(row - 1) * kColumns;
   };
   std::copy(row_start(window_top_ + 1), row_start(window_bottom_ + 1), row_start(window_top_));
-  std::fill(row_start(window_bottom_), row_start(window_bottom_ + 1),
-            Cell{' ', static_cast<std::uint8_t>(foreground_),
-                 static_cast<std::uint8_t>(background_)});
+  std::fill(
+      row_start(window_bottom_), row_start(window_bottom_ + 1),
+      Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
   ++version_;
 }
 
 const Cell& TextScreen::At(int row, int column) const {
-  return cells_[static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)];
+  return cells_[static_cast<std::size_t>(row - 1) * kColumns +
+                static_cast<std::size_t>(column - 1)];
 }
 
 Cell& TextScreen::CellAt(int row, int column) {
-  return cells_[static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)];
+  return cells_[static_cast<std::size_t>(row - 1) * kColumns +
+                static_cast<std::size_t>(column - 1)];
 }
 
 std::string TextScreen::RowGlyphs(int row) const {

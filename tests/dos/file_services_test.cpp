@@ -117,16 +117,20 @@ TEST_F(FileServicesTest, ReadWriteOpenOfAReadOnlyFileIsAccessDenied) {
 
 TEST_F(FileServicesTest, TooManyOpenFiles) {
   Make("USERFILE.DAT", "x");
+  std::string name = "USERFILE.DAT\0"s;
+  Words words;
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   int next = dup(0);
   close(next);
   rlimit low = saved;
   low.rlim_cur = static_cast<rlim_t>(next);
+  // Nothing but the open runs under the low limit (sanitizer checks need descriptors too).
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
-  std::int16_t ecode = Open("USERFILE.DAT");
+  FileOpen(words.operation, name, words.access, words.attribute, words.handle, words.ecode);
   setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(ecode, 260);
+  EXPECT_EQ(words.ecode, 260);
+  EXPECT_EQ(words.handle, 0);
 }
 
 TEST_F(FileServicesTest, OpensWithoutRegardToCaseUnderANonZeroHandle) {
@@ -253,6 +257,9 @@ TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {
   FileRewind(words_.handle, size, words_.ecode);
   EXPECT_EQ(words_.ecode, 0);
   EXPECT_EQ(size, 0);
+  EXPECT_EQ(Read(4, 0, 4), "....");
+  EXPECT_EQ(count_, 0);
+  EXPECT_EQ(words_.ecode, 0);
   std::int16_t rc = 0;
   FileClose(first, rc);
 
@@ -261,6 +268,14 @@ TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {
   FileRewind(closed, size, words_.ecode);
   EXPECT_EQ(words_.ecode, 262);
   EXPECT_EQ(size, 7);
+}
+
+TEST_F(FileServicesTest, AFifoNeverHangsTheRun) {
+  ASSERT_EQ(mkfifo(Under("USERFILE.DAT").c_str(), 0600), 0);
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  Read(4);
+  EXPECT_EQ(words_.ecode, 0);
+  EXPECT_EQ(count_, 0);
 }
 
 TEST_F(FileServicesTest, OpensOnAMappedDrive) {

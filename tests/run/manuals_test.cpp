@@ -102,6 +102,48 @@ std::vector<std::string> ManSection(const std::string& start) {
   return Section(Lines(ReadFile(kDocDir + "natalgen.1")), start, "^\\.S[HS] ");
 }
 
+// The text of the man page's example blocks (.EX to .EE) with its escapes undone.
+std::vector<std::vector<std::string>> ManExamples() {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (std::string line : Lines(ReadFile(kDocDir + "natalgen.1"))) {
+    if (line == ".EX") {
+      blocks.emplace_back();
+      inside = true;
+    } else if (line == ".EE") {
+      inside = false;
+    } else if (inside) {
+      for (const auto& [escape, text] : std::vector<std::pair<std::string, std::string>>{
+               {"\\(rs", "\\"}, {"\\(aq", "'"}, {"\\-", "-"}}) {
+        for (std::size_t at; (at = line.find(escape)) != std::string::npos;) {
+          line.replace(at, escape.size(), text);
+        }
+      }
+      blocks.back().push_back(line);
+    }
+  }
+  return blocks;
+}
+
+// The DOC file's example blocks: runs of lines indented by eight blanks, which lose
+// that indent.
+std::vector<std::vector<std::string>> DocExamples() {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (const auto& line : Lines(ReadFile(kDocDir + "NATALGEN.DOC"))) {
+    const bool example = line.starts_with("        ");
+    if (example && !inside) blocks.emplace_back();
+    if (example) blocks.back().push_back(line.substr(8));
+    inside = example;
+  }
+  return blocks;
+}
+
+bool HasBlock(const std::vector<std::vector<std::string>>& blocks,
+              const std::vector<std::string>& wanted) {
+  return std::find(blocks.begin(), blocks.end(), wanted) != blocks.end();
+}
+
 TEST(Manuals, HelpListsTheExitStatusesAndKeysOfTheTables) {
   const auto lines = HelpLines();
   EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+) "), TableStatuses());
@@ -179,6 +221,21 @@ TEST(Manuals, SampleConfigurationSetsOnlyKnownKeys) {
     settings.push_back(line);
   }
   EXPECT_EQ(settings, (std::vector<std::string>{"PATH=C:\\WC30\\", "EXCLUDE=NEWUSER, TWIT"}));
+}
+
+// Every example of the manual page is in the DOC file too, as an example block; the
+// crontab line, too long for the DOC file's example indent, stands at an indent of two.
+TEST(Manuals, ManualPageShowsTheExamplesOfTheDocFile) {
+  const auto doc = DocExamples();
+  const auto doc_lines = Lines(ReadFile(kDocDir + "NATALGEN.DOC"));
+  const auto man = ManExamples();
+  EXPECT_GE(man.size(), 5u);
+  for (const auto& block : man) {
+    const bool in_doc = HasBlock(doc, block) ||
+                        (block.size() == 1 && std::find(doc_lines.begin(), doc_lines.end(),
+                                                        "  " + block[0]) != doc_lines.end());
+    EXPECT_TRUE(in_doc) << block.front();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ struct FrameRowsCase {
   int display_rows;
   int frame_rows;
 };
+void PrintTo(const FrameRowsCase& c, std::ostream* out) {
+  *out << c.display_rows << " display rows";
+}
 
 class FrameRowsTest : public FrameTest, public ::testing::WithParamInterface<FrameRowsCase> {};
 
@@ -73,7 +76,10 @@ TEST_P(FrameRowsTest, FrameLinesBannerAndSeparatorSitWhereTheyBelong) {
 
 INSTANTIATE_TEST_SUITE_P(DisplayRows, FrameRowsTest,
                          ::testing::Values(FrameRowsCase{25, 25}, FrameRowsCase{0, 24},
-                                           FrameRowsCase{1, 24}, FrameRowsCase{50, 50}));
+                                           FrameRowsCase{1, 24}, FrameRowsCase{50, 50}),
+                         [](const auto& info) {
+                           return "display_" + std::to_string(info.param.display_rows);
+                         });
 
 TEST_F(FrameTest, WithoutRowInformationRow25StaysOutsideTheFrame) {
   StartScreen(0, true);
@@ -137,6 +143,9 @@ struct ColourCase {
   int foreground, background;
   int mapped_foreground, mapped_background;
 };
+void PrintTo(const ColourCase& c, std::ostream* out) {
+  *out << (c.colour ? "colour " : "monochrome ") << c.foreground << " on " << c.background;
+}
 
 class ApplyColoursTest : public FrameTest, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -152,19 +161,23 @@ TEST_P(ApplyColoursTest, MapsThePairForTheDisplay) {
   EXPECT_EQ(s.Screen.Background(), c.mapped_background);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, ApplyColoursTest,
-    ::testing::Values(
-        // colour: each rule at most once; 11 and 14 are no rule's input
-        ColourCase{true, 7, 0, 11, 1}, ColourCase{true, 15, 0, 14, 1},
-        ColourCase{true, 31, 0, 30, 1}, ColourCase{true, 3, 4, 3, 4},
-        ColourCase{true, 11, 1, 11, 1}, ColourCase{true, 14, 1, 14, 1},
-        ColourCase{true, 7, 7, 11, 7}, ColourCase{true, 23, 0, 23, 1},
-        // monochrome: 7 or 15 on black, or black on light grey
-        ColourCase{false, 7, 0, 7, 0}, ColourCase{false, 15, 0, 15, 0},
-        ColourCase{false, 9, 0, 15, 0}, ColourCase{false, 3, 6, 7, 0},
-        ColourCase{false, 15, 7, 0, 7}, ColourCase{false, 31, 0, 15, 0},
-        ColourCase{false, 2, 9, 0, 7}));
+INSTANTIATE_TEST_SUITE_P(Pairs, ApplyColoursTest,
+                         ::testing::Values(
+                             // colour: each rule at most once; 11 and 14 are no rule's input
+                             ColourCase{true, 7, 0, 11, 1}, ColourCase{true, 15, 0, 14, 1},
+                             ColourCase{true, 31, 0, 30, 1}, ColourCase{true, 3, 4, 3, 4},
+                             ColourCase{true, 11, 1, 11, 1}, ColourCase{true, 14, 1, 14, 1},
+                             ColourCase{true, 7, 7, 11, 7}, ColourCase{true, 23, 0, 23, 1},
+                             // monochrome: 7 or 15 on black, or black on light grey
+                             ColourCase{false, 7, 0, 7, 0}, ColourCase{false, 15, 0, 15, 0},
+                             ColourCase{false, 9, 0, 15, 0}, ColourCase{false, 3, 6, 7, 0},
+                             ColourCase{false, 15, 7, 0, 7}, ColourCase{false, 31, 0, 15, 0},
+                             ColourCase{false, 2, 9, 0, 7}),
+                         [](const auto& info) {
+                           return std::string(info.param.colour ? "colour_" : "monochrome_") +
+                                  std::to_string(info.param.foreground) + "_on_" +
+                                  std::to_string(info.param.background);
+                         });
 
 TEST_F(FrameTest, ApplyingTheProgramsPairsTwiceChangesNothing) {
   for (bool colour : {true, false}) {

@@ -26,6 +26,7 @@ struct CentreCase {
   std::size_t length;
   int first_column;
 };
+void PrintTo(const CentreCase& c, std::ostream* out) { *out << c.length << " characters"; }
 
 class CentreTest : public MessageLineTest, public ::testing::WithParamInterface<CentreCase> {};
 
@@ -37,18 +38,19 @@ TEST_P(CentreTest, StartsAtColumn40LessHalfTheLength) {
   const std::string row = s.Screen.RowGlyphs(12);
   const std::string shown = text.substr(0, 76);
   EXPECT_EQ(row.find('m'), static_cast<std::size_t>(GetParam().first_column - 1));
-  EXPECT_EQ(row.substr(static_cast<std::size_t>(GetParam().first_column - 1), shown.size()),
-            shown);
+  EXPECT_EQ(row.substr(static_cast<std::size_t>(GetParam().first_column - 1), shown.size()), shown);
   EXPECT_EQ(std::count(row.begin(), row.end(), 'm'), static_cast<long>(shown.size()));
   EXPECT_EQ(s.MessageLine, shown);
   EXPECT_EQ(s.Screen.CursorRow(), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CentreTest,
-                         ::testing::Values(CentreCase{1, 40}, CentreCase{2, 39},
-                                           CentreCase{57, 12}, CentreCase{75, 3},
-                                           CentreCase{76, 2}, CentreCase{77, 2},
-                                           CentreCase{200, 2}));
+                         ::testing::Values(CentreCase{1, 40}, CentreCase{2, 39}, CentreCase{57, 12},
+                                           CentreCase{75, 3}, CentreCase{76, 2}, CentreCase{77, 2},
+                                           CentreCase{200, 2}),
+                         [](const auto& info) {
+                           return "length_" + std::to_string(info.param.length);
+                         });
 
 TEST_F(MessageLineTest, AnEmptyTextPutsTheCursorInColumn40) {
   s.Screen.MoveTo(7, 1);
@@ -73,10 +75,9 @@ TEST(TenthCount, RoundsTiesToEvenAndWrapsAt1000) {
     long hundredths;
     int tenths;
   };
-  for (const Case& c : {Case{0, 0}, Case{4, 0}, Case{5, 0}, Case{6, 1}, Case{14, 1},
-                        Case{15, 2}, Case{25, 2}, Case{26, 3}, Case{9985, 998},
-                        Case{9994, 999}, Case{9995, 0}, Case{kNoon, 0},
-                        Case{kMidnight - 6, 999}, Case{kMidnight - 5, 0}}) {
+  for (const Case& c : {Case{0, 0}, Case{4, 0}, Case{5, 0}, Case{6, 1}, Case{14, 1}, Case{15, 2},
+                        Case{25, 2}, Case{26, 3}, Case{9985, 998}, Case{9994, 999}, Case{9995, 0},
+                        Case{kNoon, 0}, Case{kMidnight - 6, 999}, Case{kMidnight - 5, 0}}) {
     EXPECT_EQ(TenthCount(c.hundredths), c.tenths) << c.hundredths;
   }
 }

@@ -15,8 +15,8 @@ class ScriptedConsole final : public dos::Console {
   int rows = 25;
   bool colour = true;
   bool attended = true;
-  long now = 12 * 360000L;  // hundredths since midnight; noon
-  long doze_step = 1;       // hundredths the clock moves per Doze
+  long now = 12 * 360000L;     // hundredths since midnight; noon
+  long doze_step = 1;          // hundredths the clock moves per Doze
   std::deque<long> key_times;  // a key is struck once the clock reaches each of these
   int shows = 0;
   int dozes = 0;

@@ -1,0 +1,13 @@
+#pragma once
+// How a code page 437 byte reaches a terminal: as its Unicode character in UTF-8, or,
+// where the terminal's locale is not UTF-8, as a plain ASCII stand-in. Control bytes
+// come out as their printed glyphs (or '?'), never as themselves.
+
+#include <cstdint>
+#include <string_view>
+
+namespace natalgen::dos {
+
+std::string_view TerminalGlyph(std::uint8_t byte, bool utf8);
+
+}  // namespace natalgen::dos

@@ -1,0 +1,45 @@
+#include <time.h>
+
+#include <cerrno>
+
+#include "dos/host_clock.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+constexpr long kNanosecondsPerHundredth = 10'000'000;
+
+void SleepFor(timespec interval) {
+  while (nanosleep(&interval, &interval) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+long LocalHundredthsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
+         now.tv_nsec / kNanosecondsPerHundredth;
+}
+
+void SleepUntilNextHundredth() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  SleepFor(timespec{0, kNanosecondsPerHundredth - now.tv_nsec % kNanosecondsPerHundredth});
+}
+
+void SleepMilliseconds(long milliseconds) {
+  SleepFor(timespec{milliseconds / 1000, milliseconds % 1000 * 1'000'000});
+}
+
+long long SteadyMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1'000'000;
+}
+
+}  // namespace natalgen::dos

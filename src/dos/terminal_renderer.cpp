@@ -1,0 +1,108 @@
+#include "dos/terminal_renderer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "dos/cp437.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+// The PC palette runs blue-green-red from bit 0, the terminal's red-green-blue.
+int TerminalColour(int pc_colour) {
+  return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
+}
+
+// The select-graphic-rendition sequence for a cell, set from scratch each time.
+std::string Appearance(const Cell& cell, bool colour) {
+  const int foreground = cell.foreground & 15;
+  const bool blink = cell.foreground >= 16;
+  // Light grey on black is the terminal's own plain look, the one its prompt uses.
+  if (foreground == 7 && cell.background == 0 && !blink) return "\x1b[0m";
+  std::string sequence = "\x1b[0";
+  if (blink) sequence += ";5";
+  if (colour) {
+    const int background = cell.background & 15;
+    sequence += ';' + std::to_string(foreground < 8 ? 30 + TerminalColour(foreground)
+                                                    : 90 + TerminalColour(foreground - 8));
+    sequence += ';' + std::to_string(background < 8 ? 40 + TerminalColour(background)
+                                                    : 100 + TerminalColour(background - 8));
+  } else {
+    if (foreground >= 8) sequence += ";1";
+    if (cell.background != 0) sequence += ";7";
+  }
+  return sequence + 'm';
+}
+
+void MoveCursor(std::string& out, int row, int column) {
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+// The double-line box glyphs the frame is drawn with.
+bool IsFrameGlyph(std::uint8_t glyph) {
+  constexpr std::string_view kFrameGlyphs = "\xC9\xBB\xC8\xBC\xCD\xBA\xCC\xB9";
+  return kFrameGlyphs.find(static_cast<char>(glyph)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
+                                TerminalPicture& shown) {
+  std::string out;
+  const int screen_rows = screen.Rows();
+  if (screen_rows == 0) return out;
+  const std::size_t cell_count = static_cast<std::size_t>(screen_rows) * TextScreen::kColumns;
+  if (shown.cells.size() != cell_count || shown.screen_rows != screen_rows ||
+      shown.rows != look.rows || shown.columns != look.columns) {
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    shown = TerminalPicture{std::vector<Cell>(cell_count), screen_rows, look.rows, look.columns};
+  }
+
+  const int rows = std::clamp(look.rows, 0, screen_rows);
+  const int columns = std::clamp(look.columns, 0, static_cast<int>(TextScreen::kColumns));
+  std::string current_appearance;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      Cell& old = shown.cells[static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
+                              static_cast<std::size_t>(column - 1)];
+      if (cell == old) continue;
+      if (row != cursor_row || column != cursor_column) MoveCursor(out, row, column);
+      std::string appearance = Appearance(cell, look.colour);
+      if (appearance != current_appearance) {
+        out += appearance;
+        current_appearance = std::move(appearance);
+      }
+      out += TerminalGlyph(cell.glyph, look.utf8);
+      old = cell;
+      cursor_row = row;
+      // On the terminal's last column the cursor waits to wrap; the next cell moves it.
+      cursor_column = column < look.columns ? column + 1 : 0;
+    }
+  }
+  return out;
+}
+
+std::string PlainTextScreen(const TextScreen& screen, bool utf8) {
+  std::string text;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    std::string kept;
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+      const std::uint8_t glyph = screen.At(row, column).glyph;
+      if (!IsFrameGlyph(glyph)) kept += static_cast<char>(glyph);
+    }
+    const std::size_t first = kept.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::size_t last = kept.find_last_not_of(' ');
+    for (std::size_t i = first; i <= last; ++i) {
+      text += TerminalGlyph(static_cast<std::uint8_t>(kept[i]), utf8);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace natalgen::dos

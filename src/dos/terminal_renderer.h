@@ -1,0 +1,39 @@
+#pragma once
+// Turning the screen model into what a terminal is sent: the changed cells with cursor
+// addressing and colour sequences while the program runs, or the final screen as plain
+// text when nobody watches.
+
+#include <string>
+#include <vector>
+
+#include "dos/text_screen.h"
+
+namespace natalgen::dos {
+
+struct TerminalLook {
+  bool utf8 = true;    // code page 437 as Unicode, else ASCII stand-ins
+  bool colour = true;  // 16 colours, else bold, reverse video and blink
+  int rows = 25;       // the terminal's size; what lies beyond it is not drawn
+  int columns = 80;
+};
+
+// What the terminal shows of the screen, as far as the program has drawn it.
+struct TerminalPicture {
+  std::vector<Cell> cells;  // empty until the first drawing
+  int screen_rows = 0;
+  int rows = 0;
+  int columns = 0;
+};
+
+// The bytes that bring a terminal showing `shown` up to date with `screen`: only cells
+// that differ are sent; the first drawing, or one after the terminal changed size, clears
+// the terminal first. `shown` then holds the new picture. The sequences leave the
+// terminal's colours undefined; a screen without rows sends nothing.
+std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
+                                TerminalPicture& shown);
+
+// Every row that holds more than the frame, with the frame's characters taken out and
+// the blanks at both ends trimmed, each ended by '\n'.
+std::string PlainTextScreen(const TextScreen& screen, bool utf8);
+
+}  // namespace natalgen::dos

@@ -1,0 +1,23 @@
+#pragma once
+// The terminal's modes for the run: keys one at a time without echo, and the terminal
+// handed back however the process ends.
+
+#include <string_view>
+
+namespace natalgen::dos {
+
+// When standard input is a terminal, puts it in non-canonical mode without echo. From now
+// until ReleaseTerminal, an exit of the process or SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// restores the input modes and writes the hand-back bytes; a signal then ends the process
+// by its default action.
+void TakeTerminal();
+// The bytes that put the display back when the process ends before ReleaseTerminal
+// (plain colours, the cursor shown and below the screen). At most 127 bytes.
+void SetHandBack(std::string_view bytes);
+// Restores the input modes; nothing is written when the process ends later.
+void ReleaseTerminal();
+// Takes one whole key out of standard input when one is waiting; never reads a standard
+// input that is not a terminal.
+bool TakeKey();
+
+}  // namespace natalgen::dos

@@ -1,0 +1,120 @@
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "dos/terminal_keys.h"
+#include "dos/terminal_session.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+// Read by the signal handler, so kept in plain static storage.
+volatile sig_atomic_t g_taken = 0;
+volatile sig_atomic_t g_keyboard = 0;
+termios g_saved_modes{};
+char g_hand_back[128];
+volatile sig_atomic_t g_hand_back_length = 0;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kKeyTailMilliseconds = 30;
+
+// Only async-signal-safe calls: this runs in the signal handler too.
+void HandBack() {
+  if (g_taken == 0) return;
+  g_taken = 0;
+  if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  const auto length = static_cast<std::size_t>(g_hand_back_length);
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t written = write(STDOUT_FILENO, g_hand_back + done, length - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+extern "C" void HandBackAndEnd(int signal_number) {
+  HandBack();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(signal_number);
+}
+
+extern "C" void HandBackAtExit() { HandBack(); }
+
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(HandBackAtExit);
+  for (int signal_number : kEndingSignals) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) continue;  // as under nohup: stay ignored
+    struct sigaction action {};
+    action.sa_handler = HandBackAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool InputWaiting(int milliseconds) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, milliseconds) == 1 && (input.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
+void TakeTerminal() {
+  InstallHandlers();
+  g_keyboard = 0;
+  if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
+    termios modes = g_saved_modes;
+    // Signals from the keyboard stay on, so that Ctrl-C still ends the run.
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) g_keyboard = 1;
+  }
+  g_taken = 1;
+}
+
+void SetHandBack(std::string_view bytes) {
+  g_hand_back_length = 0;
+  const std::size_t length = std::min(bytes.size(), sizeof g_hand_back - 1);
+  std::copy_n(bytes.data(), length, g_hand_back);
+  g_hand_back_length = static_cast<sig_atomic_t>(length);
+}
+
+void ReleaseTerminal() {
+  g_hand_back_length = 0;
+  HandBack();
+}
+
+bool TakeKey() {
+  if (g_keyboard == 0 || !InputWaiting(0)) return false;
+  // One byte at a time, so that nothing after the key is taken from the terminal.
+  std::string key;
+  char byte = 0;
+  while (read(STDIN_FILENO, &byte, 1) == 1) {
+    key += byte;
+    if (KeyLength(key) != 0 || key.size() >= kLongestKey) break;
+    if (!InputWaiting(kKeyTailMilliseconds)) break;
+  }
+  return !key.empty();
+}
+
+}  // namespace natalgen::dos

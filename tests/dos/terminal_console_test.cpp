@@ -1,0 +1,316 @@
+// The terminal host from the outside: a child process runs the screen under a
+// pseudo-terminal (or with standard output on a pipe) and the test reads what it sends.
+
+#include "dos/terminal_console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "dos/console.h"
+#include "dos/video_query.h"
+#include "screen/frame.h"
+#include "screen/message_line.h"
+
+namespace natalgen::dos {
+namespace {
+
+// Draws the framed screen with one message on row 12, as a run does.
+void DrawScreen(ProgramState& s, const std::string& message) {
+  InstallTerminalConsole();
+  ClearScreen(s);
+  s.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
+  DrawFrame(s);
+  s.TextForeground = 15;
+  s.TextBackground = 0;
+  ApplyColours(s);
+  s.Screen.MoveToRow(12);
+  s.MessageLine = message;
+  ShowMessageLine(s);
+}
+
+// Hands the screen back as the exit does, then ends the child.
+[[noreturn]] void EndChild(ProgramState& s) {
+  std::int16_t unused = 0;
+  VideoQuery(unused, unused, s.VideoRows, unused, s.VideoFlags);
+  if (s.VideoRows < 2) s.VideoRows = 24;
+  s.Screen.LiftWindow();
+  s.Screen.MoveTo(s.VideoRows, 79);
+  s.Screen.SetColours(7, 0);
+  s.Screen.LineBreak();
+  ActiveConsole().Finish(s.Screen);
+  _exit(0);
+}
+
+class Child {
+ public:
+  // Runs body in a child whose standard input and output are a new 80x25 terminal.
+  static Child InTerminal(const std::function<void()>& body) {
+    Child child;
+    winsize size{25, 80, 0, 0};
+    child.pid_ = forkpty(&child.output_, nullptr, nullptr, &size);
+    if (child.pid_ == 0) {
+      body();
+      _exit(0);
+    }
+    child.terminal_ = open(ptsname(child.output_), O_RDWR | O_NOCTTY);
+    return child;
+  }
+  // Runs body in a child whose standard output is a pipe and standard input another.
+  static Child OnPipes(const std::function<void()>& body) {
+    Child child;
+    int output[2], input[2];
+    EXPECT_EQ(pipe(output), 0);
+    EXPECT_EQ(pipe(input), 0);
+    child.pid_ = fork();
+    if (child.pid_ == 0) {
+      dup2(output[1], STDOUT_FILENO);
+      dup2(input[0], STDIN_FILENO);
+      close(output[0]);
+      close(input[1]);
+      body();
+      _exit(0);
+    }
+    close(output[1]);
+    child.output_ = output[0];
+    child.input_pipe_ = input[1];
+    child.input_read_end_ = input[0];
+    return child;
+  }
+  Child(Child&& other) noexcept { *this = std::move(other); }
+  Child& operator=(Child&& other) noexcept {
+    std::swap(pid_, other.pid_);
+    std::swap(output_, other.output_);
+    std::swap(terminal_, other.terminal_);
+    std::swap(input_pipe_, other.input_pipe_);
+    std::swap(input_read_end_, other.input_read_end_);
+    return *this;
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {output_, terminal_, input_pipe_, input_read_end_}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  // Reads what the child sends until wanted has come (or the child ends, or 10 s pass).
+  bool ReadUntil(const std::string& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sent_.find(wanted) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) {
+        return sent_.find(wanted) != std::string::npos;
+      }
+    }
+    return true;
+  }
+  // Waits for the child's end and returns its wait status; reads what it sent.
+  int Wait() {
+    while (ReadSome(100)) {
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(output_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  void Signal(int signal_number) { kill(pid_, signal_number); }
+  termios Modes() const {
+    termios modes{};
+    EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
+    return modes;
+  }
+  void PutOnInput(const std::string& bytes) {
+    ASSERT_EQ(write(input_pipe_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What is still unread on the child's standard input pipe.
+  std::string UnreadInput() {
+    fcntl(input_read_end_, F_SETFL, O_NONBLOCK);
+    char buffer[64];
+    const ssize_t count = read(input_read_end_, buffer, sizeof buffer);
+    return count > 0 ? std::string(buffer, static_cast<std::size_t>(count)) : "";
+  }
+  const std::string& Sent() const { return sent_; }
+
+ private:
+  Child() = default;
+  // False when the child has closed its end or nothing came within the time.
+  bool ReadSome(int milliseconds) {
+    pollfd ready{output_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) != 1) return pid_ > 0 && !Exited();
+    char buffer[4096];
+    const ssize_t count = read(output_, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    sent_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+  bool Exited() const {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
+  }
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  int terminal_ = -1;
+  int input_pipe_ = -1;
+  int input_read_end_ = -1;
+  std::string sent_;
+};
+
+void UseEnvironment(const char* term, const char* locale, const char* no_color) {
+  setenv("TERM", term, 1);
+  setenv("LC_ALL", locale, 1);
+  if (no_color != nullptr) {
+    setenv("NO_COLOR", no_color, 1);
+  } else {
+    unsetenv("NO_COLOR");
+  }
+}
+
+bool KeyAtATime(const termios& modes) {
+  return (modes.c_lflag & ICANON) == 0 && (modes.c_lflag & ECHO) == 0 &&
+         (modes.c_lflag & ISIG) != 0;
+}
+bool LineAtATime(const termios& modes) {
+  return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
+TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) {
+  Child child = Child::InTerminal([] {
+    UseEnvironment("xterm", "C.UTF-8", "");
+    ProgramState s;
+    DrawScreen(s, "Strike a key");
+    s.WaitSeconds = 20;
+    TimedWait(s);
+    s.Screen.MoveToRow(13);
+    s.MessageLine = ActiveConsole().KeyStruck() ? "split key" : "whole key";
+    ShowMessageLine(s);
+    EndChild(s);
+  });
+  ASSERT_TRUE(child.ReadUntil("Strike a key"));
+  EXPECT_TRUE(KeyAtATime(child.Modes()));
+  child.Type("\x1b[A");
+  ASSERT_TRUE(child.ReadUntil("whole key"));
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(LineAtATime(child.Modes()));
+
+  const std::string& sent = child.Sent();
+  EXPECT_NE(sent.find("\x1b[0;96;44m╔═"), std::string::npos) << "light cyan on blue frame";
+  EXPECT_NE(sent.find("\x1b[0;93;44mStrike a key"), std::string::npos) << "yellow on blue";
+  EXPECT_EQ(sent.find("\x1b[?1049h"), std::string::npos) << "never the alternate screen";
+  EXPECT_EQ(sent.find("\x1b[?47h"), std::string::npos) << "never the alternate screen";
+  EXPECT_TRUE(sent.ends_with("\x1b[0m\x1b[25;1H\x1b[?25h"))
+      << "plain colours, the cursor shown below the frame";
+}
+
+TEST(TerminalConsole, NoColorGivesMonochromeAndTheCLocaleAsciiFrame) {
+  Child child = Child::InTerminal([] {
+    UseEnvironment("xterm", "C", "1");
+    ProgramState s;
+    DrawScreen(s, "Caf\x82");
+    EndChild(s);
+  });
+  child.Wait();
+  const std::string& sent = child.Sent();
+  EXPECT_NE(sent.find("+" + std::string(77, '=') + "+"), std::string::npos) << "an ASCII frame";
+  EXPECT_NE(sent.find("\x1b[12;1H|"), std::string::npos) << "an ASCII frame";
+  EXPECT_NE(sent.find("\x1b[0;1mCaf?"), std::string::npos) << "bright white is bold";
+  EXPECT_EQ(sent.find("44m"), std::string::npos) << "no colours";
+  EXPECT_EQ(sent.find("\xe2"), std::string::npos) << "no UTF-8";
+}
+
+TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    Child child = Child::InTerminal([] {
+      UseEnvironment("xterm", "C.UTF-8", nullptr);
+      ProgramState s;
+      DrawScreen(s, "Waiting");
+      s.WaitSeconds = 30;
+      TimedWait(s);
+      _exit(3);
+    });
+    ASSERT_TRUE(child.ReadUntil("Waiting"));
+    EXPECT_TRUE(KeyAtATime(child.Modes()));
+    child.Signal(signal_number);
+    const int status = child.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_TRUE(LineAtATime(child.Modes())) << signal_number;
+    EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25h"))
+        << "plain colours, the cursor shown on a new line below the frame";
+  }
+}
+
+TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
+  for (const char* term : {"xterm", "dumb"}) {
+    Child child = Child::OnPipes([term] {
+      UseEnvironment(term, "C.UTF-8", nullptr);
+      ProgramState s;
+      DrawScreen(s, "Caf\x82 is open");
+      s.WaitSeconds = 30;
+      TimedWait(s);
+      s.ToneFrequency = 660;
+      PlayTone(s);
+      s.Screen.MoveToRow(14);
+      s.MessageLine = "File output is complete.";
+      ShowMessageLine(s);
+      EndChild(s);
+    });
+    child.PutOnInput("x");
+    const int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(child.Sent(),
+              "NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"
+              "Café is open\n"
+              "File output is complete.\n")
+        << term;
+    EXPECT_EQ(child.UnreadInput(), "x") << "standard input is never read";
+  }
+}
+
+TEST(TerminalConsole, DumbTerminalGetsPlainText) {
+  Child child = Child::InTerminal([] {
+    UseEnvironment("dumb", "C.UTF-8", nullptr);
+    ProgramState s;
+    DrawScreen(s, "Plain");
+    EndChild(s);
+  });
+  child.Wait();
+  EXPECT_EQ(child.Sent().find('\x1b'), std::string::npos);
+  EXPECT_NE(child.Sent().find("Plain"), std::string::npos);
+}
+
+TEST(TerminalConsole, AStandardInputThatIsNoTerminalIsNeverRead) {
+  Child child = Child::InTerminal([] {
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    int input[2];
+    if (pipe(input) != 0 || write(input[1], "k", 1) != 1) _exit(9);
+    dup2(input[0], STDIN_FILENO);
+    ProgramState s;
+    DrawScreen(s, "Waiting");
+    s.WaitSeconds = 1;
+    TimedWait(s);
+    char byte = 0;
+    _exit(read(STDIN_FILENO, &byte, 1) == 1 && byte == 'k' ? 0 : 4);
+  });
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace natalgen::dos
