@@ -4,6 +4,7 @@
 #include <new>
 
 #include "dos/directory_queries.h"
+#include "dos/text_file.h"
 #include "dos/video_query.h"
 #include "records/record_loop.h"
 #include "run/configuration.h"
@@ -68,10 +69,12 @@ int RunNatalgen(ProgramState& s) {
       RunStages(s);
     } catch (const ProgramExit&) {
       throw;
+    } catch (const dos::TextFileError& failure) {
+      ErrorTrap(s, failure.what());  // already names the file and the reason
     } catch (const std::bad_alloc&) {
       ErrorTrap(s, "out of memory");
     } catch (const std::exception& failure) {
-      ErrorTrap(s, failure.what());
+      ErrorTrap(s, std::string("unexpected failure: ") + failure.what());
     } catch (...) {
       ErrorTrap(s, "unexpected failure");
     }
