@@ -106,15 +106,21 @@ TEST_P(InstructionScreenInTerminal, ExitLeavesTheFrameOnTheScreenWithTheCursorBe
   EXPECT_EQ(end->code, kInstructionStatus);
   EmulatedTerminal& screen = session.Screen();
   EXPECT_FALSE(screen.AlternateScreen());
-  // The line break below the frame's last row scrolls the screen up by one row.
-  const int bottom = Rows() - 1;
-  EXPECT_TRUE(Frame(screen, 0, bottom));
-  for (const auto& line : kInstructions) EXPECT_TRUE(CentredOn(screen, line.row - 1, line.text));
-  EXPECT_EQ(screen.CursorRow(), bottom + 1);
+  // The line break below the frame's last row, and the line on standard error that says
+  // why the run ended, scroll the screen up; the frame and the instructions go with it.
+  const int bottom = BottomFrameRow(screen);
+  ASSERT_GT(bottom, 0) << screen.ScreenText();
+  ASSERT_LT(bottom, Rows());
+  const int shift = bottom - Rows();
+  EXPECT_TRUE(Frame(screen, 1 + shift, bottom));
+  for (const auto& line : kInstructions) EXPECT_TRUE(CentredOn(screen, line.row + shift, line.text));
+  EXPECT_GT(screen.CursorRow(), bottom);
   EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_NE(screen.FindRow("natalgen: no output directory"), 0) << screen.ScreenText();
   // What the shell writes next comes out in the terminal's own colours.
+  const int prompt_row = screen.CursorRow();
   screen.Feed("$");
-  TerminalColours prompt = screen.ColoursAt(bottom + 1, 1);
+  TerminalColours prompt = screen.ColoursAt(prompt_row, 1);
   EXPECT_TRUE(prompt.default_foreground && prompt.default_background && !prompt.bold && !prompt.blink)
       << prompt.foreground << " on " << prompt.background;
 }

@@ -48,11 +48,18 @@ inline ::testing::AssertionResult Frame(const EmulatedTerminal& t, int top, int 
     if (t.GlyphAt(row, 1) != kVertical || t.GlyphAt(row, 79) != kVertical)
       return ::testing::AssertionFailure() << "no side borders on row " << row << "\n" << t.ScreenText();
   }
-  for (int row = 1; row <= t.Rows(); ++row) {
+  for (int row = std::max(top, 1); row <= bottom; ++row) {
     if (t.GlyphAt(row, 80) != U' ')
       return ::testing::AssertionFailure() << "column 80 written on row " << row << "\n" << t.ScreenText();
   }
   return ::testing::AssertionSuccess();
+}
+
+// The row of the frame's bottom line, or 0 when none shows.
+inline int BottomFrameRow(const EmulatedTerminal& t) {
+  for (int row = t.Rows(); row >= 1; --row)
+    if (t.GlyphAt(row, 1) == kBottomLeft) return row;
+  return 0;
 }
 
 // A text starting in the column that centres it on a row.
