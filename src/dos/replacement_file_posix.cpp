@@ -77,7 +77,8 @@ void ReplacementFile::Begin(const std::string& dosPath) {
     std::free(resolved);
   }
 
-  // An existing target that could not be opened for writing fails here, as before.
+  // An existing list that this user may not write is not replaced: the run fails here,
+  // before any record is read.
   struct stat existing {};
   if (stat(target.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) Fail("cannot create", target, EISDIR);
@@ -100,6 +101,8 @@ void ReplacementFile::WriteLine(const std::string& line) {
 }
 
 void ReplacementFile::Commit() {
+  // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
+  if (fd_ < 0) throw TextFileError("cannot write " + target_host_path_ + ": it was never created");
   WriteAll(fd_, pending_, target_host_path_);
   struct stat existing {};
   mode_t mode = NewFileMode();
@@ -109,7 +112,6 @@ void ReplacementFile::Commit() {
   }
   if (fchmod(fd_, mode) != 0) Fail("cannot write", target_host_path_, errno);
   if (fsync(fd_) != 0) Fail("cannot write", target_host_path_, errno);
-  // A failure from here leaves the temporary file for Abandon to remove.
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail("cannot write", target_host_path_, errno);
