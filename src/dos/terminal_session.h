@@ -6,10 +6,10 @@
 
 namespace natalgen::dos {
 
-// When standard input is a terminal, puts it in non-canonical mode without echo. From now
-// until ReleaseTerminal, an exit of the process or SIGINT, SIGTERM, SIGHUP or SIGQUIT
-// restores the input modes and writes the hand-back bytes; a signal then ends the process
-// by its default action.
+// When standard input is a terminal and the process runs in its foreground, puts it in
+// non-canonical mode without echo. From now until ReleaseTerminal, an exit of the process
+// or SIGINT, SIGTERM, SIGHUP or SIGQUIT restores the input modes and writes the hand-back
+// bytes; a signal then ends the process by its default action.
 void TakeTerminal();
 // The bytes that put the display back when the process ends before ReleaseTerminal
 // (plain colours, the cursor shown and below the screen). At most 127 bytes.

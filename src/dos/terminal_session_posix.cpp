@@ -81,7 +81,10 @@ bool InputWaiting(int milliseconds) {
 void TakeTerminal() {
   InstallHandlers();
   g_keyboard = 0;
-  if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
+  // A run started in the background leaves the keyboard to the shell: changing the
+  // terminal's modes from there would stop the process.
+  if (isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
+      tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
     termios modes = g_saved_modes;
     // Signals from the keyboard stay on, so that Ctrl-C still ends the run.
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "dos/console.h"
-#include "dos/video_query.h"
+#include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
 
@@ -39,17 +39,13 @@ void DrawScreen(ProgramState& s, const std::string& message) {
   ShowMessageLine(s);
 }
 
-// Hands the screen back as the exit does, then ends the child.
 [[noreturn]] void EndChild(ProgramState& s) {
-  std::int16_t unused = 0;
-  VideoQuery(unused, unused, s.VideoRows, unused, s.VideoFlags);
-  if (s.VideoRows < 2) s.VideoRows = 24;
-  s.Screen.LiftWindow();
-  s.Screen.MoveTo(s.VideoRows, 79);
-  s.Screen.SetColours(7, 0);
-  s.Screen.LineBreak();
-  ActiveConsole().Finish(s.Screen);
-  _exit(0);
+  try {
+    ExitProgram(s);
+  } catch (const ProgramExit& exit) {
+    _exit(exit.status);
+  }
+  _exit(99);
 }
 
 class Child {
