@@ -112,13 +112,14 @@ class Child {
     }
     return true;
   }
-  // Waits for the child's end and returns its wait status; reads what it sent.
+  // Waits for the child's end (or its stop) and returns its wait status; reads what it
+  // sent.
   int Wait() {
     while (ReadSome(100)) {
     }
     int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    waitpid(pid_, &status, WUNTRACED);
+    if (!WIFSTOPPED(status)) pid_ = -1;
     return status;
   }
   void Type(const std::string& keys) {
@@ -156,7 +157,8 @@ class Child {
   }
   bool Exited() const {
     siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) ==
+               0 &&
            info.si_pid == pid_;
   }
 
@@ -289,6 +291,27 @@ TEST(TerminalConsole, DumbTerminalGetsPlainText) {
   child.Wait();
   EXPECT_EQ(child.Sent().find('\x1b'), std::string::npos);
   EXPECT_NE(child.Sent().find("Plain"), std::string::npos);
+}
+
+TEST(TerminalConsole, ARunInTheBackgroundLeavesTheKeyboardAlone) {
+  Child child = Child::InTerminal([] {
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    const pid_t run = fork();
+    if (run == 0) {
+      setpgid(0, 0);  // no longer in the terminal's foreground
+      ProgramState s;
+      DrawScreen(s, "In the background");
+      EndChild(s);
+    }
+    int status = 0;
+    waitpid(run, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) kill(run, SIGKILL);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+  });
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was stopped";
+  EXPECT_TRUE(LineAtATime(child.Modes()));
+  EXPECT_NE(child.Sent().find("In the background"), std::string::npos);
 }
 
 TEST(TerminalConsole, AStandardInputThatIsNoTerminalIsNeverRead) {
