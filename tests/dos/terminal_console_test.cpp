@@ -103,11 +103,12 @@ class Child {
   }
 
   // Reads what the child sends until wanted has come (or the child ends, or 10 s pass).
-  bool ReadUntil(const std::string& wanted) {
+  // Looks from byte `from` of what was sent.
+  bool ReadUntil(const std::string& wanted, std::size_t from = 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (sent_.find(wanted) == std::string::npos) {
+    while (sent_.find(wanted, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) {
-        return sent_.find(wanted) != std::string::npos;
+        return sent_.find(wanted, from) != std::string::npos;
       }
     }
     return true;
@@ -252,6 +253,54 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
     EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25h"))
         << "plain colours, the cursor shown on a new line below the frame";
   }
+}
+
+TEST(TerminalConsole, CtrlZHandsTheTerminalBackAndTheRunTakesItAgainWhenItGoesOn) {
+  Child child = Child::InTerminal([] {
+    // This child plays the shell, with the run as its job.
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    const pid_t run = fork();
+    if (run == 0) {
+      setpgid(0, 0);
+      while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
+      ProgramState s;
+      DrawScreen(s, "Waiting");
+      s.WaitSeconds = 30;
+      TimedWait(s);
+      EndChild(s);
+    }
+    signal(SIGTTOU, SIG_IGN);
+    setpgid(run, run);
+    tcsetpgrp(STDIN_FILENO, run);
+    int status = 0;
+    waitpid(run, &status, WUNTRACED);
+    if (!WIFSTOPPED(status)) _exit(6);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    char line[16];
+    if (write(STDOUT_FILENO, "[stopped]", 9) != 9 || read(STDIN_FILENO, line, sizeof line) <= 0) {
+      _exit(7);
+    }
+    tcsetpgrp(STDIN_FILENO, run);
+    kill(-run, SIGCONT);
+    waitpid(run, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 8);
+  });
+  ASSERT_TRUE(child.ReadUntil("Waiting"));
+  EXPECT_TRUE(KeyAtATime(child.Modes()));
+  child.Type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(child.ReadUntil("[stopped]"));
+  EXPECT_TRUE(LineAtATime(child.Modes()));
+  EXPECT_NE(child.Sent().find("\x1b[?25h[stopped]"), std::string::npos);
+
+  const std::size_t stopped_at = child.Sent().size();
+  child.Type("fg\n");
+  ASSERT_TRUE(child.ReadUntil("Waiting", stopped_at)) << "the screen is drawn afresh";
+  EXPECT_NE(child.Sent().find("\x1b[2J", stopped_at), std::string::npos);
+  EXPECT_TRUE(KeyAtATime(child.Modes()));
+  child.Type("q");
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(LineAtATime(child.Modes()));
 }
 
 TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
