@@ -10,6 +10,15 @@ namespace natalgen {
 namespace {
 
 constexpr std::int16_t kBatchLines = 499;
+constexpr std::size_t kNameColumn = 10;  // 0-based, behind "BMMDDCCYY "
+
+// A damaged record must not split its line or end the file for a DOS reader: CR, LF and
+// Ctrl-Z inside a name or town become blanks. Every other byte is written as it stands.
+void BlankLineBreaks(std::string& line) {
+  for (std::size_t i = kNameColumn; i < line.size(); ++i) {
+    if (line[i] == '\r' || line[i] == '\n' || line[i] == '\x1A') line[i] = ' ';
+  }
+}
 
 }  // namespace
 
@@ -30,6 +39,7 @@ void AddBirthdayLine(ProgramState& s) {
   line += s.UserName;
   line += ", from ";
   line += s.UserTown;
+  BlankLineBreaks(line);
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);
