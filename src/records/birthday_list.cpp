@@ -10,13 +10,12 @@ namespace natalgen {
 namespace {
 
 constexpr std::int16_t kBatchLines = 499;
-constexpr std::size_t kNameColumn = 10;  // 0-based, behind "BMMDDCCYY "
 
-// A damaged record must not split its line or end the file for a DOS reader: CR, LF and
-// Ctrl-Z inside a name or town become blanks. Every other byte is written as it stands.
-void BlankLineBreaks(std::string& line) {
-  for (std::size_t i = kNameColumn; i < line.size(); ++i) {
-    if (line[i] == '\r' || line[i] == '\n' || line[i] == '\x1A') line[i] = ' ';
+// A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
+// list early for a DOS reader; such a byte is written as a blank.
+void BlankLineBreaks(std::string& line, std::size_t from) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '\r' || line[i] == '\n' || line[i] == '\x1a') line[i] = ' ';
   }
 }
 
@@ -36,10 +35,11 @@ void AddBirthdayLine(ProgramState& s) {
   line += s.BirthdayCentury;
   line.append(s.BirthdayText, 6, 2);
   line += ' ';
+  const std::size_t fields = line.size();
   line += s.UserName;
   line += ", from ";
   line += s.UserTown;
-  BlankLineBreaks(line);
+  BlankLineBreaks(line, fields);
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

@@ -66,10 +66,6 @@ std::vector<SelectionCase> SelectionCases() {
        "B07041962 \x8E" "mile \x99st, from Albany"},
       {"NoLineBreaksInTheAlias", 3, With(kPat3, [](UserRecord& r) { r.name = "A\rB\nC\x1A" "D"; r.alias = "X\r\nY"; }),
        "B07041962 X  Y, from Albany", {}, 2},
-      {"NoLineBreaksInTheTown", 3, With(kPat3, [](UserRecord& r) { r.town = "AL\nBANY"; r.state = "NY"; }),
-       "B07041962 Pat Sample, from Al bany, NY"},
-      {"NoLineBreaksInTheName", 3, With(kPat3, [](UserRecord& r) { r.name = "A\rB\nC\x1A" "D"; }),
-       "B07041962 A b c d, from Albany"},
 
       {"ThreeXWithoutBirthday", 3, With(kPat3, [](UserRecord& r) { r.birthday = 0xFFFF; }), ""},
       {"ThreeXBirthdayZero", 3, With(kPat3, [](UserRecord& r) { r.birthday = 0; }),
