@@ -40,13 +40,13 @@ void ExcludeProfiles(ProgramState& s, std::string list) {
   while (!list.empty()) {
     const std::size_t blank_at = list.find(' ');
     AddExcludedProfile(s, list.substr(0, blank_at), left_out);
-    list = blank_at == std::string::npos ? std::string()
-                                         : WithoutLeadingBlanks(list.substr(blank_at));
+    list =
+        blank_at == std::string::npos ? std::string() : WithoutLeadingBlanks(list.substr(blank_at));
   }
   if (!left_out.empty()) {
-    s.Warnings.push_back(NameWithHostPath(s.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
-                         " security profiles can be excluded; the users of " + left_out +
-                         " stay in the list");
+    s.Warnings.push_back(
+        NameWithHostPath(s.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
+        " security profiles can be excluded; the users of " + left_out + " stay in the list");
   }
 }
 

@@ -14,12 +14,11 @@ void TakeCommandLine(ProgramState& s) {
   const std::string& tail = s.CommandTail;
   const bool host_directory = !tail.empty() && tail.front() == '/';
   if (!host_directory && tail.find(":\\") != 1) {
-    s.ExitReason = tail.empty()
-                       ? "no output directory: give one on the command line (for example "
-                         "C:\\TODAY\\) or in NATALGEN.CFG"
-                       : "no output directory: \"" + tail +
-                             "\" on the command line is not a drive and directory such as "
-                             "C:\\TODAY\\";
+    s.ExitReason = tail.empty() ? "no output directory: give one on the command line (for example "
+                                  "C:\\TODAY\\) or in NATALGEN.CFG"
+                                : "no output directory: \"" + tail +
+                                      "\" on the command line is not a drive and directory such as "
+                                      "C:\\TODAY\\";
     InstructionScreen(s);
   }
   s.OutputDirectory = tail;

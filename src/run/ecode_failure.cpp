@@ -13,8 +13,8 @@ std::string NameWithHostPath(const std::string& dosPath) {
 }
 
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
-  s.ExitReason = failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " +
-                 std::to_string(s.ECode) + ")";
+  s.ExitReason =
+      failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " + std::to_string(s.ECode) + ")";
   ReportECodeError(s);
 }
 

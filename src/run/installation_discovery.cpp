@@ -68,8 +68,7 @@ void ReadMakewild(ProgramState& s) {
   s.RecordNumber = 0;
   SeekRecord(s);
   s.TransferCount = s.RecordLength;
-  dos::FileRead(s.FileHandle, operation, s.ReadPosition, s.RecordBuffer, s.TransferCount,
-                s.ECode);
+  dos::FileRead(s.FileHandle, operation, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot read " + shown_name);
   // A file shorter than one record is not a board's configuration: it is passed over.
   if (s.TransferCount >= s.RecordLength) TakeUserFileDirectory(s);

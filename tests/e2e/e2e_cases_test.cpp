@@ -14,11 +14,10 @@
 // is as board/ gave it, except those under expected/files/, and no other file is there.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -192,8 +191,8 @@ RunResult RunProgram(const CaseSettings& settings, const fs::path& root, const f
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(directory.c_str()) != 0) {
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(directory.c_str()) != 0) {
       _exit(127);
     }
     execve(argv[0], argv.data(), envp.data());
@@ -235,7 +234,8 @@ void ExpectSameFiles(const std::map<std::string, std::string>& files,
     }
   }
   for (const auto& [name, content] : files) {
-    if (!expected.contains(name)) ADD_FAILURE() << name << " should not be there:" << Shown(content);
+    if (!expected.contains(name))
+      ADD_FAILURE() << name << " should not be there:" << Shown(content);
   }
 }
 
@@ -276,8 +276,8 @@ TEST_P(EndToEnd, RunEndsAsExpected) {
       ADD_FAILURE() << name << " was not written";
       continue;
     }
-    EXPECT_TRUE(std::regex_match(found->second, std::regex(pattern)))
-        << name << " holds:\n" << found->second;
+    EXPECT_TRUE(std::regex_match(found->second, std::regex(pattern))) << name << " holds:\n"
+                                                                      << found->second;
     files.erase(found);
   }
   ExpectSameFiles(files, expected_files);

@@ -43,11 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"BlankBeforeKeyIgnored", {" PATH=C:\\A\\"}, "", {}, 0},
         ConfigCase{"BlankBeforeEqualsIgnored", {"PATH =C:\\A\\"}, "", {}, 0},
         ConfigCase{"RemarksIgnored", {"; PATH=C:\\A\\", "", "OUTPUT=C:\\B\\"}, "", {}, 0},
-        ConfigCase{"CommaAndBlankSeparate",
-                   {"exclude=twit, new user"},
-                   "",
-                   {"TWIT", "NEW", "USER"},
-                   0},
+        ConfigCase{
+            "CommaAndBlankSeparate", {"exclude=twit, new user"}, "", {"TWIT", "NEW", "USER"}, 0},
         ConfigCase{"NoEmptyNames", {"EXCLUDE= ,twit,,guest , "}, "", {"TWIT", "GUEST"}, 0},
         ConfigCase{"LinesAddUp", {"EXCLUDE=TWIT", "EXCLUDE=GUEST"}, "", {"TWIT", "GUEST"}, 0},
         ConfigCase{"BareExcludeIgnored", {"EXCLUDE="}, "", {}, 0},

@@ -72,7 +72,8 @@ TEST_P(CommandTail, NamesTheDirectoryOnlyWithDriveOrHostRoot) {
   EXPECT_EQ(status, c.status);
   EXPECT_EQ(s.OutputFilePath, c.output_file_path);
   if (status == kStatusNoOutputDirectory) {
-    EXPECT_EQ(s.Screen.RowGlyphs(12).substr(18, 43), "NATALGEN -- example:    >NATALGEN C:\\TODAY\\");
+    EXPECT_EQ(s.Screen.RowGlyphs(12).substr(18, 43),
+              "NATALGEN -- example:    >NATALGEN C:\\TODAY\\");
     EXPECT_NE(s.ExitReason.find("no output directory"), std::string::npos) << s.ExitReason;
   }
 }

@@ -31,17 +31,15 @@ std::string Buffer(const std::string& text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DirectoryCompletion,
-    ::testing::Values(CompletionCase{"Root", Buffer(""), 3, "C:\\"},
-                      CompletionCase{"CurrentDirectory", Buffer("wildcat\\data"), 3,
-                                     "C:\\WILDCAT\\DATA\\"},
-                      CompletionCase{"OtherDrive", Buffer("BBS"), 4, "D:\\BBS\\"},
-                      CompletionCase{"PathElementClosed", Buffer("c:\\wildcat\\"), 4,
-                                     "C:\\WILDCAT\\"},
-                      CompletionCase{"PathElementOpen", Buffer("C:\\WILDCAT"), 4,
-                                     "C:\\WILDCAT\\"},
-                      CompletionCase{"TrailingBlanksGo", Buffer("C:\\WC  "), 3, "C:\\WC\\"},
-                      CompletionCase{"LongerThanTheBuffer", std::string(70, 'x') + '\0', 3,
-                                     "C:\\" + std::string(70, 'X') + "\\"}),
+    ::testing::Values(
+        CompletionCase{"Root", Buffer(""), 3, "C:\\"},
+        CompletionCase{"CurrentDirectory", Buffer("wildcat\\data"), 3, "C:\\WILDCAT\\DATA\\"},
+        CompletionCase{"OtherDrive", Buffer("BBS"), 4, "D:\\BBS\\"},
+        CompletionCase{"PathElementClosed", Buffer("c:\\wildcat\\"), 4, "C:\\WILDCAT\\"},
+        CompletionCase{"PathElementOpen", Buffer("C:\\WILDCAT"), 4, "C:\\WILDCAT\\"},
+        CompletionCase{"TrailingBlanksGo", Buffer("C:\\WC  "), 3, "C:\\WC\\"},
+        CompletionCase{"LongerThanTheBuffer", std::string(70, 'x') + '\0', 3,
+                       "C:\\" + std::string(70, 'X') + "\\"}),
     [](const ::testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
 
 }  // namespace
