@@ -35,5 +35,18 @@ install: all
 package: all
 	cd $(BUILD) && cpack -G DEB
 
+# The sample board: drive C: is build/demo/, the board and its NATALGEN.CFG are in
+# C:\WC30\, and the configuration sends TODAY.BIR to C:\TODAY\.
+DEMO := $(BUILD)/demo
+demo: all
+	rm -rf $(DEMO)
+	mkdir -p $(DEMO)/WC30 $(DEMO)/TODAY
+	$(BUILD)/mkuserfile demo/ALLUSERS.users $(DEMO)/WC30/ALLUSERS.DAT
+	cp demo/NATALGEN.CFG $(DEMO)/WC30/NATALGEN.CFG
+	cd $(DEMO)/WC30 && NATALGEN_DRIVES='C=$(abspath $(DEMO))' $(abspath $(BUILD))/natalgen
+	@echo
+	@echo "$(DEMO)/TODAY/TODAY.BIR:"
+	@cat $(DEMO)/TODAY/TODAY.BIR
+
 clean:
 	rm -rf build build-sanitize build-fuzz

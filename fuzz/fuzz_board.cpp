@@ -94,7 +94,7 @@ const fs::path& Board() {
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;  // relative path -> list contents ("" for others)
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    std::string relative = fs::relative(entry.path(), root).string();
+    std::string relative = entry.path().lexically_relative(root).string();
     files[relative] = entry.is_regular_file() && IsListName(entry.path()) ? ReadFile(entry.path()) : "";
   }
   return files;
@@ -115,7 +115,7 @@ void CheckListLayout(const std::string& where, const std::string& list) {
         line[9] != ' ')
       Fail(label + ": does not begin with B, eight digits and a blank");
     if (line.find(", from ", 11) == std::string::npos) Fail(label + ": no name before \", from \"");
-    if (line.find_first_of("\r\n") != std::string::npos) Fail(label + ": a line break inside the line");
+    if (line.find_first_of("\r\n\x1a") != std::string::npos) Fail(label + ": a line break or Ctrl-Z inside the line");
     start = end + 2;
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A board on disk for fuzz targets: a fresh directory per input with the files the input
 // makes, an earlier TODAY.BIR in OUT\ that a failed run must leave alone, and a whole run of
-// the program inside this process. Every broken promise aborts, so the fuzzer keeps the input.
+// the program inside this process, which works in the board directory from the first input on
+// (so the fuzzer must be given absolute paths). Every broken promise aborts, so the fuzzer
+// keeps the input.
 
 #include <cstddef>
 #include <cstdint>

@@ -5,17 +5,19 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-findings=build-fuzz/findings
+# Every path absolute: a target works inside its board directory.
+root="$PWD"
+findings="$root/build-fuzz/findings"
 mkdir -p "$findings"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
 pids=()
 names=()
-for seeds in fuzz/corpus/*/; do
+for seeds in "$root"/fuzz/corpus/*/; do
   name="$(basename "$seeds")"
   mkdir -p "$scratch/$name"
-  NATALGEN_FUZZ_DIR="$scratch" build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  NATALGEN_FUZZ_DIR="$scratch" "$root"/build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/$name-" \
     "$scratch/$name" "$seeds" >"$scratch/$name.log" 2>&1 &
   pids+=("$!")
@@ -29,7 +31,7 @@ for i in "${!pids[@]}"; do
     echo "fuzz ${names[$i]}: ${runs:-?} inputs in ${seconds} s, no finding"
   else
     failed=1
-    echo "fuzz ${names[$i]}: FINDING (kept in $findings/)"
+    echo "fuzz ${names[$i]}: FINDING (kept in build-fuzz/findings/)"
     grep -v '^#' "$scratch/${names[$i]}.log" | tail -40
   fi
 done

@@ -22,10 +22,14 @@ std::string DescribeDosError(int dos_error) {
       return "invalid handle";
     case kInvalidAccessCode:
       return "invalid access code";
+    case kInvalidData:
+      return "invalid data";
     case kInvalidDrive:
       return "invalid drive";
     case kGeneralFailure:
       return "general failure";
+    case kSharingViolation:
+      return "sharing violation";
     case kDiskFull:
       return "disk full";
     default:

@@ -12,8 +12,10 @@ enum DosError : int {
   kAccessDenied = 5,
   kInvalidHandle = 6,
   kInvalidAccessCode = 12,
+  kInvalidData = 13,
   kInvalidDrive = 15,
   kGeneralFailure = 31,
+  kSharingViolation = 32,
   kDiskFull = 39,
 };
 

@@ -52,7 +52,8 @@ std::optional<int> OpenFlagsOf(std::int16_t access_mode) {
 
 // ECode 0 and the new handle's descriptor, or the failure.
 std::int16_t OpenExisting(const std::string& host_path, int flags, std::uint16_t& handle) {
-  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  // Not blocking, so that a FIFO given as a name cannot hang the run.
+  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) return ECodeOf(DosErrorOfOpen(errno, host_path));
   struct stat status {};
   std::int16_t failure = 0;

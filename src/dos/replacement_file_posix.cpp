@@ -54,6 +54,15 @@ void WriteAll(int fd, std::string& pending, const std::string& path) {
   pending.clear();
 }
 
+// The board often runs as another user, so the new list keeps the old one's owner and
+// group where this user may give them (the superuser), or at least its group (one this
+// user belongs to).
+void KeepOwnerWherePossible(int fd, const struct stat& existing) {
+  if (fchown(fd, existing.st_uid, existing.st_gid) == 0) return;
+  if (fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0) return;
+  // Neither is this user's to give: the list is this user's, as a file it creates would be.
+}
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
@@ -68,7 +77,8 @@ void ReplacementFile::Begin(const std::string& dosPath) {
     std::free(resolved);
   }
 
-  // An existing target that could not be opened for writing fails here, as before.
+  // An existing list that this user may not write is not replaced: the run fails here,
+  // before any record is read.
   struct stat existing {};
   if (stat(target.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) Fail("cannot create", target, EISDIR);
@@ -91,13 +101,17 @@ void ReplacementFile::WriteLine(const std::string& line) {
 }
 
 void ReplacementFile::Commit() {
+  // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
+  if (fd_ < 0) throw TextFileError("cannot write " + target_host_path_ + ": it was never created");
   WriteAll(fd_, pending_, target_host_path_);
   struct stat existing {};
-  const mode_t mode =
-      stat(target_host_path_.c_str(), &existing) == 0 ? existing.st_mode & 07777 : NewFileMode();
+  mode_t mode = NewFileMode();
+  if (stat(target_host_path_.c_str(), &existing) == 0) {
+    KeepOwnerWherePossible(fd_, existing);
+    mode = existing.st_mode & 0777;
+  }
   if (fchmod(fd_, mode) != 0) Fail("cannot write", target_host_path_, errno);
   if (fsync(fd_) != 0) Fail("cannot write", target_host_path_, errno);
-  // A failure from here leaves the temporary file for Abandon to remove.
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail("cannot write", target_host_path_, errno);

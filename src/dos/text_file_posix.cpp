@@ -29,7 +29,8 @@ int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path
     throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
                         DescribeECode(ECodeOf(kInvalidDrive)));
   }
-  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  // Not blocking, so that a FIFO given as a name cannot hang the run.
+  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) Fail("open", host_path, errno);
   struct stat status {};
   if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {

@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::int16_t kBatchLines = 499;
 
+// A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
+// list early for a DOS reader; such a byte is written as a blank.
+void BlankLineBreaks(std::string& line, std::size_t from) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '\r' || line[i] == '\n' || line[i] == '\x1a') line[i] = ' ';
+  }
+}
+
 }  // namespace
 
 void OpenBirthdayList(ProgramState& s) {
@@ -27,9 +35,11 @@ void AddBirthdayLine(ProgramState& s) {
   line += s.BirthdayCentury;
   line.append(s.BirthdayText, 6, 2);
   line += ' ';
+  const std::size_t fields = line.size();
   line += s.UserName;
   line += ", from ";
   line += s.UserTown;
+  BlankLineBreaks(line, fields);
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

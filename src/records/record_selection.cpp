@@ -1,6 +1,6 @@
 #include "records/record_selection.h"
 
-#include <string_view>
+#include <algorithm>
 
 #include "dos/text_routines.h"
 #include "records/ascii_case.h"
@@ -35,8 +35,10 @@ bool Version3(const ProgramState& s) { return s.UserFileVersion >= 3; }
 
 bool ProfileIsExcluded(ProgramState& s) {
   TakeText(s.RecordBuffer, kProfile + 1, ByteAt(s.RecordBuffer, kProfile), s.ProfileName);
-  for (int i = 1; i <= s.ExcludedCount; ++i) {
-    if (s.ProfileName == s.ExcludedProfiles[static_cast<std::size_t>(i)]) return true;
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(s.ExcludedCount), s.ExcludedProfiles.size() - 1);
+  for (std::size_t i = 1; i <= count; ++i) {
+    if (s.ProfileName == s.ExcludedProfiles[i]) return true;
   }
   return false;
 }

@@ -41,6 +41,8 @@ void ReadHeader(ProgramState& s) {
   dos::FileRead(s.FileHandle, read, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
   if (s.ECode > 0) ReportUserFileError(s, "cannot read the header of");
   s.RecordLength = ReadHeaderWord(s, 13);
+  // A damaged header: the fields would lie outside the record, and a length of 0 would
+  // read the same slot for ever.
   if (s.RecordLength < kSmallest3xRecordLength) {
     s.ECode = kInvalidData;
     s.ExitReason = "cannot read " + UserFileNamed(s) + ": its header gives a record length of " +

@@ -1,5 +1,7 @@
 #include "run/command_tail.h"
 
+#include "run/plain_text.h"
+
 namespace natalgen {
 
 std::string MakeCommandTail(const std::vector<std::string>& arguments) {
@@ -8,11 +10,8 @@ std::string MakeCommandTail(const std::vector<std::string>& arguments) {
     if (!tail.empty()) tail += ' ';
     tail += argument;
   }
-  tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size()
-                                                                   : tail.find_first_not_of(' '));
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  tail = WithoutLeadingBlanks(tail);
+  MakeCapitals(tail);
   return tail;
 }
 

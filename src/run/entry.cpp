@@ -29,7 +29,9 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
 
   ProgramState s;
   s.CommandTail = MakeCommandTail(arguments);
-  return RunNatalgen(s);
+  const int exit_status = RunNatalgen(s);
+  for (const std::string& warning : s.Warnings) std::cerr << "natalgen: " << warning << '\n';
+  return exit_status;
 }
 
 }  // namespace natalgen

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
@@ -100,6 +101,9 @@ struct ProgramState {
   // why when the run did not succeed (empty on success).
   int ExitStatus = 0;
   std::string ExitReason;
+  // Lines for standard error about settings that could not be followed in full; said
+  // after the screen is handed back, whatever the ending.
+  std::vector<std::string> Warnings;
   bool ErrorTrapArmed = false;
 };
 

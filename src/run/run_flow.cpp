@@ -1,7 +1,86 @@
 #include "run/run_flow.h"
 
+#include <exception>
+#include <new>
+
+#include "dos/directory_queries.h"
+#include "dos/text_file.h"
+#include "dos/video_query.h"
+#include "records/record_loop.h"
+#include "run/configuration.h"
+#include "run/installation_discovery.h"
+#include "screen/error_screens.h"
+#include "screen/exit_program.h"
+#include "screen/frame.h"
+
 namespace natalgen {
 
-int RunNatalgen(ProgramState&) { return 0; }
+namespace {
+
+// A display that cannot tell its rows is taken as the PC's 25.
+constexpr int kRowsWhenUnknown = 25;
+
+void ClearWholeScreen(ProgramState& s) {
+  std::int16_t mode = 0;
+  std::int16_t columns = 0;
+  std::int16_t rows = 0;
+  std::int16_t memory = 0;
+  std::int16_t flags = 0;
+  dos::VideoQuery(mode, columns, rows, memory, flags);
+  s.Screen.Reset(rows >= 2 ? rows : kRowsWhenUnknown);
+}
+
+void StartUp(ProgramState& s) {
+  s.False = 0;
+  s.True = static_cast<std::int16_t>(~s.False);
+  s.ErrorLogName = "NATALGEN.ERR";
+  dos::DosVersionQuery(s.DosVersion);
+  s.ShareMode = s.DosVersion > 299 ? 4 : 2;
+  ClearWholeScreen(s);
+}
+
+void ShowFramedScreen(ProgramState& s) {
+  s.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
+  s.BannerLine2 = " The birthday list of a bulletin board, rebuilt for today's hosts ";
+  s.BannerLine3 = " Free for every sysop to use and pass on ";
+  DrawFrame(s);
+  s.TextForeground = 15;
+  s.TextBackground = 0;
+  ApplyColours(s);
+}
+
+[[noreturn]] void RunStages(ProgramState& s) {
+  ShowFramedScreen(s);
+  FindMakewild(s);
+  ReadConfiguration(s);
+  ChooseUserFile(s);
+  RunRecordLoop(s);
+}
+
+}  // namespace
+
+int RunNatalgen(ProgramState& s) {
+  StartUp(s);
+  try {
+    // The error trap: every failure that no caller tests for ends here, from now until
+    // ExitProgram begins. ExitProgram itself ends the run by throwing ProgramExit.
+    s.ErrorTrapArmed = true;
+    try {
+      RunStages(s);
+    } catch (const ProgramExit&) {
+      throw;
+    } catch (const dos::TextFileError& failure) {
+      ErrorTrap(s, failure.what());  // already names the file and the reason
+    } catch (const std::bad_alloc&) {
+      ErrorTrap(s, "out of memory");
+    } catch (const std::exception& failure) {
+      ErrorTrap(s, std::string("unexpected failure: ") + failure.what());
+    } catch (...) {
+      ErrorTrap(s, "unexpected failure");
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
 
 }  // namespace natalgen

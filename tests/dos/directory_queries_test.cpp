@@ -39,9 +39,9 @@ TEST_P(FileFindCountTest, CountsMatchingEntriesDirectoriesIncluded) {
   Make("Data/x.bir");
   Make("Data/Y.BIR");
   Make("README");
-  std::string spec = GetParam().first + '\0';
+  std::string name = GetParam().first + '\0';
   std::int32_t count = -1;
-  FileFindCount(spec, count);
+  FileFindCount(name, count);
   EXPECT_EQ(count, GetParam().second) << GetParam().first;
 }
 
@@ -209,9 +209,9 @@ TEST_F(PathSearchTest, DirectoriesAreNotFoundWithAttributeZero) {
   MakeDirectory("WILDCAT/MAKEWILD.DAT");
   EXPECT_EQ(Search("{R}WILDCAT", "MAKEWILD.DAT"), std::nullopt);
   EXPECT_EQ(Search("{R}WILDCAT", "MAKEWILD.DAT", 0x10), "");
-  std::string spec = "MAKEWILD.DAT\0"s;
+  std::string name = "MAKEWILD.DAT\0"s;
   std::int32_t count = 0;
-  FileFindCount(spec, count);
+  FileFindCount(name, count);
   EXPECT_EQ(count, 1);
 }
 

@@ -257,6 +257,9 @@ TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {
   FileRewind(words_.handle, size, words_.ecode);
   EXPECT_EQ(words_.ecode, 0);
   EXPECT_EQ(size, 0);
+  EXPECT_EQ(Read(4, 0, 4), "....");
+  EXPECT_EQ(count_, 0);
+  EXPECT_EQ(words_.ecode, 0);
   std::int16_t rc = 0;
   FileClose(first, rc);
 
@@ -265,6 +268,14 @@ TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {
   FileRewind(closed, size, words_.ecode);
   EXPECT_EQ(words_.ecode, 262);
   EXPECT_EQ(size, 7);
+}
+
+TEST_F(FileServicesTest, AFifoNeverHangsTheRun) {
+  ASSERT_EQ(mkfifo(Under("USERFILE.DAT").c_str(), 0600), 0);
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  Read(4);
+  EXPECT_EQ(words_.ecode, 0);
+  EXPECT_EQ(count_, 0);
 }
 
 TEST_F(FileServicesTest, OpensOnAMappedDrive) {

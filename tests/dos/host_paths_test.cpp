@@ -72,7 +72,9 @@ TEST(DescribeECode, ShortTexts) {
   EXPECT_EQ(DescribeECode(271), "invalid drive");
   EXPECT_EQ(DescribeECode(287), "general failure");
   EXPECT_EQ(DescribeECode(295), "disk full");
-  EXPECT_EQ(DescribeECode(288), "DOS error 32");
+  EXPECT_EQ(DescribeECode(269), "invalid data");
+  EXPECT_EQ(DescribeECode(288), "sharing violation");
+  EXPECT_EQ(DescribeECode(290), "DOS error 34");
   EXPECT_EQ(DescribeECode(1), "unsupported operation");
 }
 

@@ -72,5 +72,26 @@ TEST(ReplacementFile, ADirectoryThatIsNotThereCannotBeBegun) {
   EXPECT_FALSE(file.IsOpen());
 }
 
+TEST(ReplacementFile, ACommitThatCannotReplaceTheTargetFailsAndLeavesNoTemporaryFile) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  ReplacementFile file;
+  file.Begin(target.string());
+  file.WriteLine("new");
+  // Something else takes the name while the list is written.
+  std::filesystem::create_directory(target);
+  WriteFile(target / "inside", "");
+  try {
+    file.Commit();
+    FAIL() << "Commit succeeded";
+  } catch (const TextFileError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("cannot replace " + target.string() + ": ", 0), 0u)
+        << error.what();
+  }
+  file.Abandon();
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
 }  // namespace
 }  // namespace natalgen::dos

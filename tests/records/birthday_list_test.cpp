@@ -48,6 +48,17 @@ TEST_F(RecordStageTest, ReplacesAnExistingListKeepingItsPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
+TEST_F(RecordStageTest, ReplacesAnExistingListKeepingItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+  WriteFile(OutputFile(), "old\r\n");
+  ASSERT_EQ(chown(OutputFile().c_str(), 4321, 4322), 0);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusListWritten);
+  struct stat status {};
+  ASSERT_EQ(stat(OutputFile().c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+}
+
 TEST_F(RecordStageTest, ANewListGetsTheModeOfAnOrdinaryNewFile) {
   const mode_t previous = umask(027);
   const int status_code = Run(FileOf(3, {User("PAT", "RENO NV")}));

@@ -64,6 +64,8 @@ std::vector<SelectionCase> SelectionCases() {
        "B07041962 John O'Brien-smith, from Albany"},
       {"EightBitBytesUntranslated", 3, With(kPat3, [](UserRecord& r) { r.name = "\x8E" "MILE \x99ST"; }),
        "B07041962 \x8E" "mile \x99st, from Albany"},
+      {"NoLineBreaksInTheAlias", 3, With(kPat3, [](UserRecord& r) { r.name = "A\rB\nC\x1A" "D"; r.alias = "X\r\nY"; }),
+       "B07041962 X  Y, from Albany", {}, 2},
 
       {"ThreeXWithoutBirthday", 3, With(kPat3, [](UserRecord& r) { r.birthday = 0xFFFF; }), ""},
       {"ThreeXBirthdayZero", 3, With(kPat3, [](UserRecord& r) { r.birthday = 0; }),

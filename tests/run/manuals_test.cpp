@@ -238,5 +238,16 @@ TEST(Manuals, ManualPageShowsTheExamplesOfTheDocFile) {
   }
 }
 
+// The end-to-end cases run the board of the manuals with the configurations they show: the
+// commented example of the DOC file and the sample that is installed.
+TEST(Manuals, EndToEndCasesRunTheDocumentedConfigurations) {
+  const std::string cases = NATALGEN_SOURCE_DIR "/tests/e2e/cases/";
+  const std::string board_config = "/board/srv/dos/c/WC30/NATALGEN.CFG";
+  EXPECT_TRUE(
+      HasBlock(DocExamples(), Lines(ReadFile(cases + "documented_example" + board_config))));
+  EXPECT_EQ(ReadFile(cases + "sample_configuration" + board_config),
+            ReadFile(kDocDir + "NATALGEN.CFG"));
+}
+
 }  // namespace
 }  // namespace natalgen

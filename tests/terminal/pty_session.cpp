@@ -68,6 +68,7 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
   size.ws_col = static_cast<unsigned short>(options.columns);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  tcgetattr(slave_, &modes_before_);
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));

@@ -59,8 +59,9 @@ class PtySession {
   std::optional<ProcessEnd> WaitForExit(milliseconds timeout);
   bool Running() const { return !end_.has_value(); }
 
-  // The terminal modes as the program left them (read on the terminal side).
+  // The terminal modes now, as the program set or left them, and as they were before it.
   termios Modes() const;
+  const termios& ModesBefore() const { return modes_before_; }
   // Everything the program wrote, as raw bytes.
   const std::string& Transcript() const { return transcript_; }
 
@@ -74,6 +75,7 @@ class PtySession {
   int slave_ = -1;  // kept open so the modes can be read after the program ends
   int pidfd_ = -1;
   pid_t pid_ = -1;
+  termios modes_before_{};
   std::optional<ProcessEnd> end_;
   std::string transcript_;
 };

@@ -1,0 +1,51 @@
+#include "run/advice_screens.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "run/exit_status.h"
+#include "screen/exit_program.h"
+#include "screen/message_line.h"
+
+namespace natalgen {
+
+namespace {
+
+struct AdviceLine {
+  int row;
+  std::string_view text;
+};
+
+[[noreturn]] void ShowAdviceScreen(ProgramState& s, std::initializer_list<AdviceLine> lines) {
+  for (const AdviceLine& line : lines) {
+    s.MessageLine = line.text;
+    s.Screen.MoveToRow(line.row);
+    ShowMessageLine(s);
+  }
+  s.WaitSeconds = 3;
+  TimedWait(s);
+  s.TextForeground = 7;
+  s.TextBackground = 0;
+  s.Screen.SetColours(s.TextForeground, s.TextBackground);
+  ExitProgram(s);
+}
+
+}  // namespace
+
+[[noreturn]] void InstructionScreen(ProgramState& s) {
+  s.ExitStatus = kStatusNoOutputDirectory;
+  ShowAdviceScreen(s, {{10, "You MUST indicate the DRIVE and PATH for the"},
+                       {11, "TODAY.BIR file on the COMMAND LINE when starting"},
+                       {12, "NATALGEN -- example:    >NATALGEN C:\\TODAY\\"},
+                       {14, "or you may provide a configuration file for"},
+                       {15, "NATALGEN.  See the DOC file for details."}});
+}
+
+[[noreturn]] void MissingUserFileScreen(ProgramState& s) {
+  s.ExitStatus = kStatusNoUserFile;
+  ShowAdviceScreen(s, {{10, "Unable to locate USERFILE.DAT."},
+                       {12, "You must run NATALGEN in the directory where the USER"},
+                       {14, "data file is located for Wildcat! version 2.x"}});
+}
+
+}  // namespace natalgen

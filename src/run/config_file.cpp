@@ -1,0 +1,93 @@
+#include "run/config_file.h"
+
+#include <string_view>
+
+#include "dos/text_routines.h"
+#include "run/config_keys.h"
+#include "run/directory_search.h"
+#include "run/ecode_failure.h"
+#include "run/plain_text.h"
+
+namespace natalgen {
+
+namespace {
+
+const std::string kConfigFileName = "NATALGEN.CFG";
+constexpr std::int16_t kRoomForProfiles = 20;
+
+// A setting has its key in the very first column and something behind it.
+bool IsSetting(const std::string& line, std::string_view key) {
+  return line.size() > key.size() && line.compare(0, key.size(), key) == 0;
+}
+
+// Names past the room there is are left out, and said so once for the line.
+void AddExcludedProfile(ProgramState& s, const std::string& name, std::string& left_out) {
+  if (s.ExcludedCount < kRoomForProfiles) {
+    ++s.ExcludedCount;
+    s.ExcludedProfiles[s.ExcludedCount] = name;
+  } else {
+    left_out += left_out.empty() ? name : ", " + name;
+  }
+}
+
+// Names are separated by commas, blanks or both; no empty name is stored.
+void ExcludeProfiles(ProgramState& s, std::string list) {
+  std::string comma = ",";
+  std::string blank = " ";
+  dos::CharReplace(list, comma, blank);
+  list = WithoutLeadingBlanks(list);
+  std::string left_out;
+  while (!list.empty()) {
+    const std::size_t blank_at = list.find(' ');
+    AddExcludedProfile(s, list.substr(0, blank_at), left_out);
+    list =
+        blank_at == std::string::npos ? std::string() : WithoutLeadingBlanks(list.substr(blank_at));
+  }
+  if (!left_out.empty()) {
+    s.Warnings.push_back(
+        NameWithHostPath(s.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
+        " security profiles can be excluded; the users of " + left_out + " stay in the list");
+  }
+}
+
+void ChooseAliasMode(ProgramState& s, const std::string& line) {
+  if (line.find("ONLY") != std::string::npos) s.AliasMode = 1;
+  if (line.find("BOTH") != std::string::npos) s.AliasMode = 2;
+}
+
+}  // namespace
+
+bool FindConfigFile(ProgramState& s) {
+  CountMatchingFiles(s, kConfigFileName);
+  if (s.FoundCount >= 1) {
+    s.ConfigFilePath = kConfigFileName;
+  } else {
+    AskCurrentDirectory(s);  // only the drive it reports is used
+    SearchAlongPath(s, kConfigFileName);
+    if (DirectoryBufferIsBlank(s)) return false;
+    s.ConfigFilePath = CompletedDirectory(s) + kConfigFileName;
+  }
+  CountMatchingFiles(s, s.ConfigFilePath);
+  return s.FoundCount >= 1;
+}
+
+void ReadConfigFile(ProgramState& s) {
+  s.ConfigFile.OpenForReading(s.ConfigFilePath);
+  s.ExcludedCount = 0;
+  std::string line;
+  while (s.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
+  s.ConfigFile.Close();
+}
+
+void ApplyConfigLine(ProgramState& s, std::string line) {
+  MakeCapitals(line);
+  if (IsSetting(line, kKeyPath)) {
+    s.OutputDirectory = WithoutLeadingBlanks(line.substr(kKeyPath.size()));
+  } else if (IsSetting(line, kKeyExclude)) {
+    ExcludeProfiles(s, line.substr(kKeyExclude.size()));
+  } else if (IsSetting(line, kKeyAlias)) {
+    ChooseAliasMode(s, line);
+  }
+}
+
+}  // namespace natalgen

@@ -1,0 +1,23 @@
+#pragma once
+// NATALGEN.CFG: where it is found and what its lines set.
+
+#include <string>
+
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// Looks for NATALGEN.CFG in the current directory, then along the search path. True when
+// it is there; ConfigFilePath is then the name it was found under.
+bool FindConfigFile(ProgramState& s);
+
+// Reads ConfigFilePath line by line (through ConfigFile) and applies each line. A file
+// that cannot be opened or read throws dos::TextFileError.
+void ReadConfigFile(ProgramState& s);
+
+// One line as read from the file: in capitals, a PATH=, EXCLUDE= or ALIAS= line with a
+// value sets OutputDirectory, adds to ExcludedProfiles or sets AliasMode; any other line
+// is ignored. Profiles past the 20 there is room for are left out with a warning.
+void ApplyConfigLine(ProgramState& s, std::string line);
+
+}  // namespace natalgen

@@ -1,0 +1,105 @@
+#include "run/installation_discovery.h"
+
+#include "dos/file_services.h"
+#include "records/user_file.h"
+#include "run/advice_screens.h"
+#include "run/directory_search.h"
+#include "run/ecode_failure.h"
+#include "screen/error_screens.h"
+
+namespace natalgen {
+
+namespace {
+
+const std::string kMakewildName = "MAKEWILD.DAT";
+const std::string kUserFile3Name = "ALLUSERS.DAT";
+const std::string kUserFile2Name = "USERFILE.DAT";
+constexpr std::int32_t kMakewildRecordLength = 256;
+constexpr std::size_t kDirectoryLengthOffset = 163;
+constexpr std::size_t kDirectoryOffset = 164;
+constexpr unsigned kLongestUserFileDirectory = 60;
+// A path search that fails is repeated at once, 21 attempts in all, since a network drive
+// along the path may answer only on a later try.
+constexpr int kPathSearchAttempts = 21;
+
+bool LocateMakewild(ProgramState& s) {
+  CountMatchingFiles(s, kMakewildName);
+  if (s.FoundCount == 1) {
+    AskCurrentDirectory(s);
+    if (s.ECode != 0) ReportECodeFailure(s, "cannot learn the current directory");
+  } else {
+    AskCurrentDirectory(s);  // only the drive it reports is used
+    int attempt = 1;
+    SearchAlongPath(s, kMakewildName);
+    while (s.ECode != 0 && attempt < kPathSearchAttempts) {
+      ++attempt;
+      SearchAlongPath(s, kMakewildName);
+    }
+    if (s.ECode != 0) return false;
+  }
+  s.MakewildPath = CompletedDirectory(s) + kMakewildName;
+  CountMatchingFiles(s, s.MakewildPath);
+  return s.FoundCount >= 1;
+}
+
+// The directory is glued to the file name as it stands, so it must end in a backslash;
+// an empty one is a broken installation, one of more than 60 bytes is not trusted.
+void TakeUserFileDirectory(ProgramState& s) {
+  const auto length = static_cast<unsigned char>(s.RecordBuffer[kDirectoryLengthOffset]);
+  if (length == 0) ReportMakewildError(s);
+  s.UserFilePath = length <= kLongestUserFileDirectory
+                       ? s.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name
+                       : kUserFile3Name;
+}
+
+void ReadMakewild(ProgramState& s) {
+  const std::string shown_name = NameWithHostPath(s.MakewildPath);
+  std::int16_t operation = 0;
+  std::int16_t attribute = 0;
+  s.FileHandle = 0;
+  s.RecordLength = kMakewildRecordLength;
+  s.RecordBuffer.assign(kMakewildRecordLength, ' ');
+  s.AccessMode = s.ShareMode == 4 ? 0x40 : 0x00;
+  std::string file_name = s.MakewildPath + '\0';
+  s.ECode = 0;
+  dos::FileOpen(operation, file_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
+  if (s.ECode > 0) ReportECodeFailure(s, "cannot open " + shown_name);
+
+  s.RecordNumber = 0;
+  SeekRecord(s);
+  s.TransferCount = s.RecordLength;
+  dos::FileRead(s.FileHandle, operation, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
+  if (s.ECode > 0) ReportECodeFailure(s, "cannot read " + shown_name);
+  // A file shorter than one record is not a board's configuration: it is passed over.
+  if (s.TransferCount >= s.RecordLength) TakeUserFileDirectory(s);
+
+  std::string no_name;
+  dos::FileOpen(operation, no_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
+  if (s.ECode > 0) ReportECodeFailure(s, "cannot close " + shown_name);
+  s.FileHandle = 0;
+}
+
+}  // namespace
+
+void FindMakewild(ProgramState& s) {
+  if (LocateMakewild(s)) ReadMakewild(s);
+}
+
+void ChooseUserFile(ProgramState& s) {
+  if (s.UserFilePath.empty()) s.UserFilePath = kUserFile3Name;
+  CountMatchingFiles(s, s.UserFilePath);
+  if (s.FoundCount != 0) {
+    s.UserFileVersion = 3;
+    return;
+  }
+  const std::string tried = s.UserFilePath;
+  s.UserFilePath = kUserFile2Name;
+  s.UserFileVersion = 2;
+  CountMatchingFiles(s, s.UserFilePath);
+  if (s.FoundCount != 0) return;
+  s.ExitReason = "no user file: neither " + NameWithHostPath(tried) + " nor " +
+                 NameWithHostPath(s.UserFilePath) + " exists";
+  MissingUserFileScreen(s);
+}
+
+}  // namespace natalgen

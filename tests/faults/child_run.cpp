@@ -1,0 +1,161 @@
+#include "faults/child_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace natalgen::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+uid_t UnprivilegedUser() {
+  if (geteuid() != 0) return static_cast<uid_t>(-1);
+  const passwd* nobody = getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
+  std::string pattern = (fs::temp_directory_path() / "natalgen-output-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  output_dir_ = pattern;
+
+  int watch = -1;
+  if (options.stop_on_create) {
+    watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0 || inotify_add_watch(watch, options.stop_on_create->c_str(), IN_CREATE) < 0)
+      throw std::runtime_error("inotify failed");
+  }
+
+  std::vector<std::string> argv_text{program.string()};
+  argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> env_text{"PATH="};
+  for (const auto& [key, value] : options.environment) env_text.push_back(key + "=" + value);
+  const uid_t user = options.unprivileged ? UnprivilegedUser() : static_cast<uid_t>(-1);
+  const std::string out_path = (output_dir_ / "stdout").string();
+  const std::string err_path = (output_dir_ / "stderr").string();
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (options.file_size_limit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (chdir(options.directory.c_str()) != 0) _exit(127);
+    if (user != static_cast<uid_t>(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+
+  if (watch >= 0) {
+    // Stop the child at the first creation; give up when it ends first.
+    for (;;) {
+      pollfd fd{watch, POLLIN, 0};
+      poll(&fd, 1, 10);
+      char events[4096];
+      if (read(watch, events, sizeof events) > 0) {
+        kill(pid_, SIGSTOP);
+        int status = 0;
+        if (waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status)) {
+          stopped_ = true;
+        } else {
+          ChildEnd end;
+          end.signalled = WIFSIGNALED(status);
+          end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+          end_ = end;
+        }
+        break;
+      }
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ChildEnd end;
+        end.signalled = WIFSIGNALED(status);
+        end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        end_ = end;
+        break;
+      }
+    }
+    close(watch);
+  }
+}
+
+ChildRun::~ChildRun() {
+  if (!end_) {
+    kill(pid_, SIGKILL);
+    kill(pid_, SIGCONT);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(output_dir_, ignored);
+}
+
+long ChildRun::BytesRead() const {
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  for (std::string key; io >> key;) {
+    long value = 0;
+    io >> value;
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+void ChildRun::Continue() {
+  if (stopped_) kill(pid_, SIGCONT);
+  stopped_ = false;
+}
+
+ChildEnd ChildRun::Wait() {
+  if (!end_) {
+    Continue();
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ChildEnd end;
+    end.signalled = WIFSIGNALED(status);
+    if (end.signalled) end.signal = WTERMSIG(status);
+    else end.code = WEXITSTATUS(status);
+    end_ = end;
+  }
+  end_->standard_output = ReadAll(output_dir_ / "stdout");
+  end_->standard_error = ReadAll(output_dir_ / "stderr");
+  return *end_;
+}
+
+ChildEnd RunToEnd(const fs::path& program, const ChildOptions& options) {
+  ChildRun run(program, options);
+  return run.Wait();
+}
+
+}  // namespace natalgen::testing

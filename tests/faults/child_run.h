@@ -1,0 +1,65 @@
+#pragma once
+// The built program run as a child process without a terminal, for fault tests: its
+// output captured, an optional file-size limit, an optional unprivileged user (so that
+// directory permissions hold when the tests run as root), and a way to hold it still at
+// the moment it creates a file in a watched directory.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace natalgen::testing {
+
+struct ChildOptions {
+  std::vector<std::string> arguments;
+  std::filesystem::path directory;
+  std::map<std::string, std::string> environment;  // on top of an empty PATH
+  long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool unprivileged = false;   // run as nobody when the tests run as root
+  // When set, the child is stopped (SIGSTOP) as soon as a file is created in this
+  // directory, and Start returns with it stopped.
+  std::optional<std::filesystem::path> stop_on_create;
+};
+
+struct ChildEnd {
+  bool signalled = false;
+  int code = -1;
+  int signal = 0;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+class ChildRun {
+ public:
+  explicit ChildRun(const std::filesystem::path& program, const ChildOptions& options);
+  ~ChildRun();
+  ChildRun(const ChildRun&) = delete;
+  ChildRun& operator=(const ChildRun&) = delete;
+
+  // True when the child was stopped at the creation; false when it ended first.
+  bool Stopped() const { return stopped_; }
+  // Bytes the child has read so far (from /proc), -1 when unknown.
+  long BytesRead() const;
+  void Continue();
+  ChildEnd Wait();
+
+ private:
+  pid_t pid_ = -1;
+  bool stopped_ = false;
+  std::optional<ChildEnd> end_;
+  std::filesystem::path output_dir_;
+};
+
+// Runs the program to its end.
+ChildEnd RunToEnd(const std::filesystem::path& program, const ChildOptions& options);
+
+// The user id the unprivileged children run as (nobody), or -1 when the tests do not run
+// as root and children keep the tests' own user.
+uid_t UnprivilegedUser();
+
+}  // namespace natalgen::testing

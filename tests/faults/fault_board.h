@@ -1,0 +1,80 @@
+#pragma once
+// A board for fault tests in a fresh temporary directory that an unprivileged child can
+// use: a 3.x ALLUSERS.DAT of synthetic users and OUT\ holding an earlier TODAY.BIR.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "faults/child_run.h"
+#include "support/temp_dir.h"
+#include "user_file_builder.h"
+
+namespace natalgen::testing {
+
+inline const std::string kEarlierList = "B01011970 Earlier List, from Before\r\n";
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The bytes of a 3.x user file of `users` synthetic users, records of 1,024 bytes.
+inline std::string SyntheticUserFile(long users) {
+  fixtures::UserFile file;
+  file.synthetic_records = users;
+  return fixtures::UserFileBytes(file);
+}
+
+class FaultBoard {
+ public:
+  explicit FaultBoard(long users) {
+    chmod(root().c_str(), 0755);
+    Populate(root(), SyntheticUserFile(users));
+  }
+
+  const std::filesystem::path& root() const { return dir_.path(); }
+  std::filesystem::path out() const { return root() / "OUT"; }
+  std::filesystem::path user_file() const { return root() / "ALLUSERS.DAT"; }
+
+  // Puts the user file and OUT\TODAY.BIR into a board directory.
+  static void Populate(const std::filesystem::path& board, const std::string& user_file) {
+    WriteBytes(board / "ALLUSERS.DAT", user_file);
+    chmod((board / "ALLUSERS.DAT").c_str(), 0644);
+    std::filesystem::create_directories(board / "OUT");
+    chmod((board / "OUT").c_str(), 0777);
+    WriteBytes(board / "OUT" / "TODAY.BIR", kEarlierList);
+    chmod((board / "OUT" / "TODAY.BIR").c_str(), 0666);
+  }
+
+  // A run of the board's natalgen with OUT\ as the output directory.
+  static ChildOptions Options(const std::filesystem::path& board) {
+    ChildOptions options;
+    options.directory = board;
+    options.arguments = {"C:\\OUT\\"};
+    options.environment = {{"NATALGEN_DRIVES", "C=" + board.string()}};
+    return options;
+  }
+  ChildOptions Options() const { return Options(root()); }
+
+  // Names in OUT\ other than TODAY.BIR: a temporary file left behind.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out()))
+      if (entry.path().filename() != "TODAY.BIR") names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+ private:
+  ScopedTempDir dir_;
+};
+
+}  // namespace natalgen::testing

@@ -1,0 +1,105 @@
+// Faults at the output directory while TODAY.BIR is written: each ends with the error
+// trap's status and leaves the earlier TODAY.BIR as it was.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "faults/child_run.h"
+#include "faults/fault_board.h"
+
+namespace natalgen::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kErrorTrapStatus = 70;
+
+TEST(OutputFaults, FileSizeLimitReachedMidFile) {
+  FaultBoard board(3000);  // some 150 KB of lines
+  ChildOptions options = board.Options();
+  options.file_size_limit = 32 * 1024;
+  ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
+  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("natalgen: cannot write"), std::string::npos) << end.standard_error;
+  EXPECT_EQ(ReadBytes(board.out() / "TODAY.BIR"), kEarlierList);
+  EXPECT_TRUE(board.Leftovers().empty()) << board.Leftovers().front();
+}
+
+TEST(OutputFaults, SmallFileSystemFillsUpMidFile) {
+  FaultBoard board(3000);
+  const fs::path out = board.out();
+  fs::remove_all(out);
+  fs::create_directory(out);
+  if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=16k,mode=0777") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{out};
+  WriteBytes(out / "TODAY.BIR", kEarlierList);
+
+  ChildEnd end = RunToEnd(NATALGEN_BINARY, board.Options());
+  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("No space left on device"), std::string::npos) << end.standard_error;
+  EXPECT_EQ(ReadBytes(out / "TODAY.BIR"), kEarlierList);
+  EXPECT_TRUE(board.Leftovers().empty()) << board.Leftovers().front();
+}
+
+// A board whose run lasts: its users are followed by many empty records, so that the run
+// can be held still once it has created its temporary file in OUT\.
+class OutputDirectoryChanges : public ::testing::Test {
+ protected:
+  OutputDirectoryChanges() : board_(500) {
+    fs::resize_file(board_.user_file(), 1024UL * 400000);
+  }
+
+  // Starts the run and holds it at the creation of its temporary file.
+  ChildRun& StartAndHold(bool unprivileged = false) {
+    ChildOptions options = board_.Options();
+    options.unprivileged = unprivileged;
+    options.stop_on_create = board_.out();
+    run_.emplace(NATALGEN_BINARY, options);
+    return *run_;
+  }
+
+  FaultBoard board_;
+  std::optional<ChildRun> run_;
+};
+
+TEST_F(OutputDirectoryChanges, RemovedDuringTheRun) {
+  ChildRun& run = StartAndHold();
+  ASSERT_TRUE(run.Stopped()) << "the run ended before OUT could be removed";
+  fs::remove_all(board_.out());
+  ChildEnd end = run.Wait();
+  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("natalgen: "), std::string::npos);
+  EXPECT_FALSE(fs::exists(board_.out())) << "the output directory came back";
+}
+
+TEST_F(OutputDirectoryChanges, MovedAwayDuringTheRun) {
+  ChildRun& run = StartAndHold();
+  ASSERT_TRUE(run.Stopped()) << "the run ended before OUT could be moved";
+  const fs::path moved = board_.root() / "MOVED";
+  fs::rename(board_.out(), moved);
+  ChildEnd end = run.Wait();
+  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_EQ(ReadBytes(moved / "TODAY.BIR"), kEarlierList);
+  EXPECT_FALSE(fs::exists(board_.out()));
+}
+
+TEST_F(OutputDirectoryChanges, MadeReadOnlyDuringTheRun) {
+  ChildRun& run = StartAndHold(/*unprivileged=*/true);
+  ASSERT_TRUE(run.Stopped()) << "the run ended before OUT could be made read-only";
+  chmod(board_.out().c_str(), 0555);
+  ChildEnd end = run.Wait();
+  chmod(board_.out().c_str(), 0777);
+  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("Permission denied"), std::string::npos) << end.standard_error;
+  EXPECT_EQ(ReadBytes(board_.out() / "TODAY.BIR"), kEarlierList);
+}
+
+}  // namespace
+}  // namespace natalgen::testing

@@ -1,0 +1,76 @@
+#include "run/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace natalgen {
+namespace {
+
+struct ConfigCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string output_directory;
+  std::vector<std::string> excluded;
+  int alias_mode;
+};
+
+std::vector<std::string> Excluded(const ProgramState& s) {
+  return {s.ExcludedProfiles.begin() + 1, s.ExcludedProfiles.begin() + 1 + s.ExcludedCount};
+}
+
+class ConfigLines : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigLines, SetWhatTheyName) {
+  const ConfigCase& c = GetParam();
+  ProgramState s;
+  for (const std::string& line : c.lines) ApplyConfigLine(s, line);
+  EXPECT_EQ(s.OutputDirectory, c.output_directory);
+  EXPECT_EQ(Excluded(s), c.excluded);
+  EXPECT_EQ(s.AliasMode, c.alias_mode);
+  EXPECT_TRUE(s.Warnings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConfigLines,
+    ::testing::Values(
+        ConfigCase{"PathInCapitals", {"path=c:\\bbs\\today"}, "C:\\BBS\\TODAY", {}, 0},
+        ConfigCase{"PathLeadingBlanksGo", {"PATH=   d:\\out\\  "}, "D:\\OUT\\  ", {}, 0},
+        ConfigCase{"LaterPathWins", {"PATH=C:\\A\\", "PATH=C:\\B\\"}, "C:\\B\\", {}, 0},
+        ConfigCase{"BarePathKeyIgnored", {"PATH=C:\\A\\", "PATH="}, "C:\\A\\", {}, 0},
+        ConfigCase{"BlankPathEmpties", {"PATH=C:\\A\\", "PATH= "}, "", {}, 0},
+        ConfigCase{"BlankBeforeKeyIgnored", {" PATH=C:\\A\\"}, "", {}, 0},
+        ConfigCase{"BlankBeforeEqualsIgnored", {"PATH =C:\\A\\"}, "", {}, 0},
+        ConfigCase{"RemarksIgnored", {"; PATH=C:\\A\\", "", "OUTPUT=C:\\B\\"}, "", {}, 0},
+        ConfigCase{
+            "CommaAndBlankSeparate", {"exclude=twit, new user"}, "", {"TWIT", "NEW", "USER"}, 0},
+        ConfigCase{"NoEmptyNames", {"EXCLUDE= ,twit,,guest , "}, "", {"TWIT", "GUEST"}, 0},
+        ConfigCase{"LinesAddUp", {"EXCLUDE=TWIT", "EXCLUDE=GUEST"}, "", {"TWIT", "GUEST"}, 0},
+        ConfigCase{"BareExcludeIgnored", {"EXCLUDE="}, "", {}, 0},
+        ConfigCase{"OtherBytesStayInNames", {"EXCLUDE=new\tuser"}, "", {"NEW\tUSER"}, 0},
+        ConfigCase{"AliasOnly", {"alias=only"}, "", {}, 1},
+        ConfigCase{"AliasBothEitherOrder", {"ALIAS=BOTH ONLY"}, "", {}, 2},
+        ConfigCase{"AliasWordAnywhere", {"ALIAS=SHOW BOTHNAMES"}, "", {}, 2},
+        ConfigCase{"AliasWithNeitherKeepsMode", {"ALIAS=ONLY", "ALIAS=NONE"}, "", {}, 1},
+        ConfigCase{"BareAliasIgnored", {"ALIAS=ONLY", "ALIAS="}, "", {}, 1}),
+    [](const ::testing::TestParamInfo<ConfigCase>& info) { return info.param.name; });
+
+TEST(ConfigLines, ProfilesPastTwentyAreLeftOutAndSaidSo) {
+  ProgramState s;
+  s.ConfigFilePath = "/BBS/NATALGEN.CFG";
+  std::string names;
+  for (int n = 1; n <= 22; ++n) names += "P" + std::to_string(n) + ",";
+  ApplyConfigLine(s, "EXCLUDE=" + names);
+  ApplyConfigLine(s, "EXCLUDE=LATE");
+
+  ASSERT_EQ(s.ExcludedCount, 20);
+  EXPECT_EQ(s.ExcludedProfiles[20], "P20");
+  ASSERT_EQ(s.Warnings.size(), 2u);
+  EXPECT_NE(s.Warnings[0].find("only 20 security profiles"), std::string::npos) << s.Warnings[0];
+  EXPECT_NE(s.Warnings[0].find("P21, P22 stay in the list"), std::string::npos) << s.Warnings[0];
+  EXPECT_NE(s.Warnings[1].find("LATE stay in the list"), std::string::npos) << s.Warnings[1];
+}
+
+}  // namespace
+}  // namespace natalgen

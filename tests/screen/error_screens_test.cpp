@@ -1,0 +1,156 @@
+#include "screen/error_screens.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "run/exit_status.h"
+#include "screen/exit_program.h"
+#include "support/scripted_console.h"
+#include "support/temp_dir.h"
+
+namespace natalgen {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+class ErrorScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto scripted = std::make_unique<testing::ScriptedConsole>();
+    console = scripted.get();
+    dos::InstallConsole(std::move(scripted));
+    s.ErrorLogName = "NATALGEN.ERR";
+    s.Screen.Reset(25);
+  }
+  void TearDown() override { dos::InstallConsole(nullptr); }
+
+  // Runs an ending and returns its exit status.
+  template <typename Ending>
+  int Run(Ending ending) {
+    try {
+      ending();
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    }
+    ADD_FAILURE() << "the ending returned";
+    return -1;
+  }
+
+  // What a row showed before the exit's closing line break scrolled the 25-row screen
+  // up by one.
+  std::string TextAt(int row, int column, std::size_t length) {
+    return s.Screen.RowGlyphs(row - 1).substr(static_cast<std::size_t>(column - 1), length);
+  }
+
+  testing::ScopedTempDir dir;
+  testing::ScriptedConsole* console = nullptr;
+  ProgramState s;
+};
+
+TEST_F(ErrorScreens, ECodeErrorShowsTheNumberAndEndsAtOnce) {
+  s.ECode = 258;
+  s.ExitReason = "cannot open ALLUSERS.DAT: file not found (ECode 258)";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run([&] { ReportECodeError(s); }), kStatusDosError);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "natalgen: cannot open ALLUSERS.DAT: file not found (ECode 258)\n");
+  EXPECT_EQ(TextAt(22, 26, 28), "ECode error: 258, Element: 0");
+  EXPECT_EQ(s.Screen.At(22, 25).glyph, ' ');
+  EXPECT_EQ(console->dozes, 0);
+  EXPECT_TRUE(console->tones.empty());
+  EXPECT_FALSE(std::filesystem::exists("NATALGEN.ERR"));
+}
+
+TEST_F(ErrorScreens, TracebackShowsLogsAndWaits) {
+  s.MakewildPath = "C:\\WC30\\MAKEWILD.DAT";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run([&] { ReportMakewildError(s); }), kStatusMakewildNoDirectory);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("names no user-file directory"));
+
+  EXPECT_EQ(TextAt(20, 20, 40), "Unable to find MAKEWILD.DAT in DOS path.");
+  EXPECT_EQ(TextAt(22, 19, 43), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  EXPECT_EQ(TextAt(23, 12, 57), " Program will terminate in 5 seconds - or strike any key ");
+  EXPECT_EQ(console->tones, (std::vector<std::pair<int, int>>{{660, 2}, {550, 2}}));
+  EXPECT_GT(console->dozes, 0);  // the five-second wait ran
+
+  const std::string log = testing::ReadFile("NATALGEN.ERR");
+  EXPECT_THAT(log, MatchesRegex("\r\n-{23}\r\nError occurred at: [0-2][0-9]:[0-5][0-9]:[0-5][0-9]"
+                                " on [01][0-9]-[0-3][0-9]-20[0-9][0-9]\r\n"
+                                "Unable to find MAKEWILD\\.DAT in DOS path\\.\r\n-{23}\r\n"));
+}
+
+TEST_F(ErrorScreens, TracebacksAppendOneEntryEach) {
+  testing::WriteFile("NATALGEN.ERR", "earlier\r\n");
+  ::testing::internal::CaptureStderr();
+  Run([&] { ReportMakewildError(s); });
+  Run([&] { ReportMakewildError(s); });
+  ::testing::internal::GetCapturedStderr();
+  const std::string log = testing::ReadFile("NATALGEN.ERR");
+  EXPECT_EQ(log.rfind("earlier\r\n\r\n-----", 0), 0u);
+  const std::size_t entry = 2 + (23 + 2) +
+                            (std::string("Error occurred at: hh:mm:ss on mm-dd-yyyy").size() + 2) +
+                            (40 + 2) + (23 + 2);
+  EXPECT_EQ(log.size(), 9 + 2 * entry);
+}
+
+TEST_F(ErrorScreens, UnwritableLogEndsInTheErrorTrapWithoutTheLastRows) {
+  std::filesystem::create_directory("NATALGEN.ERR");
+  ::testing::internal::CaptureStderr();
+  int status = Run([&] {
+    try {
+      ReportMakewildError(s);
+    } catch (const dos::TextFileError& failure) {
+      ErrorTrap(s, failure.what());
+    }
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, kStatusErrorTrap);
+  EXPECT_THAT(err, HasSubstr("NATALGEN.ERR"));
+  EXPECT_EQ(TextAt(24, 1, 31), "Error has occurred in NATALGEN.");
+  EXPECT_EQ(TextAt(22, 2, 77), std::string(77, ' '));
+  EXPECT_EQ(console->dozes, 0);
+}
+
+TEST_F(ErrorScreens, ErrorTrapOnA25RowScreenOnlyMovesTheCursor) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run([&] { ErrorTrap(s, "cannot read NATALGEN.CFG"); }), kStatusErrorTrap);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "natalgen: cannot read NATALGEN.CFG\n");
+  EXPECT_EQ(TextAt(24, 1, 31), "Error has occurred in NATALGEN.");
+  EXPECT_TRUE(console->finished);
+}
+
+TEST_F(ErrorScreens, ErrorTrapOnThe24RowFallbackScrollsTheScreen) {
+  console->rows = 0;
+  s.Screen.Reset(24);
+  s.Screen.MoveTo(1, 1);
+  s.Screen.Write("top row");
+  ::testing::internal::CaptureStderr();
+  Run([&] { ErrorTrap(s, "failure"); });
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.VideoRows, 24);
+  // The trap's line break and the exit's each scroll the 24-row window once.
+  EXPECT_EQ(s.Screen.RowGlyphs(22).substr(0, 31), "Error has occurred in NATALGEN.");
+  EXPECT_NE(s.Screen.RowGlyphs(1).substr(0, 7), "top row");
+}
+
+TEST_F(ErrorScreens, ExitHandsBackThePlainScreenBelowTheFrame) {
+  s.Screen.SetWindow(1, 25);
+  s.Screen.SetColours(14, 1);
+  s.ExitStatus = kStatusListWritten;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run([&] { ExitProgram(s); }), kStatusListWritten);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(s.Screen.Foreground(), 7);
+  EXPECT_EQ(s.Screen.Background(), 0);
+  EXPECT_EQ(s.Screen.WindowTop(), 1);
+  EXPECT_EQ(s.Screen.WindowBottom(), 25);
+  EXPECT_EQ(s.Screen.CursorRow(), 25);
+  EXPECT_EQ(s.Screen.CursorColumn(), 1);
+  EXPECT_FALSE(s.ErrorTrapArmed);
+}
+
+}  // namespace
+}  // namespace natalgen
