@@ -21,6 +21,7 @@
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
+#include "support/temp_dir.h"
 
 namespace natalgen::dos {
 namespace {
@@ -328,6 +329,29 @@ TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
         << term;
     EXPECT_EQ(child.UnreadInput(), "x") << "standard input is never read";
   }
+}
+
+TEST(TerminalConsole, TheProgramWithoutATerminalWritesOnlyItsFinalScreenAndDoesNotWait) {
+  testing::ScopedTempDir board;  // no NATALGEN.CFG: the instruction screen with its pause
+  const auto start = std::chrono::steady_clock::now();
+  Child child = Child::OnPipes([] {
+    setenv("PATH", "/nonexistent", 1);
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    execl(NATALGEN_BINARY, NATALGEN_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  });
+  child.PutOnInput("x");
+  const int status = child.Wait();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
+      << "the 3-second pause is skipped";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << status;
+  const std::string& text = child.Sent();
+  EXPECT_TRUE(text.starts_with("NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"))
+      << text;
+  EXPECT_NE(text.find("\nYou MUST indicate the DRIVE and PATH for the\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("\nNATALGEN.  See the DOC file for details.\n")) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(child.UnreadInput(), "x");
 }
 
 TEST(TerminalConsole, DumbTerminalGetsPlainText) {
