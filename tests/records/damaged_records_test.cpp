@@ -23,7 +23,8 @@ TEST_P(DamagedRecordsTest, GiveOnlyWellFormedLines) {
     for (std::size_t i = 4; i < record_length; ++i) slot[i] = static_cast<char>(random());
     // Short length bytes now and then, so that more records get through their tests.
     for (const std::size_t offset : {4, 30, 42, 124, 228, 259, 310}) {
-      if (offset < record_length && random() % 2 == 0) slot[offset] = static_cast<char>(random() % 12);
+      if (offset < record_length && random() % 2 == 0)
+        slot[offset] = static_cast<char>(random() % 12);
     }
     slot[version == 3 ? 812 : 256] = static_cast<char>(random() % 2 == 0 ? 0 : random());
     bytes += slot;
