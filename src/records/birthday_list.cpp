@@ -14,8 +14,11 @@ constexpr std::int16_t kBatchLines = 499;
 // A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
 // list early for a DOS reader; such a byte is written as a blank.
 void BlankLineBreaks(std::string& line, std::size_t from) {
+  // One test per byte for the printable ones, which is nearly every byte.
+  constexpr std::uint32_t kBreaking = 1u << '\r' | 1u << '\n' | 1u << 0x1a;
   for (std::size_t i = from; i < line.size(); ++i) {
-    if (line[i] == '\r' || line[i] == '\n' || line[i] == '\x1a') line[i] = ' ';
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte < 32 && (kBreaking >> byte & 1u) != 0) line[i] = ' ';
   }
 }
 
