@@ -116,6 +116,7 @@ bool InputWaiting(int milliseconds) {
 }  // namespace
 
 void TakeTerminal() {
+  if (g_taken != 0) return;  // taken already: the modes saved then are the ones to restore
   InstallHandlers();
   g_keyboard = 0;
   // A run started in the background leaves the keyboard to the shell: changing the
