@@ -20,7 +20,8 @@ struct Field {
 };
 
 std::string LengthPrefixed(std::string_view what, const std::string& text) {
-  if (text.size() > 255) throw std::invalid_argument(std::string(what) + " is longer than 255 bytes");
+  if (text.size() > 255)
+    throw std::invalid_argument(std::string(what) + " is longer than 255 bytes");
   return static_cast<char>(text.size()) + text;
 }
 
@@ -45,14 +46,16 @@ std::vector<Field> FieldsOf(const UserFile& file, const UserRecord& record) {
     AddText(fields, "town", 228, record.town);
     AddText(fields, "state", 259, record.state);
     AddText(fields, "alias", 310, record.alias);
-    fields.push_back({"birthday", 810, LittleEndian(static_cast<std::uint64_t>(record.birthday), 2)});
+    fields.push_back(
+        {"birthday", 810, LittleEndian(static_cast<std::uint64_t>(record.birthday), 2)});
     fields.push_back({"flags", 812, std::string(1, static_cast<char>(record.flags))});
     return fields;
   }
-  for (const auto& [what, text] : {std::pair<std::string_view, const std::string&>{"state", record.state},
-                                   {"alternative town", record.alternative_town},
-                                   {"alias", record.alias},
-                                   {"profile", record.profile}}) {
+  for (const auto& [what, text] :
+       {std::pair<std::string_view, const std::string&>{"state", record.state},
+        {"alternative town", record.alternative_town},
+        {"alias", record.alias},
+        {"profile", record.profile}}) {
     if (!text.empty()) throw std::invalid_argument(std::string(what) + " is a 3.x field");
   }
   AddText(fields, "town", 42, record.town);
@@ -126,7 +129,8 @@ void WriteUserFile(const UserFile& file, const std::string& path) {
 
 std::int64_t StoredBirthday(int version, int year, int month, int day) {
   using namespace std::chrono;
-  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+  const year_month_day date{std::chrono::year{year},
+                            std::chrono::month{static_cast<unsigned>(month)},
                             std::chrono::day{static_cast<unsigned>(day)}};
   if (!date.ok()) throw std::invalid_argument("not a date");
   const year_month_day origin{version >= 3 ? 1900y : 1600y, January, 1d};
@@ -139,13 +143,13 @@ UserRecord SyntheticRecord(int version, std::int64_t i) {
     const char* state;
   };
   static constexpr std::array<Home, 8> kHomes{{{"ALBANY", "NY"},
-                                                 {"SPRINGFIELD, IL.", ""},
-                                                 {"HARBOR BBS", ""},
-                                                 {"BIRMINGHAM", "AL"},
-                                                 {"LOS ANGELES,CA", ""},
-                                                 {"EL PASO TX", ""},
-                                                 {"PORTLAND", "or"},
-                                                 {"ANYTOWN USA", ""}}};
+                                               {"SPRINGFIELD, IL.", ""},
+                                               {"HARBOR BBS", ""},
+                                               {"BIRMINGHAM", "AL"},
+                                               {"LOS ANGELES,CA", ""},
+                                               {"EL PASO TX", ""},
+                                               {"PORTLAND", "or"},
+                                               {"ANYTOWN USA", ""}}};
   const Home& home = kHomes[static_cast<std::size_t>(i) % kHomes.size()];
   UserRecord record;
   record.name = "SYNTHETIC USER " + std::to_string(i);

@@ -19,7 +19,7 @@ struct Patch {
 };
 
 struct UserRecord {
-  std::int32_t lead_word = 0;    // 0 for an active record
+  std::int32_t lead_word = 0;  // 0 for an active record
   std::string name;
   std::string town;
   std::string state;             // 3.x only
@@ -40,7 +40,7 @@ struct UserFile {
   std::optional<std::uint16_t> header_record_length;  // 3.x header word, if not record_length
   std::vector<UserRecord> records;
   std::int64_t synthetic_records = 0;  // SyntheticRecord(version, 1..n), after records
-  std::string trailing;               // bytes after the last record
+  std::string trailing;                // bytes after the last record
 };
 
 // Bytes per slot of the file.

@@ -53,7 +53,8 @@ std::int64_t Number(const std::string& text) {
   } catch (const std::logic_error&) {
     used = 0;
   }
-  if (text.empty() || used != text.size()) throw std::invalid_argument("not a number: \"" + text + "\"");
+  if (text.empty() || used != text.size())
+    throw std::invalid_argument("not a number: \"" + text + "\"");
   return value;
 }
 
@@ -76,13 +77,15 @@ const std::string& Column(const std::vector<std::string>& columns, std::size_t i
 void ReadEntry(const std::vector<std::string>& columns, UserFile& file) {
   const std::string& key = columns[0];
   const bool layout = key == "version" || key == "record-length" || key == "header-record-length";
-  if (layout && !file.records.empty()) throw std::invalid_argument(key + " comes before the first user");
+  if (layout && !file.records.empty())
+    throw std::invalid_argument(key + " comes before the first user");
   if (key == "version") {
     file.version = static_cast<int>(Number(Column(columns, 1)));
     if (file.version != 2 && file.version != 3) throw std::invalid_argument("version is 2 or 3");
   } else if (key == "record-length") {
     file.record_length = static_cast<std::int32_t>(Number(Column(columns, 1)));
-    if (file.record_length < 16) throw std::invalid_argument("a record holds at least the 16-byte header");
+    if (file.record_length < 16)
+      throw std::invalid_argument("a record holds at least the 16-byte header");
   } else if (key == "header-record-length") {
     file.header_record_length = static_cast<std::uint16_t>(Number(Column(columns, 1)));
   } else if (key == "trailing") {
@@ -97,8 +100,10 @@ void ReadEntry(const std::vector<std::string>& columns, UserFile& file) {
     record.alias = Unescape(Column(columns, 4));
     record.profile = Unescape(Column(columns, 5));
     record.birthday = Birthday(file.version, Column(columns, 6));
-    if (!Column(columns, 7).empty()) record.flags = static_cast<std::uint8_t>(Number(Column(columns, 7)));
-    if (!Column(columns, 8).empty()) record.lead_word = static_cast<std::int32_t>(Number(Column(columns, 8)));
+    if (!Column(columns, 7).empty())
+      record.flags = static_cast<std::uint8_t>(Number(Column(columns, 7)));
+    if (!Column(columns, 8).empty())
+      record.lead_word = static_cast<std::int32_t>(Number(Column(columns, 8)));
     record.alternative_town = Unescape(Column(columns, 9));
     EncodeRecord(file, record);  // says now which field does not fit
     file.records.push_back(std::move(record));

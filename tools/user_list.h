@@ -11,12 +11,12 @@
 //        <TAB> FLAGS <TAB> LEAD-WORD <TAB> ALTERNATIVE-TOWN
 //   patch <TAB> OFFSET <TAB> BYTES      raw bytes at a record offset of the last user
 //
-// The version and the lengths come before the first user. Columns left out at the end of a user line are empty. STATE, ALIAS, PROFILE and
-// ALTERNATIVE-TOWN are 3.x fields. BIRTHDAY is a date YYYY-MM-DD (from 1900-03-01), the
-// stored day count as a number, "none" for no birthday, or empty for the count 0. FLAGS is
-// the status byte (3.x: 8 hides the user; 2.x: not 0 hides), LEAD-WORD the record's first
-// four bytes as a number (0 active). Numbers may be decimal, negative, or 0x hexadecimal.
-// Texts take the escapes \t, \\ and \xNN.
+// The version and the lengths come before the first user. Columns left out at the end of a user
+// line are empty. STATE, ALIAS, PROFILE and ALTERNATIVE-TOWN are 3.x fields. BIRTHDAY is a date
+// YYYY-MM-DD (from 1900-03-01), the stored day count as a number, "none" for no birthday, or empty
+// for the count 0. FLAGS is the status byte (3.x: 8 hides the user; 2.x: not 0 hides), LEAD-WORD
+// the record's first four bytes as a number (0 active). Numbers may be decimal, negative, or 0x
+// hexadecimal. Texts take the escapes \t, \\ and \xNN.
 
 #include <istream>
 

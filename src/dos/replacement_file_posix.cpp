@@ -1,14 +1,13 @@
-#include "dos/replacement_file.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "dos/host_paths.h"
+#include "dos/replacement_file.h"
 #include "dos/text_file.h"
 
 namespace natalgen::dos {

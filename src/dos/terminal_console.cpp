@@ -48,6 +48,8 @@ class LiveTerminalConsole final : public Console {
   bool Attended() override { return true; }
 
   void Show(const TextScreen& screen, bool now) override {
+    shown_screen_ = &screen;
+    if (TerminalResumed()) ForgetPicture();
     if (drawn_ && screen.Version() == drawn_version_) return;
     const long long time = SteadyMilliseconds();
     if (!now && drawn_ && time - drawn_at_ < kUpdateSpacingMilliseconds) return;
@@ -57,7 +59,14 @@ class LiveTerminalConsole final : public Console {
 
   bool KeyStruck() override { return TakeKey(); }
   long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
-  void Doze() override { SleepUntilNextHundredth(); }
+  void Doze() override {
+    // Back from a stop in the middle of a wait: the screen is drawn again at once.
+    if (shown_screen_ != nullptr && TerminalResumed()) {
+      ForgetPicture();
+      WriteToStandardOutput(Changes(*shown_screen_));
+    }
+    SleepUntilNextHundredth();
+  }
 
   void Tone(int frequency, int ticks) override {
     const long milliseconds = TicksToMilliseconds(ticks);
@@ -77,6 +86,8 @@ class LiveTerminalConsole final : public Console {
     struct Release {
       ~Release() { ReleaseTerminal(); }
     } release;
+    shown_screen_ = nullptr;
+    if (TerminalResumed()) ForgetPicture();
     std::string out = Changes(screen);
     if (!drawn_) return;  // never drawn: the terminal is left as it was
     int rows = 0, columns = 0;
@@ -93,6 +104,12 @@ class LiveTerminalConsole final : public Console {
     TerminalSize(rows, columns);
     if (rows <= 0) rows = screen.Rows();
     if (columns <= 0) columns = TextScreen::kColumns;
+  }
+
+  // The terminal shows something else: the next drawing starts afresh.
+  void ForgetPicture() {
+    picture_ = TerminalPicture{};
+    drawn_ = false;
   }
 
   // The bytes that bring the terminal up to date; the first ones hide the cursor and
@@ -118,6 +135,7 @@ class LiveTerminalConsole final : public Console {
   bool linux_console_;
   int rows_ = 0;
   TerminalPicture picture_;
+  const TextScreen* shown_screen_ = nullptr;  // the screen of the last Show, for a wait
   bool drawn_ = false;
   std::uint64_t drawn_version_ = 0;
   long long drawn_at_ = 0;

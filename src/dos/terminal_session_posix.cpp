@@ -18,6 +18,8 @@ namespace {
 volatile sig_atomic_t g_taken = 0;
 volatile sig_atomic_t g_keyboard = 0;
 termios g_saved_modes{};
+termios g_key_modes{};
+volatile sig_atomic_t g_resumed = 0;
 char g_hand_back[128];
 volatile sig_atomic_t g_hand_back_length = 0;
 
@@ -25,11 +27,18 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kKeyTailMilliseconds = 30;
 
-// Only async-signal-safe calls: this runs in the signal handler too.
-void HandBack() {
-  if (g_taken == 0) return;
-  g_taken = 0;
-  if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+// While one handler runs, the others wait.
+void InstallHandler(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaction(signal_number, &action, nullptr);
+}
+
+// Only async-signal-safe calls from here to the handlers: they run in signal handlers.
+void WriteHandBack() {
   const auto length = static_cast<std::size_t>(g_hand_back_length);
   std::size_t done = 0;
   while (done < length) {
@@ -39,8 +48,15 @@ void HandBack() {
   }
 }
 
-extern "C" void HandBackAndEnd(int signal_number) {
-  HandBack();
+void HandBack() {
+  if (g_taken == 0) return;
+  g_taken = 0;
+  if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  WriteHandBack();
+}
+
+// Gives the signal its default action now: the process ends or stops here.
+void DefaultActionNow(int signal_number) {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -50,6 +66,27 @@ extern "C" void HandBackAndEnd(int signal_number) {
   sigaddset(&unblock, signal_number);
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(signal_number);
+}
+
+extern "C" void HandBackAndEnd(int signal_number) {
+  HandBack();
+  DefaultActionNow(signal_number);
+}
+
+// Ctrl-Z: the shell gets the terminal as it gave it while the run is stopped, and the run
+// takes it again, to be drawn afresh, when it goes on.
+extern "C" void HandBackAndStop(int signal_number) {
+  const bool taken = g_taken != 0;
+  if (taken) {
+    if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+    WriteHandBack();
+  }
+  DefaultActionNow(signal_number);
+  InstallHandler(signal_number, HandBackAndStop);
+  if (taken) {
+    if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes);
+    g_resumed = 1;
+  }
 }
 
 extern "C" void HandBackAtExit() { HandBack(); }
@@ -62,13 +99,13 @@ void InstallHandlers() {
   for (int signal_number : kEndingSignals) {
     struct sigaction current {};
     sigaction(signal_number, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;  // as under nohup: stay ignored
-    struct sigaction action {};
-    action.sa_handler = HandBackAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    sigaction(signal_number, &action, nullptr);
+    // An ignored signal (SIGHUP under nohup, SIGTSTP under a shell without job control)
+    // stays ignored.
+    if (current.sa_handler != SIG_IGN) InstallHandler(signal_number, HandBackAndEnd);
   }
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) InstallHandler(SIGTSTP, HandBackAndStop);
 }
 
 bool InputWaiting(int milliseconds) {
@@ -79,15 +116,19 @@ bool InputWaiting(int milliseconds) {
 }  // namespace
 
 void TakeTerminal() {
+  if (g_taken != 0) return;  // taken already: the modes saved then are the ones to restore
   InstallHandlers();
   g_keyboard = 0;
-  if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
-    termios modes = g_saved_modes;
+  // A run started in the background leaves the keyboard to the shell: changing the
+  // terminal's modes from there would stop the process.
+  if (isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
+      tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
+    g_key_modes = g_saved_modes;
     // Signals from the keyboard stay on, so that Ctrl-C still ends the run.
-    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    modes.c_cc[VMIN] = 0;
-    modes.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) g_keyboard = 1;
+    g_key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    g_key_modes.c_cc[VMIN] = 0;
+    g_key_modes.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes) == 0) g_keyboard = 1;
   }
   g_taken = 1;
 }
@@ -102,6 +143,12 @@ void SetHandBack(std::string_view bytes) {
 void ReleaseTerminal() {
   g_hand_back_length = 0;
   HandBack();
+}
+
+bool TerminalResumed() {
+  if (g_resumed == 0) return false;
+  g_resumed = 0;
+  return true;
 }
 
 bool TakeKey() {

@@ -57,6 +57,17 @@ void TextScreen::SetColours(int foreground, int background) {
 
 void TextScreen::Write(std::string_view text) {
   if (rows_ == 0) return;
+  // Nearly every write stays on its row (the progress display writes a few per record):
+  // those fill their cells in one pass.
+  if (cursor_column_ + static_cast<int>(text.size()) <= kColumns + 1) {
+    Cell* cell = &CellAt(cursor_row_, cursor_column_);
+    const auto foreground = static_cast<std::uint8_t>(foreground_);
+    const auto background = static_cast<std::uint8_t>(background_);
+    for (char byte : text) *cell++ = Cell{static_cast<std::uint8_t>(byte), foreground, background};
+    cursor_column_ += static_cast<int>(text.size());
+    if (!text.empty()) ++version_;
+    return;
+  }
   for (char byte : text) {
     if (cursor_column_ > kColumns) LineBreak();
     CellAt(cursor_row_, cursor_column_) =

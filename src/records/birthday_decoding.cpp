@@ -6,7 +6,8 @@ namespace natalgen {
 
 namespace {
 
-constexpr std::array<std::int16_t, 12> kMonthLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<std::int16_t, 12> kMonthLengths{31, 28, 31, 30, 31, 30,
+                                                     31, 31, 30, 31, 30, 31};
 
 // Day number 60 is 1 March 1900; 2.x counts its days from 1 January 1600.
 constexpr std::int64_t k2xDaysBefore1900 = 109572;
@@ -25,15 +26,16 @@ void SetUndated(ProgramState& s) {
 }  // namespace
 
 void LoadMonthLengths(ProgramState& s) {
-  for (std::size_t month = 1; month <= 12; ++month) s.MonthLengths[month] = kMonthLengths[month - 1];
+  for (std::size_t month = 1; month <= 12; ++month)
+    s.MonthLengths[month] = kMonthLengths[month - 1];
 }
 
 void DecodeBirthday(ProgramState& s) {
   const bool version3 = s.UserFileVersion >= 3;
   if (version3 && (s.BirthdayValue < 1 || s.BirthdayValue > 65535)) return SetUndated(s);
   // Wide arithmetic: a 2.x value can be any 32-bit number.
-  const std::int64_t day_number =
-      version3 ? std::int64_t{s.BirthdayValue} + 1 : std::int64_t{s.BirthdayValue} - k2xDaysBefore1900;
+  const std::int64_t day_number = version3 ? std::int64_t{s.BirthdayValue} + 1
+                                           : std::int64_t{s.BirthdayValue} - k2xDaysBefore1900;
   if (day_number < 1 || day_number > kLastDayNumber) return SetUndated(s);
   s.DayNumber = static_cast<std::int32_t>(day_number);
 

@@ -1,5 +1,8 @@
 #include "records/birthday_list.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
@@ -14,8 +17,11 @@ constexpr std::int16_t kBatchLines = 499;
 // A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
 // list early for a DOS reader; such a byte is written as a blank.
 void BlankLineBreaks(std::string& line, std::size_t from) {
-  for (std::size_t i = from; i < line.size(); ++i) {
-    if (line[i] == '\r' || line[i] == '\n' || line[i] == '\x1a') line[i] = ' ';
+  for (const char breaking : {'\r', '\n', '\x1a'}) {
+    for (std::size_t at = line.find(breaking, from); at != std::string::npos;
+         at = line.find(breaking, at + 1)) {
+      line[at] = ' ';
+    }
   }
 }
 
@@ -27,19 +33,25 @@ void OpenBirthdayList(ProgramState& s) {
 }
 
 void AddBirthdayLine(ProgramState& s) {
-  // Built in the entry's own storage, which an emptied entry keeps for the next batch.
+  // Built in the entry's own storage, which an emptied entry keeps for the next batch,
+  // piece by piece into its final length.
+  constexpr std::string_view kFrom = ", from ";
+  constexpr std::size_t kFields = 10;            // "B", MMDD, CCYY, " "
+  const std::string_view date = s.BirthdayText;  // MM/DD/YY
   std::string& line = s.BirthdayLines[static_cast<std::size_t>(s.LineIndex)];
-  line.assign(1, 'B');
-  line.append(s.BirthdayText, 0, 2);
-  line.append(s.BirthdayText, 3, 2);
-  line += s.BirthdayCentury;
-  line.append(s.BirthdayText, 6, 2);
-  line += ' ';
-  const std::size_t fields = line.size();
-  line += s.UserName;
-  line += ", from ";
-  line += s.UserTown;
-  BlankLineBreaks(line, fields);
+  line.resize(kFields + s.UserName.size() + kFrom.size() + s.UserTown.size());
+  char* out = line.data();
+  auto put = [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
+  put("B");
+  put(date.substr(0, 2));
+  put(date.substr(3, 2));
+  put(s.BirthdayCentury);
+  put(date.substr(6, 2));
+  put(" ");
+  put(s.UserName);
+  put(kFrom);
+  put(s.UserTown);
+  BlankLineBreaks(line, kFields);
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

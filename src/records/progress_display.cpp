@@ -23,7 +23,8 @@ constexpr std::string_view kBlanks =
 
 // Writes text and then padding blanks at the cursor, as far as the frame's inside edge.
 void WriteInside(ProgramState& s, std::string_view text, std::int64_t padding) {
-  std::size_t room = static_cast<std::size_t>(std::max(0, kInsideEdge - s.Screen.CursorColumn() + 1));
+  std::size_t room =
+      static_cast<std::size_t>(std::max(0, kInsideEdge - s.Screen.CursorColumn() + 1));
   text = text.substr(0, std::min(text.size(), room));
   s.Screen.Write(text);
   room -= text.size();
@@ -55,7 +56,8 @@ void ShowProgressLabels(ProgramState& s) {
 
 std::string RecordNumberText(std::int64_t number) {
   std::string text = std::to_string(number);
-  for (std::ptrdiff_t at = std::ssize(text) - 3; at > 0; at -= 3) text.insert(static_cast<std::size_t>(at), 1, ',');
+  for (std::ptrdiff_t at = std::ssize(text) - 3; at > 0; at -= 3)
+    text.insert(static_cast<std::size_t>(at), 1, ',');
   if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
   return text;
 }

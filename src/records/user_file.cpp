@@ -20,8 +20,8 @@ std::string UserFileNamed(const ProgramState& s) {
 
 // Says what failed on the user file, then the ECode error screen.
 [[noreturn]] void ReportUserFileError(ProgramState& s, const std::string& what) {
-  s.ExitReason = what + " " + UserFileNamed(s) + ": " + dos::DescribeECode(s.ECode) +
-                 " (ECode " + std::to_string(s.ECode) + ")";
+  s.ExitReason = what + " " + UserFileNamed(s) + ": " + dos::DescribeECode(s.ECode) + " (ECode " +
+                 std::to_string(s.ECode) + ")";
   ReportECodeError(s);
 }
 
@@ -47,8 +47,8 @@ void ReadHeader(ProgramState& s) {
     s.ECode = kInvalidData;
     s.ExitReason = "cannot read " + UserFileNamed(s) + ": its header gives a record length of " +
                    std::to_string(s.RecordLength) + ", below " +
-                   std::to_string(kSmallest3xRecordLength) + " (ECode " +
-                   std::to_string(s.ECode) + ")";
+                   std::to_string(kSmallest3xRecordLength) + " (ECode " + std::to_string(s.ECode) +
+                   ")";
     ReportECodeError(s);
   }
 }

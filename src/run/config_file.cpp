@@ -5,8 +5,8 @@
 #include "dos/text_routines.h"
 #include "run/config_keys.h"
 #include "run/directory_search.h"
-#include "run/ecode_failure.h"
 #include "run/plain_text.h"
+#include "screen/error_screens.h"
 
 namespace natalgen {
 

@@ -19,8 +19,8 @@ struct ConfigKeyEntry {
 
 inline constexpr std::array<ConfigKeyEntry, 3> kConfigKeys{{
     {kKeyPath, "drive and directory for TODAY.BIR; the last PATH= line counts"},
-    {kKeyExclude, "security profiles whose users are left out, separated by commas or blanks"},
-    {kKeyAlias, "ONLY lists aliases instead of names; BOTH the alias where there is one"},
+    {kKeyExclude, "security profiles to leave out, separated by commas or blanks"},
+    {kKeyAlias, "ONLY: aliases instead of names; BOTH: the alias where there is one"},
 }};
 
 }  // namespace natalgen

@@ -4,7 +4,6 @@
 #include "records/user_file.h"
 #include "run/advice_screens.h"
 #include "run/directory_search.h"
-#include "run/ecode_failure.h"
 #include "screen/error_screens.h"
 
 namespace natalgen {
@@ -24,7 +23,9 @@ constexpr int kPathSearchAttempts = 21;
 
 bool LocateMakewild(ProgramState& s) {
   CountMatchingFiles(s, kMakewildName);
-  if (s.FoundCount == 1) {
+  // Where letter case counts, MAKEWILD.DAT and makewild.dat can both be here: either way
+  // the file is in this directory.
+  if (s.FoundCount >= 1) {
     AskCurrentDirectory(s);
     if (s.ECode != 0) ReportECodeFailure(s, "cannot learn the current directory");
   } else {

@@ -1,5 +1,7 @@
 #include "run/usage.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "run/config_keys.h"
@@ -10,9 +12,30 @@ namespace {
 
 constexpr std::string_view kVersion = "3.10";
 
-void WritePadded(std::ostream& out, std::string_view word, std::size_t width) {
-  out << "  " << word;
-  for (std::size_t n = word.size(); n < width; ++n) out << ' ';
+constexpr std::size_t kWidth = 79;
+
+// "  word   meaning", the meaning folded at blanks so that no line is wider than kWidth;
+// folded lines start under the meaning.
+void WriteEntry(std::ostream& out, std::string_view word, std::size_t column,
+                std::string_view meaning) {
+  std::string line = "  " + std::string(word);
+  line.resize(std::max(line.size() + 1, column), ' ');
+  const std::size_t indent = line.size();
+  bool first = true;
+  while (!meaning.empty()) {
+    const std::size_t blank = meaning.find(' ');
+    const std::string_view next = meaning.substr(0, blank);
+    if (!first && line.size() + 1 + next.size() > kWidth) {
+      out << line << '\n';
+      line.assign(indent, ' ');
+      first = true;
+    }
+    if (!first) line += ' ';
+    line += next;
+    first = false;
+    meaning = blank == std::string_view::npos ? std::string_view() : meaning.substr(blank + 1);
+  }
+  out << line << '\n';
 }
 
 void WriteHelp(std::ostream& out) {
@@ -22,13 +45,12 @@ void WriteHelp(std::ostream& out) {
          "\n"
          "Writes the birthday file TODAY.BIR of a Wildcat! 3.x or 2.x board into the\n"
          "directory given, one line per active user. Run it in the board's directory:\n"
-         "the 3.x user file is found through MAKEWILD.DAT (current directory, then PATH),\n"
-         "else ALLUSERS.DAT or USERFILE.DAT in the current directory is read.\n"
+         "the 3.x user file is found through MAKEWILD.DAT (current directory, then\n"
+         "PATH), else ALLUSERS.DAT or USERFILE.DAT in the current directory is read.\n"
          "\n"
-         "NATALGEN.CFG (current directory, then PATH), keys in capitals in the first column:\n";
+         "NATALGEN.CFG, in the current directory or along PATH; keys in the first column:\n";
   for (const ConfigKeyEntry& entry : kConfigKeys) {
-    WritePadded(out, entry.key, 10);
-    out << entry.meaning << '\n';
+    WriteEntry(out, entry.key, 12, entry.meaning);
   }
   out << "\n"
          "Environment:\n"
@@ -38,8 +60,7 @@ void WriteHelp(std::ostream& out) {
          "\n"
          "Exit status:\n";
   for (const ExitStatusEntry& entry : kExitStatuses) {
-    WritePadded(out, std::to_string(entry.status), 4);
-    out << entry.meaning << '\n';
+    WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
   }
   out << "\n"
          "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"

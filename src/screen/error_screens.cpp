@@ -56,16 +56,17 @@ void AppendLogEntry(ProgramState& s) {
   s.Screen.LineBreak();
   s.Screen.SetColours(7, 0);
   s.ExitStatus = kStatusErrorTrap;
-  s.ExitReason = reason;
+  // A failure while an error screen was up must not hide the error it was showing.
+  s.ExitReason =
+      s.ExitReason.empty() ? reason : reason + " (while reporting: " + s.ExitReason + ")";
   ExitProgram(s);
 }
 
 [[noreturn]] void ReportMakewildError(ProgramState& s) {
   s.ErrorText = "Unable to find MAKEWILD.DAT in DOS path.";
   s.ExitStatus = kStatusMakewildNoDirectory;
-  s.ExitReason = s.MakewildPath + " (" + dos::HostPathOf(s.MakewildPath) +
-                 ") names no user-file directory (its length byte at offset 163 is 0); "
-                 "logged in " + s.ErrorLogName;
+  s.ExitReason = NameWithHostPath(s.MakewildPath) +
+                 " names no user-file directory (its length byte at offset 163 is 0)";
   ShowTraceback(s);
 }
 
@@ -81,6 +82,7 @@ void AppendLogEntry(ProgramState& s) {
 
   CloseTextFiles(s);
   AppendLogEntry(s);
+  s.ExitReason += "; logged in " + s.ErrorLogName;
 
   ClearRowRange(s, 22, 23);
   ShowOnRow(s, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
@@ -100,6 +102,19 @@ void AppendLogEntry(ProgramState& s) {
                    std::to_string(s.ECode) + ")";
   }
   ExitProgram(s);
+}
+
+[[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
+  s.ExitReason =
+      failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " + std::to_string(s.ECode) + ")";
+  ReportECodeError(s);
+}
+
+std::string NameWithHostPath(const std::string& dosPath) {
+  const std::string name = dosPath.substr(0, dosPath.find('\0'));
+  const std::string host = dos::HostPathOf(name);
+  if (host.empty() || host == name) return name;
+  return name + " (" + host + ")";
 }
 
 }  // namespace natalgen

@@ -17,5 +17,12 @@ namespace natalgen {
 // A DOS service reported ECode: "ECode error: 258, Element: 0". The caller sets
 // ExitReason to what failed on which file before the call.
 [[noreturn]] void ReportECodeError(ProgramState& s);
+// failure says what was being done ("cannot open C:\X (/x)"); ExitReason becomes it with
+// the meaning of ECode behind it, then the ECode error screen ends the run.
+[[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure);
+
+// "C:\WC30\ALLUSERS.DAT (/srv/dosbox/c/WC30/ALLUSERS.DAT)": a DOS name with the host path
+// it stands for, or the name alone when the two are the same, for messages.
+std::string NameWithHostPath(const std::string& dosPath);
 
 }  // namespace natalgen

@@ -15,8 +15,8 @@ using testing::ScopedTempDir;
 using testing::WriteFile;
 
 std::size_t EntryCount(const std::filesystem::path& directory) {
-  return static_cast<std::size_t>(
-      std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory),
+                                                std::filesystem::directory_iterator()));
 }
 
 TEST(ReplacementFile, TheTargetChangesOnlyAtCommit) {

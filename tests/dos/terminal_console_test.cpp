@@ -18,9 +18,10 @@
 #include <string>
 
 #include "dos/console.h"
-#include "dos/video_query.h"
+#include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
+#include "support/temp_dir.h"
 
 namespace natalgen::dos {
 namespace {
@@ -39,17 +40,13 @@ void DrawScreen(ProgramState& s, const std::string& message) {
   ShowMessageLine(s);
 }
 
-// Hands the screen back as the exit does, then ends the child.
 [[noreturn]] void EndChild(ProgramState& s) {
-  std::int16_t unused = 0;
-  VideoQuery(unused, unused, s.VideoRows, unused, s.VideoFlags);
-  if (s.VideoRows < 2) s.VideoRows = 24;
-  s.Screen.LiftWindow();
-  s.Screen.MoveTo(s.VideoRows, 79);
-  s.Screen.SetColours(7, 0);
-  s.Screen.LineBreak();
-  ActiveConsole().Finish(s.Screen);
-  _exit(0);
+  try {
+    ExitProgram(s);
+  } catch (const ProgramExit& exit) {
+    _exit(exit.status);
+  }
+  _exit(99);
 }
 
 class Child {
@@ -107,22 +104,24 @@ class Child {
   }
 
   // Reads what the child sends until wanted has come (or the child ends, or 10 s pass).
-  bool ReadUntil(const std::string& wanted) {
+  // Looks from byte `from` of what was sent.
+  bool ReadUntil(const std::string& wanted, std::size_t from = 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (sent_.find(wanted) == std::string::npos) {
+    while (sent_.find(wanted, from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) {
-        return sent_.find(wanted) != std::string::npos;
+        return sent_.find(wanted, from) != std::string::npos;
       }
     }
     return true;
   }
-  // Waits for the child's end and returns its wait status; reads what it sent.
+  // Waits for the child's end (or its stop) and returns its wait status; reads what it
+  // sent.
   int Wait() {
     while (ReadSome(100)) {
     }
     int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    waitpid(pid_, &status, WUNTRACED);
+    if (!WIFSTOPPED(status)) pid_ = -1;
     return status;
   }
   void Type(const std::string& keys) {
@@ -160,7 +159,8 @@ class Child {
   }
   bool Exited() const {
     siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) ==
+               0 &&
            info.si_pid == pid_;
   }
 
@@ -256,6 +256,54 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
   }
 }
 
+TEST(TerminalConsole, CtrlZHandsTheTerminalBackAndTheRunTakesItAgainWhenItGoesOn) {
+  Child child = Child::InTerminal([] {
+    // This child plays the shell, with the run as its job.
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    const pid_t run = fork();
+    if (run == 0) {
+      setpgid(0, 0);
+      while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
+      ProgramState s;
+      DrawScreen(s, "Waiting");
+      s.WaitSeconds = 30;
+      TimedWait(s);
+      EndChild(s);
+    }
+    signal(SIGTTOU, SIG_IGN);
+    setpgid(run, run);
+    tcsetpgrp(STDIN_FILENO, run);
+    int status = 0;
+    waitpid(run, &status, WUNTRACED);
+    if (!WIFSTOPPED(status)) _exit(6);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    char line[16];
+    if (write(STDOUT_FILENO, "[stopped]", 9) != 9 || read(STDIN_FILENO, line, sizeof line) <= 0) {
+      _exit(7);
+    }
+    tcsetpgrp(STDIN_FILENO, run);
+    kill(-run, SIGCONT);
+    waitpid(run, &status, 0);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 8);
+  });
+  ASSERT_TRUE(child.ReadUntil("Waiting"));
+  EXPECT_TRUE(KeyAtATime(child.Modes()));
+  child.Type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(child.ReadUntil("[stopped]"));
+  EXPECT_TRUE(LineAtATime(child.Modes()));
+  EXPECT_NE(child.Sent().find("\x1b[?25h[stopped]"), std::string::npos);
+
+  const std::size_t stopped_at = child.Sent().size();
+  child.Type("fg\n");
+  ASSERT_TRUE(child.ReadUntil("Waiting", stopped_at)) << "the screen is drawn afresh";
+  EXPECT_NE(child.Sent().find("\x1b[2J", stopped_at), std::string::npos);
+  EXPECT_TRUE(KeyAtATime(child.Modes()));
+  child.Type("q");
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(LineAtATime(child.Modes()));
+}
+
 TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
   for (const char* term : {"xterm", "dumb"}) {
     Child child = Child::OnPipes([term] {
@@ -283,6 +331,29 @@ TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
   }
 }
 
+TEST(TerminalConsole, TheProgramWithoutATerminalWritesOnlyItsFinalScreenAndDoesNotWait) {
+  testing::ScopedTempDir board;  // no NATALGEN.CFG: the instruction screen with its pause
+  const auto start = std::chrono::steady_clock::now();
+  Child child = Child::OnPipes([] {
+    setenv("PATH", "/nonexistent", 1);
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    execl(NATALGEN_BINARY, NATALGEN_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  });
+  child.PutOnInput("x");
+  const int status = child.Wait();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
+      << "the 3-second pause is skipped";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << status;
+  const std::string& text = child.Sent();
+  EXPECT_TRUE(text.starts_with("NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"))
+      << text;
+  EXPECT_NE(text.find("\nYou MUST indicate the DRIVE and PATH for the\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("\nNATALGEN.  See the DOC file for details.\n")) << text;
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(child.UnreadInput(), "x");
+}
+
 TEST(TerminalConsole, DumbTerminalGetsPlainText) {
   Child child = Child::InTerminal([] {
     UseEnvironment("dumb", "C.UTF-8", nullptr);
@@ -293,6 +364,27 @@ TEST(TerminalConsole, DumbTerminalGetsPlainText) {
   child.Wait();
   EXPECT_EQ(child.Sent().find('\x1b'), std::string::npos);
   EXPECT_NE(child.Sent().find("Plain"), std::string::npos);
+}
+
+TEST(TerminalConsole, ARunInTheBackgroundLeavesTheKeyboardAlone) {
+  Child child = Child::InTerminal([] {
+    UseEnvironment("xterm", "C.UTF-8", nullptr);
+    const pid_t run = fork();
+    if (run == 0) {
+      setpgid(0, 0);  // no longer in the terminal's foreground
+      ProgramState s;
+      DrawScreen(s, "In the background");
+      EndChild(s);
+    }
+    int status = 0;
+    waitpid(run, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) kill(run, SIGKILL);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+  });
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was stopped";
+  EXPECT_TRUE(LineAtATime(child.Modes()));
+  EXPECT_NE(child.Sent().find("In the background"), std::string::npos);
 }
 
 TEST(TerminalConsole, AStandardInputThatIsNoTerminalIsNeverRead) {

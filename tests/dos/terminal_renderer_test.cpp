@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "dos/cp437.h"
@@ -23,10 +24,22 @@ void Put(TextScreen& screen, int row, int column, const std::string& text, int f
   screen.Write(text);
 }
 
-// The text a terminal would print, with this renderer's own sequences taken out.
+// The text a terminal would print, with this renderer's own sequences (ESC [, then
+// digits, ';' or '?', then a letter) taken out.
 std::string WithoutSequences(const std::string& bytes) {
-  static const std::regex sequence("\x1b\\[[0-9;?]*[A-Za-z]");
-  return std::regex_replace(bytes, sequence, "");
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.compare(i, 2, "\x1b[") != 0) {
+      text += bytes[i];
+      continue;
+    }
+    i += 2;
+    while (i < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[i])) ||
+                                bytes[i] == ';' || bytes[i] == '?')) {
+      ++i;
+    }
+  }
+  return text;
 }
 
 TEST(RenderScreenChanges, FirstDrawingClearsAndSendsTheCellsInTheirColours) {

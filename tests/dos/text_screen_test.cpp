@@ -36,5 +36,29 @@ TEST(TextScreen, LineBreakOnTheWindowsLastRowScrollsOnlyTheWindow) {
   EXPECT_EQ(screen.CursorRow(), 3);
 }
 
+TEST(TextScreen, AScreenThatWasNeverResetIgnoresWhatIsWrittenToIt) {
+  TextScreen screen;
+  screen.SetWindow(1, 24);
+  screen.MoveTo(24, 1);
+  screen.Write("Error has occurred in NATALGEN.");
+  screen.LineBreak();
+  screen.ClearWindow();
+  EXPECT_EQ(screen.Rows(), 0);
+}
+
+TEST(TextScreen, ClearingTheWindowLeavesTheRowsOutsideIt) {
+  TextScreen screen;
+  screen.Reset(25);
+  screen.MoveTo(25, 1);
+  screen.Write("outside");
+  screen.SetWindow(1, 24);
+  screen.SetColours(11, 1);
+  screen.ClearWindow();
+  EXPECT_EQ(screen.At(24, 80), (Cell{' ', 11, 1}));
+  EXPECT_EQ(screen.At(25, 1), (Cell{'o', 7, 0}));
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+}
+
 }  // namespace
 }  // namespace natalgen::dos

@@ -88,8 +88,8 @@ TEST_F(RecordStageTest, AMissingOutputDirectoryEndsInTheErrorTrapAfterTheUserFil
   s.OutputFilePath = (dir.path() / "missing" / "TODAY.BIR").string();
   EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
   EXPECT_NE(s.FileHandle, 0);
-  EXPECT_EQ(s.ExitReason,
-            "cannot create " + (dir.path() / "missing" / "TODAY.BIR").string() + ": No such file or directory");
+  EXPECT_EQ(s.ExitReason, "cannot create " + (dir.path() / "missing" / "TODAY.BIR").string() +
+                              ": No such file or directory");
   EXPECT_NE(s.Screen.RowGlyphs(24).find("Error has occurred in NATALGEN."), std::string::npos);
 }
 
@@ -116,7 +116,8 @@ TEST_F(RecordStageTest, TheEndShowsTheCompletionMessageAlone) {
   for (int row = 6; row <= 23; ++row) {
     const std::string expected =
         row == 12 ? std::string(26, ' ') + "File output is complete." : std::string();
-    EXPECT_EQ(s.Screen.RowGlyphs(row).substr(1, 77), expected + std::string(77 - expected.size(), ' '))
+    EXPECT_EQ(s.Screen.RowGlyphs(row).substr(1, 77),
+              expected + std::string(77 - expected.size(), ' '))
         << "row " << row;
   }
   EXPECT_EQ(s.Screen.Foreground(), 7);

@@ -44,8 +44,9 @@ class ProgressDisplayTest : public RecordStageTest {
 
   // Columns from..to of a row of the screen shown before the read of record `number`.
   std::string ShownBefore(std::int64_t number, int row, int from, int to) const {
-    return shown.at(static_cast<std::size_t>(number - 1)).at(static_cast<std::size_t>(row)).substr(
-        static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+    return shown.at(static_cast<std::size_t>(number - 1))
+        .at(static_cast<std::size_t>(row))
+        .substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
   }
 
   std::vector<std::vector<std::string>> shown;
@@ -96,9 +97,9 @@ TEST_F(ProgressDisplayTest, ALongTownIsCutAtTheFrameButWholeInTheList) {
 
 TEST(RecordNumberText, PutsCommasBetweenThousandsInSixColumnsOrMore) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {1, "     1"},        {999, "   999"},         {1000, " 1,000"},           {32767, "32,767"},
-      {32768, "32,768"},    {99999, "99,999"},      {100000, "100,000"},        {200001, "200,001"},
-      {1234567, "1,234,567"}};
+      {1, "     1"},       {999, "   999"},     {1000, " 1,000"},
+      {32767, "32,767"},   {32768, "32,768"},   {99999, "99,999"},
+      {100000, "100,000"}, {200001, "200,001"}, {1234567, "1,234,567"}};
   for (const auto& [number, text] : cases) EXPECT_EQ(RecordNumberText(number), text) << number;
 }
 

@@ -40,14 +40,28 @@ std::vector<SelectionCase> SelectionCases() {
       {"TwoXActive", 2, kPat2, kPatLine},
 
       {"ExcludedProfile", 3, With(kPat3, [](UserRecord& r) { r.profile = "TWIT"; }), "", kTwit},
-      {"ExclusionIsCaseSensitive", 3, With(kPat3, [](UserRecord& r) { r.profile = "Twit"; }), kPatLine, kTwit},
-      {"ExclusionIsExact", 3, With(kPat3, [](UserRecord& r) { r.profile = "TWITS"; }), kPatLine, kTwit},
-      {"SecondExclusion", 3, With(kPat3, [](UserRecord& r) { r.profile = "NEW"; }), "", {"TWIT", "NEW"}},
+      {"ExclusionIsCaseSensitive", 3, With(kPat3, [](UserRecord& r) { r.profile = "Twit"; }),
+       kPatLine, kTwit},
+      {"ExclusionIsExact", 3, With(kPat3, [](UserRecord& r) { r.profile = "TWITS"; }), kPatLine,
+       kTwit},
+      {"SecondExclusion",
+       3,
+       With(kPat3, [](UserRecord& r) { r.profile = "NEW"; }),
+       "",
+       {"TWIT", "NEW"}},
       {"EmptyProfileWithExclusions", 3, kPat3, "", kTwit},
       {"EmptyProfileWithoutExclusions", 3, kPat3, kPatLine},
-      {"ProfileOfTen", 3, With(kPat3, [](UserRecord& r) { r.profile = "ABCDEFGHIJ"; }), kPatLine, kTwit},
-      {"ProfileOfEleven", 3, With(kPat3, [](UserRecord& r) { r.profile = "ABCDEFGHIJK"; }), "", kTwit},
-      {"HiddenWithExclusions", 3, With(kPat3, [](UserRecord& r) { r.profile = "USER"; r.flags = 8; }), "", kTwit},
+      {"ProfileOfTen", 3, With(kPat3, [](UserRecord& r) { r.profile = "ABCDEFGHIJ"; }), kPatLine,
+       kTwit},
+      {"ProfileOfEleven", 3, With(kPat3, [](UserRecord& r) { r.profile = "ABCDEFGHIJK"; }), "",
+       kTwit},
+      {"HiddenWithExclusions", 3,
+       With(kPat3,
+            [](UserRecord& r) {
+              r.profile = "USER";
+              r.flags = 8;
+            }),
+       "", kTwit},
       {"NoProfileExclusionsIn2x", 2, kPat2, kPatLine, kTwit},
 
       {"NameOf25", 3, With(kPat3, [](UserRecord& r) { r.name = std::string(25, 'A'); }),
@@ -55,15 +69,37 @@ std::vector<SelectionCase> SelectionCases() {
       {"NameOf26", 3, With(kPat3, [](UserRecord& r) { r.name = std::string(26, 'A'); }), ""},
       {"NameOf37In2x", 2, With(kPat2, [](UserRecord& r) { r.name = std::string(37, 'A'); }),
        "B07041962 A" + std::string(36, 'a') + ", from Albany"},
-      {"NameOf38In2x", 2, With(kPat2, [](UserRecord& r) {
-         r.name = std::string(37, 'A');
-         r.patches = {{4, "\x26"}};  // the 38th byte would be the town's length byte
-       }), ""},
+      {"NameOf38In2x", 2,
+       With(kPat2,
+            [](UserRecord& r) {
+              r.name = std::string(37, 'A');
+              r.patches = {{4, "\x26"}};  // the 38th byte would be the town's length byte
+            }),
+       ""},
       {"NoName", 3, With(kPat3, [](UserRecord& r) { r.name = ""; }), ""},
       {"NameCased", 3, With(kPat3, [](UserRecord& r) { r.name = "JOHN O'BRIEN-SMITH"; }),
        "B07041962 John O'Brien-smith, from Albany"},
-      {"EightBitBytesUntranslated", 3, With(kPat3, [](UserRecord& r) { r.name = "\x8E" "MILE \x99ST"; }),
-       "B07041962 \x8E" "mile \x99st, from Albany"},
+      {"EightBitBytesUntranslated", 3,
+       With(kPat3,
+            [](UserRecord& r) {
+              r.name =
+                  "\x8E"
+                  "MILE \x99ST";
+            }),
+       "B07041962 \x8E"
+       "mile \x99st, from Albany"},
+      {"NoLineBreaksInTheAlias",
+       3,
+       With(kPat3,
+            [](UserRecord& r) {
+              r.name =
+                  "A\rB\nC\x1A"
+                  "D";
+              r.alias = "X\r\nY";
+            }),
+       "B07041962 X  Y, from Albany",
+       {},
+       2},
 
       {"ThreeXWithoutBirthday", 3, With(kPat3, [](UserRecord& r) { r.birthday = 0xFFFF; }), ""},
       {"ThreeXBirthdayZero", 3, With(kPat3, [](UserRecord& r) { r.birthday = 0; }),
@@ -84,21 +120,50 @@ std::vector<SelectionCase> SelectionCases() {
       {"TwoXMostNegative", 2, With(kPat2, [](UserRecord& r) { r.birthday = INT32_MIN; }),
        "B00001900 Pat Sample, from Albany"},
 
-      {"AliasOnly", 3, With(kPat3, [](UserRecord& r) { r.alias = "dark KNIGHT"; }),
-       "B07041962 dark KNIGHT, from Albany", {}, 1},
+      {"AliasOnly",
+       3,
+       With(kPat3, [](UserRecord& r) { r.alias = "dark KNIGHT"; }),
+       "B07041962 dark KNIGHT, from Albany",
+       {},
+       1},
       {"AliasOnlyWithoutAlias", 3, kPat3, "", {}, 1},
-      {"AliasBoth", 3, With(kPat3, [](UserRecord& r) { r.alias = "Zorro"; }), "B07041962 Zorro, from Albany", {}, 2},
+      {"AliasBoth",
+       3,
+       With(kPat3, [](UserRecord& r) { r.alias = "Zorro"; }),
+       "B07041962 Zorro, from Albany",
+       {},
+       2},
       {"AliasBothWithoutAlias", 3, kPat3, kPatLine, {}, 2},
-      {"AliasOfTwentySix", 3, With(kPat3, [](UserRecord& r) { r.alias = std::string(26, 'z'); }), "", {}, 1},
-      {"AliasOfTwentySixBoth", 3, With(kPat3, [](UserRecord& r) { r.alias = std::string(26, 'z'); }), kPatLine, {}, 2},
-      {"AliasOfTwentyFive", 3, With(kPat3, [](UserRecord& r) { r.alias = std::string(25, 'z'); }),
-       "B07041962 " + std::string(25, 'z') + ", from Albany", {}, 1},
-      {"NoAliasHandling", 3, With(kPat3, [](UserRecord& r) { r.alias = "Zorro"; }), kPatLine, {}, 0},
+      {"AliasOfTwentySix",
+       3,
+       With(kPat3, [](UserRecord& r) { r.alias = std::string(26, 'z'); }),
+       "",
+       {},
+       1},
+      {"AliasOfTwentySixBoth",
+       3,
+       With(kPat3, [](UserRecord& r) { r.alias = std::string(26, 'z'); }),
+       kPatLine,
+       {},
+       2},
+      {"AliasOfTwentyFive",
+       3,
+       With(kPat3, [](UserRecord& r) { r.alias = std::string(25, 'z'); }),
+       "B07041962 " + std::string(25, 'z') + ", from Albany",
+       {},
+       1},
+      {"NoAliasHandling",
+       3,
+       With(kPat3, [](UserRecord& r) { r.alias = "Zorro"; }),
+       kPatLine,
+       {},
+       0},
       {"NoAliasesIn2x", 2, kPat2, kPatLine, {}, 1},
   };
 }
 
-class SelectionTest : public RecordStageTest, public ::testing::WithParamInterface<SelectionCase> {};
+class SelectionTest : public RecordStageTest,
+                      public ::testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(SelectionTest, ListsTheUserOrNot) {
   const SelectionCase& c = GetParam();
@@ -115,10 +180,12 @@ INSTANTIATE_TEST_SUITE_P(Records, SelectionTest, ::testing::ValuesIn(SelectionCa
 TEST_F(RecordStageTest, UsersAreListedInFileOrderAndDuplicatesKept) {
   UserRecord second = User("LEE", "OMAHA");
   second.lead_word = 1;
-  EXPECT_EQ(Run(FileOf(3, {User("ZED", "AUSTIN"), second, User("AMY", "BOSTON"), User("AMY", "BOSTON")})),
-            kStatusListWritten);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"B07041962 Zed, from Austin", "B07041962 Amy, from Boston",
-                                               "B07041962 Amy, from Boston"}));
+  EXPECT_EQ(
+      Run(FileOf(3, {User("ZED", "AUSTIN"), second, User("AMY", "BOSTON"), User("AMY", "BOSTON")})),
+      kStatusListWritten);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"B07041962 Zed, from Austin", "B07041962 Amy, from Boston",
+                                      "B07041962 Amy, from Boston"}));
 }
 
 TEST_F(RecordStageTest, AliasModeIsSetBackForA2xFile) {

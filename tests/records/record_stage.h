@@ -36,7 +36,8 @@ class RecordStageTest : public ::testing::Test {
 
   // Writes the user file and runs the stage over it; returns the exit status.
   int Run(const fixtures::UserFile& file) {
-    const std::filesystem::path path = dir.path() / (file.version >= 3 ? "ALLUSERS.DAT" : "USERFILE.DAT");
+    const std::filesystem::path path =
+        dir.path() / (file.version >= 3 ? "ALLUSERS.DAT" : "USERFILE.DAT");
     fixtures::WriteUserFile(file, path.string());
     return RunOn(path.string(), file.version);
   }
@@ -84,7 +85,8 @@ class RecordStageTest : public ::testing::Test {
 };
 
 // An active 3.x or 2.x user with a birthday of 4 July 1962.
-inline fixtures::UserRecord User(const std::string& name, const std::string& town, int version = 3) {
+inline fixtures::UserRecord User(const std::string& name, const std::string& town,
+                                 int version = 3) {
   fixtures::UserRecord record;
   record.name = name;
   record.town = town;

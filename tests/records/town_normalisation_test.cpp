@@ -61,14 +61,17 @@ TEST_P(TownTest, IsNormalised) {
     record.patches = {{42, std::string(1, static_cast<char>(c.town.size()))}};
   }
   ASSERT_EQ(Run(FileOf(c.version, {record})), kStatusListWritten) << s.ExitReason;
-  EXPECT_EQ(ReadFile(OutputFile()), c.shown.empty() ? "" : "B07041962 Pat, from " + c.shown + "\r\n");
+  EXPECT_EQ(ReadFile(OutputFile()),
+            c.shown.empty() ? "" : "B07041962 Pat, from " + c.shown + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, TownTest, ::testing::ValuesIn(kTownCases));
 
 TEST_F(RecordStageTest, OneUsersStateIsNotCarriedToTheNext) {
-  EXPECT_EQ(Run(FileOf(2, {User("ONE", "HOUSTON TX", 2), User("TWO", "EL PASO", 2)})), kStatusListWritten);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"B07041962 One, from Houston, TX", "B07041962 Two, from El Paso"}));
+  EXPECT_EQ(Run(FileOf(2, {User("ONE", "HOUSTON TX", 2), User("TWO", "EL PASO", 2)})),
+            kStatusListWritten);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"B07041962 One, from Houston, TX",
+                                               "B07041962 Two, from El Paso"}));
 }
 
 TEST(NormaliseTown, KeepsTheLengthByteAsRead) {

@@ -39,7 +39,8 @@ TEST_F(UserFileTest, ThreeXRecordsStartAtTheHeadersRecordLength) {
   ASSERT_EQ(fixtures::UserFileBytes(file).size(), 3u * 1024);
   EXPECT_EQ(Run(file), kStatusListWritten);
   EXPECT_EQ(s.RecordLength, 1024);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"B07041962 One, from Albany", "B07041962 Two, from Austin"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"B07041962 One, from Albany", "B07041962 Two, from Austin"}));
 }
 
 TEST_F(UserFileTest, ATailShorterThanARecordEndsTheReading) {

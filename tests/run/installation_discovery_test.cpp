@@ -48,6 +48,16 @@ TEST_F(MakewildDiscovery, InASubdirectory) {
   EXPECT_EQ(s.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
 }
 
+TEST_F(MakewildDiscovery, TwoSpellingsInTheCurrentDirectoryStillMeanThisDirectory) {
+  fs::create_directory("wildcat");
+  fs::current_path("wildcat");
+  testing::WriteFile("MAKEWILD.DAT", Makewild("C:\\WC30\\"));
+  testing::WriteFile("makewild.dat", Makewild("C:\\OTHER\\"));
+  FindMakewild(s);
+  EXPECT_EQ(s.MakewildPath, "C:\\WILDCAT\\MAKEWILD.DAT");
+  EXPECT_EQ(s.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
+}
+
 TEST_F(MakewildDiscovery, PathElementsWithAndWithoutClosingSeparatorAgree) {
   fs::create_directories("bbs");
   fs::create_directories("wc30");

@@ -40,6 +40,11 @@ TEST(InformationRequest, HelpIsAUsageTextWithStatusZero) {
   EXPECT_NE(answer.text.find("man natalgen"), std::string::npos);
 }
 
+TEST(InformationRequest, HelpFitsAnEightyColumnScreen) {
+  std::istringstream lines(Ask({"--help"}).text);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
 TEST(InformationRequest, VersionNamesTheProgramAndItsVersionFirst) {
   const Answer answer = Ask({"--version"});
   ASSERT_TRUE(answer.handled);

@@ -108,7 +108,8 @@ TEST_F(ErrorScreens, UnwritableLogEndsInTheErrorTrapWithoutTheLastRows) {
   });
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, kStatusErrorTrap);
-  EXPECT_THAT(err, HasSubstr("NATALGEN.ERR"));
+  EXPECT_THAT(err, MatchesRegex("natalgen: cannot open .*NATALGEN.ERR: .* \\(while reporting: "
+                                ".*names no user-file directory.*\\)\n"));
   EXPECT_EQ(TextAt(24, 1, 31), "Error has occurred in NATALGEN.");
   EXPECT_EQ(TextAt(22, 2, 77), std::string(77, ' '));
   EXPECT_EQ(console->dozes, 0);

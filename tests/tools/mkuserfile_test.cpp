@@ -120,7 +120,8 @@ TEST(Mkuserfile, WritesTheFileItsListDescribes) {
 TEST(Mkuserfile, HelpsAndRefusesBadLists) {
   ScopedTempDir dir;
   EXPECT_EQ(RunMkuserfile("--help > help.txt"), 0);
-  EXPECT_NE(ReadFile(dir.path() / "help.txt").find("usage: mkuserfile LIST OUTPUT"), std::string::npos);
+  EXPECT_NE(ReadFile(dir.path() / "help.txt").find("usage: mkuserfile LIST OUTPUT"),
+            std::string::npos);
   WriteFile(dir.path() / "bad.txt", "version\t9\n");
   EXPECT_EQ(RunMkuserfile("bad.txt OUT.DAT 2> error.txt"), 1);
   EXPECT_EQ(ReadFile(dir.path() / "error.txt"), "mkuserfile: line 1: version is 2 or 3\n");
