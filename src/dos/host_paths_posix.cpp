@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -88,9 +89,24 @@ std::optional<PathComponents> StartOf(const PathParts& parts) {
   return std::nullopt;
 }
 
+// How far ".." may climb from a directory: as on DOS, to the root of the drive it lies on
+// (the drive's directory as mapped or with its links followed), never above.
+std::size_t ClimbRoom(const PathComponents& start) {
+  DriveRoots mapped;
+  for (int drive = 0; drive < 26; ++drive) mapped[drive] = DriveRoot(drive);
+  std::size_t room = start.size();
+  for (const auto& location : {LocateHostDirectory(start), LocateOnDrives(start, mapped)}) {
+    if (location) room = std::min(room, location->rest.size());
+  }
+  return room;
+}
+
 PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts) {
   PathParts climb = parts;
   climb.components.clear();
+  if (parts.start != PathStart::kHostRoot) {
+    climb.parents = static_cast<int>(std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start)));
+  }
   PathComponents resolved = Descend(start, climb);
   for (const std::string& component : parts.components) {
     std::optional<std::string> entry =

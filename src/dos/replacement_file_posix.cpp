@@ -68,6 +68,11 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 void ReplacementFile::Begin(const std::string& dosPath) {
   Abandon();
+  // The host would take a NUL inside the name as its end, and replace some other file.
+  const std::size_t nul = dosPath.find('\0');
+  if (nul != std::string::npos && nul + 1 != dosPath.size()) {
+    throw TextFileError("cannot create " + dosPath.substr(0, nul) + "...: a NUL byte in the name");
+  }
   std::string target = HostPathOf(dosPath);
   if (target.empty()) throw TextFileError("cannot create " + dosPath + ": no such drive");
   // A link is followed, so that the file it points to is the one replaced.

@@ -34,15 +34,21 @@ class InstructionScreenInTerminal : public ::testing::TestWithParam<int> {
   int Rows() const { return GetParam(); }
 
   // Runs natalgen without an argument in an empty directory; returns once the screen
-  // shows the last instruction line.
+  // shows the last instruction line and the frame's bottom right corner, which the
+  // program may send in more than one piece.
   PtySession& Start(std::map<std::string, std::string> environment = {}) {
     PtyOptions options;
     options.directory = dir_.path();
     options.rows = Rows();
     options.environment = std::move(environment);
     session_.emplace(NATALGEN_BINARY, options);
-    EXPECT_TRUE(session_->WaitForText(std::string(kInstructions.back().text), milliseconds(5000)))
-        << session_->Screen().ScreenText();
+    const EmulatedTerminal& screen = session_->Screen();
+    EXPECT_TRUE(session_->WaitUntil(
+        [&] {
+          return screen.FindRow(kInstructions.back().text) != 0 && screen.GlyphAt(Rows(), 79) != U' ';
+        },
+        milliseconds(5000)))
+        << screen.ScreenText();
     return *session_;
   }
 
