@@ -36,22 +36,26 @@ void AddBirthdayLine(ProgramState& s) {
   // Built in the entry's own storage, which an emptied entry keeps for the next batch,
   // piece by piece into its final length.
   constexpr std::string_view kFrom = ", from ";
-  constexpr std::size_t kFields = 10;            // "B", MMDD, CCYY, " "
   const std::string_view date = s.BirthdayText;  // MM/DD/YY
+  const std::string_view month = date.substr(0, 2);
+  const std::string_view day = date.substr(3, 2);
+  const std::string_view year = date.substr(6, 2);
+  const std::size_t fields =
+      1 + month.size() + day.size() + s.BirthdayCentury.size() + year.size() + 1;
   std::string& line = s.BirthdayLines[static_cast<std::size_t>(s.LineIndex)];
-  line.resize(kFields + s.UserName.size() + kFrom.size() + s.UserTown.size());
+  line.resize(fields + s.UserName.size() + kFrom.size() + s.UserTown.size());
   char* out = line.data();
   auto put = [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
   put("B");
-  put(date.substr(0, 2));
-  put(date.substr(3, 2));
+  put(month);
+  put(day);
   put(s.BirthdayCentury);
-  put(date.substr(6, 2));
+  put(year);
   put(" ");
   put(s.UserName);
   put(kFrom);
   put(s.UserTown);
-  BlankLineBreaks(line, kFields);
+  BlankLineBreaks(line, fields);
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

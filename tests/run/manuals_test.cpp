@@ -249,5 +249,19 @@ TEST(Manuals, EndToEndCasesRunTheDocumentedConfigurations) {
             ReadFile(kDocDir + "NATALGEN.CFG"));
 }
 
+// A new version is named in the manuals too.
+TEST(Manuals, ManualsNameTheVersionOfTheProgram) {
+  std::ostringstream out;
+  int status = -1;
+  HandleInformationRequest({"--version"}, out, status);
+  const std::string name_and_version = Lines(out.str()).front();  // "natalgen 3.10"
+  const std::string version = name_and_version.substr(name_and_version.find(' ') + 1);
+  const auto title = Captures(Lines(ReadFile(kDocDir + "natalgen.1")),
+                              "^\\.TH NATALGEN 1 \"[^\"]*\" \"([^\"]*)\"");
+  EXPECT_EQ(title, std::vector<std::string>{name_and_version});
+  EXPECT_NE(ReadFile(kDocDir + "NATALGEN.DOC").find("NATALGEN, version " + version + "\r\n"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace natalgen
