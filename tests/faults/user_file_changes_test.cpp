@@ -42,10 +42,10 @@ class UserFileChanges : public ::testing::Test {
 };
 
 TEST_F(UserFileChanges, RecordsAppendedWhileReadAreListedToo) {
-  const std::string whole = SyntheticUserFile(8000);
-  const std::size_t first_part = (1 + 5000) * kRecordLength;
+  const std::string whole = SyntheticUserFile(30000);
+  const std::size_t first_part = (1 + 20000) * kRecordLength;
   WriteBytes(board_.user_file(), whole.substr(0, first_part));
-  if (!StartAndHold(5000)) GTEST_SKIP() << "the run read too far before it could be held";
+  if (!StartAndHold(20000)) GTEST_SKIP() << "the run read too far before it could be held";
   {
     std::ofstream append(board_.user_file(), std::ios::binary | std::ios::app);
     append << whole.substr(first_part);
@@ -56,11 +56,11 @@ TEST_F(UserFileChanges, RecordsAppendedWhileReadAreListedToo) {
 }
 
 TEST_F(UserFileChanges, FileCutShortWhileReadEndsWithTheRecordsBeforeTheCut) {
-  const std::string whole = SyntheticUserFile(20000);
+  const std::string whole = SyntheticUserFile(40000);
   WriteBytes(board_.user_file(), whole);
-  if (!StartAndHold(10000)) GTEST_SKIP() << "the run read too far before it could be held";
+  if (!StartAndHold(30000)) GTEST_SKIP() << "the run read too far before it could be held";
   // Cut in the middle of a record: the part of it that is left ends the records.
-  const std::size_t cut = (1 + 10000) * kRecordLength + 100;
+  const std::size_t cut = (1 + 30000) * kRecordLength + 100;
   fs::resize_file(board_.user_file(), cut);
   ChildEnd end = run_->Wait();
   EXPECT_EQ(end.code, 0) << end.standard_error;
