@@ -61,6 +61,7 @@ BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, co
       {"cat > /dev/null", {{"/bin/cat", input.path.string()}, dir, false}, {}},
   };
   long peak_kib = 0;
+  long terminal_bytes = 0;
   // One warm-up round brings the file into the page cache; it is not counted.
   for (int round = -1; round < rounds; ++round) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -71,6 +72,7 @@ BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, co
         std::exit(1);
       }
       if (&c == &cases[0] || &c == &cases[1]) peak_kib = std::max(peak_kib, r.peak_kib);
+      if (&c == &cases[1]) terminal_bytes = r.output_bytes;
       if (round >= 0) c.seconds.push_back(r.seconds);
     }
   }
@@ -90,6 +92,7 @@ BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, co
               Verdict(f.plain_to_floor < 1.5), f.plain_to_cat);
   std::printf("  pseudo-terminal: %.2fx the floor (goal < 2x: %s), %.2fx cat\n", f.terminal_to_floor,
               Verdict(f.terminal_to_floor < 2.0), f.terminal_to_cat);
+  std::printf("  written to the pseudo-terminal: %.1f KB per run\n", terminal_bytes / 1000.0);
   std::printf("  peak memory of natalgen: %.2f MiB (goal < 8 MiB: %s)\n", peak_kib / 1024.0,
               Verdict(peak_kib < 8 * 1024));
   return f;

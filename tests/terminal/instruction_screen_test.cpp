@@ -140,14 +140,42 @@ TEST_P(InstructionScreenInTerminal, TerminalModesComeBackAfterANormalExit) {
   EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore()));
 }
 
-TEST_P(InstructionScreenInTerminal, TerminalModesComeBackAfterSigintDuringTheWait) {
+TEST_P(InstructionScreenInTerminal, TerminalModesComeBackWhenASignalEndsTheWait) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    PtySession& session = Start();
+    session.Signal(signal);
+    auto end = session.WaitForExit(milliseconds(5000));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->signalled) << "exit status " << end->code;
+    EXPECT_EQ(end->signal, signal);
+    EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore())) << "after signal " << signal;
+  }
+}
+
+TEST_P(InstructionScreenInTerminal, AnArrowKeyEndsTheWaitAndIsTakenWhole) {
   PtySession& session = Start();
-  session.Signal(SIGINT);
-  auto end = session.WaitForExit(milliseconds(5000));
+  session.Send("\x1b[A");
+  auto end = session.WaitForExit(milliseconds(3000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_TRUE(end->signalled) << "exit status " << end->code;
-  EXPECT_EQ(end->signal, SIGINT);
-  EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore()));
+  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(session.UnreadInput(), 0) << "the rest of the key is left for the shell";
+}
+
+TEST_P(InstructionScreenInTerminal, ANarrowTerminalGetsTheFrameClippedNotWrapped) {
+  PtyOptions options;
+  options.directory = dir_.path();
+  options.rows = Rows();
+  options.columns = 60;
+  PtySession session(NATALGEN_BINARY, options);
+  const EmulatedTerminal& screen = session.Screen();
+  ASSERT_TRUE(session.WaitUntil([&] { return screen.GlyphAt(Rows(), 60) == kHorizontal; }, milliseconds(5000)))
+      << screen.ScreenText();
+  EXPECT_EQ(screen.GlyphAt(1, 1), kTopLeft);
+  EXPECT_EQ(screen.GlyphAt(1, 60), kHorizontal);
+  EXPECT_EQ(screen.GlyphAt(2, 1), kVertical) << "row 1 ran on into row 2\n" << screen.ScreenText();
+  EXPECT_EQ(screen.GlyphAt(5, 1), kSeparatorLeft);
+  EXPECT_EQ(screen.GlyphAt(Rows(), 1), kBottomLeft);
+  EXPECT_EQ(screen.FindInRow(10, "You MUST indicate the DRIVE"), CentredColumn(kInstructions[0].text.size()));
 }
 
 TEST_P(InstructionScreenInTerminal, PlainCharactersOutsideAUtf8Locale) {

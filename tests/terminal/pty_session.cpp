@@ -164,6 +164,12 @@ std::optional<ProcessEnd> PtySession::WaitForExit(milliseconds timeout) {
   return end_;
 }
 
+int PtySession::UnreadInput() const {
+  int count = 0;
+  ioctl(slave_, FIONREAD, &count);
+  return count;
+}
+
 termios PtySession::Modes() const {
   termios modes{};
   tcgetattr(slave_, &modes);

@@ -62,6 +62,8 @@ class PtySession {
   // The terminal modes now, as the program set or left them, and as they were before it.
   termios Modes() const;
   const termios& ModesBefore() const { return modes_before_; }
+  // Bytes typed at the terminal that nobody has read yet.
+  int UnreadInput() const;
   // Everything the program wrote, as raw bytes.
   const std::string& Transcript() const { return transcript_; }
 
