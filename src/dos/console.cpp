@@ -4,20 +4,11 @@
 
 namespace natalgen::dos {
 
-namespace {
+long DetachedConsole::HundredthsSinceMidnight() { return LocalHundredthsSinceMidnight(); }
 
-class DetachedConsole final : public Console {
- public:
-  int DisplayRows() override { return 0; }
-  bool ColourDisplay() override { return false; }
-  bool Attended() override { return false; }
-  void Show(const TextScreen&, bool) override {}
-  bool KeyStruck() override { return false; }
-  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
-  void Doze() override { SleepUntilNextHundredth(); }
-  void Tone(int, int) override {}
-  void Finish(const TextScreen&) override {}
-};
+void DetachedConsole::Doze() { SleepUntilNextHundredth(); }
+
+namespace {
 
 std::unique_ptr<Console>& Installed() {
   static std::unique_ptr<Console> console = std::make_unique<DetachedConsole>();

@@ -41,6 +41,21 @@ class Console {
   virtual void Finish(const TextScreen& screen) = 0;
 };
 
+// A console nobody watches: it shows nothing, has no keyboard, no speaker and no rows,
+// and keeps the host's time.
+class DetachedConsole : public Console {
+ public:
+  int DisplayRows() override { return 0; }
+  bool ColourDisplay() override { return false; }
+  bool Attended() override { return false; }
+  void Show(const TextScreen&, bool) override {}
+  bool KeyStruck() override { return false; }
+  long HundredthsSinceMidnight() override;
+  void Doze() override;
+  void Tone(int, int) override {}
+  void Finish(const TextScreen&) override {}
+};
+
 // The active console. Until one is installed it is a detached console that shows nothing,
 // has no keyboard and reports no rows.
 Console& ActiveConsole();

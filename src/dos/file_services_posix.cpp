@@ -30,10 +30,11 @@ std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
 
 // 0, or the DOS error number of the failed close.
 int CloseHandle(std::uint16_t handle) {
-  std::optional<int> descriptor = DescriptorOf(handle);
-  if (!descriptor) return kInvalidHandle;
+  OpenFile* open_file = OpenFileOf(handle);
+  if (!open_file) return kInvalidHandle;
+  const int descriptor = open_file->descriptor;
   RemoveHandle(handle);
-  return close(*descriptor) == 0 ? 0 : DosErrorOf(errno);
+  return close(descriptor) == 0 ? 0 : DosErrorOf(errno);
 }
 
 // The open flags for the access bits; the sharing bits have no POSIX counterpart.
@@ -105,8 +106,8 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
     ECode = 3;
     return;
   }
-  std::optional<int> descriptor = DescriptorOf(FileHandle);
-  if (!descriptor) {
+  OpenFile* open_file = OpenFileOf(FileHandle);
+  if (!open_file) {
     ECode = ECodeOf(kInvalidHandle);
     return;
   }
@@ -115,39 +116,46 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
     ECode = ECodeOf(fault.dos_error);
     return;
   }
-  if (ReadPosition != 0 && lseek(*descriptor, ReadPosition, SEEK_SET) < 0) {
-    ECode = ECodeOfErrno();
+  if (ReadPosition < 0) {
+    ECode = ECodeOf(kGeneralFailure);  // as the host answers a seek before the start
     return;
   }
+  if (ReadPosition != 0) open_file->position = ReadPosition;
   // Never past the caller's storage, whatever count it asks for.
   std::size_t wanted =
       std::min(Buffer.size(), static_cast<std::size_t>(std::max(TransferCount, 0)));
+  // One positioned read per call: the handle keeps its own position, so a read at the
+  // current position needs no seek either.
   ssize_t got;
   do {
-    got = read(*descriptor, Buffer.data(), wanted);
+    got = pread(open_file->descriptor, Buffer.data(), wanted, open_file->position);
+    // A pipe or a device has no position: it is read as it comes.
+    if (got < 0 && errno == ESPIPE) got = read(open_file->descriptor, Buffer.data(), wanted);
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     ECode = ECodeOfErrno();
     return;
   }
+  open_file->position += got;
   TransferCount = static_cast<std::int32_t>(got);
   ECode = 0;
   if (fault.reads_left > 0) --fault.reads_left;
 }
 
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
-  std::optional<int> descriptor = DescriptorOf(FileHandle);
-  if (!descriptor) {
+  OpenFile* open_file = OpenFileOf(FileHandle);
+  if (!open_file) {
     ECode = ECodeOf(kInvalidHandle);
     return;
   }
-  off_t size = lseek(*descriptor, 0, SEEK_END);
+  off_t size = lseek(open_file->descriptor, 0, SEEK_END);
   if (size < 0) {
     ECode = ECodeOfErrno();
     return;
   }
   FileSize = size;
-  ECode = lseek(*descriptor, 0, SEEK_SET) < 0 ? ECodeOfErrno() : 0;
+  open_file->position = 0;
+  ECode = 0;
 }
 
 void FileClose(std::uint16_t& FileHandle, std::int16_t& RC) {

@@ -7,45 +7,38 @@ namespace natalgen::dos {
 namespace {
 
 constexpr std::uint16_t kFirstHandle = 5;
-constexpr int kFree = -1;
 
-// Descriptor per handle, indexed from the first handle.
-std::vector<int>& Table() {
-  static std::vector<int> table;
+// The open file per handle, indexed from the first handle; a free slot has no descriptor.
+std::vector<OpenFile>& Table() {
+  static std::vector<OpenFile> table;
   return table;
-}
-
-int* SlotOf(std::uint16_t handle) {
-  std::vector<int>& table = Table();
-  if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(table.size())) {
-    return nullptr;
-  }
-  int& slot = table[handle - kFirstHandle];
-  return slot == kFree ? nullptr : &slot;
 }
 
 }  // namespace
 
 std::optional<std::uint16_t> AddHandle(int descriptor) {
-  std::vector<int>& table = Table();
+  std::vector<OpenFile>& table = Table();
   std::size_t index = 0;
-  while (index < table.size() && table[index] != kFree) ++index;
+  while (index < table.size() && table[index].descriptor >= 0) ++index;
   if (index + kFirstHandle > UINT16_MAX) return std::nullopt;
-  if (index == table.size()) table.push_back(kFree);
-  table[index] = descriptor;
+  if (index == table.size()) table.emplace_back();
+  table[index] = OpenFile{descriptor, 0};
   return static_cast<std::uint16_t>(index + kFirstHandle);
 }
 
-std::optional<int> DescriptorOf(std::uint16_t handle) {
-  const int* slot = SlotOf(handle);
-  if (!slot) return std::nullopt;
-  return *slot;
+OpenFile* OpenFileOf(std::uint16_t handle) {
+  std::vector<OpenFile>& table = Table();
+  if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(table.size())) {
+    return nullptr;
+  }
+  OpenFile& slot = table[handle - kFirstHandle];
+  return slot.descriptor < 0 ? nullptr : &slot;
 }
 
 bool RemoveHandle(std::uint16_t handle) {
-  int* slot = SlotOf(handle);
-  if (!slot) return false;
-  *slot = kFree;
+  OpenFile* open_file = OpenFileOf(handle);
+  if (!open_file) return false;
+  *open_file = OpenFile{};
   return true;
 }
 

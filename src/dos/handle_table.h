@@ -7,11 +7,19 @@
 
 namespace natalgen::dos {
 
-// A new handle for the descriptor; none when the 16-bit handles are used up.
+// What a handle stands for: the descriptor, and the file position that reads at the
+// current position go on from (kept here, so that every read is one positioned read).
+struct OpenFile {
+  int descriptor = -1;
+  std::int64_t position = 0;
+};
+
+// A new handle for the descriptor, positioned at the start; none when the 16-bit handles
+// are used up.
 std::optional<std::uint16_t> AddHandle(int descriptor);
 
-// The descriptor behind an open handle.
-std::optional<int> DescriptorOf(std::uint16_t handle);
+// The open file behind a handle; nullptr when the handle is not open.
+OpenFile* OpenFileOf(std::uint16_t handle);
 
 // Forgets the handle; false when it was not open.
 bool RemoveHandle(std::uint16_t handle);

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,11 @@ std::optional<PathComponents> DriveCurrentDirectory(int drive) {
   std::optional<PathComponents> real_root = RealDriveRoot(drive);
   if (current && PartBelow(*current, *real_root)) return current;
   return root;
+}
+
+bool EntryExists(const std::string& host_path) {
+  struct stat status {};
+  return lstat(host_path.c_str(), &status) == 0;
 }
 
 }  // namespace
@@ -104,30 +110,21 @@ std::size_t ClimbRoom(const PathComponents& start) {
 PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts) {
   PathParts climb = parts;
   climb.components.clear();
-  if (parts.start != PathStart::kHostRoot) {
-    climb.parents = static_cast<int>(std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start)));
+  if (parts.start != PathStart::kHostRoot && parts.parents > 0) {
+    climb.parents =
+        static_cast<int>(std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start)));
   }
   PathComponents resolved = Descend(start, climb);
   for (const std::string& component : parts.components) {
+    // The exact spelling wins, so a directory is read only when that spelling is absent.
+    resolved.push_back(component);
+    if (EntryExists(JoinHostPath(resolved))) continue;
+    resolved.pop_back();
     std::optional<std::string> entry =
         ChooseEntry(component, DirectoryEntries(JoinHostPath(resolved)));
     resolved.push_back(entry ? *entry : component);
   }
   return resolved;
-}
-
-std::vector<std::string> DirectoryEntries(const std::string& host_directory) {
-  std::vector<std::string> entries;
-  struct CloseDirectory {
-    void operator()(DIR* directory) const { closedir(directory); }
-  };
-  std::unique_ptr<DIR, CloseDirectory> directory(opendir(host_directory.c_str()));
-  if (!directory) return entries;
-  while (const dirent* entry = readdir(directory.get())) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back(std::move(name));
-  }
-  return entries;
 }
 
 std::string HostPathOf(const std::string& dosPath) {

@@ -29,7 +29,8 @@ std::optional<PathComponents> StartOf(const PathParts& parts);
 PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts);
 
 // The names in a host directory, without "." and ".."; none when it cannot be read.
-std::vector<std::string> DirectoryEntries(const std::string& host_directory);
+// Valid until the next call.
+const std::vector<std::string>& DirectoryEntries(const std::string& host_directory);
 
 // The real path of an existing host directory or file.
 std::optional<PathComponents> RealPathOf(const std::string& host_path);

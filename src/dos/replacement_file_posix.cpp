@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/ending_signals.h"
 #include "dos/host_paths.h"
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
@@ -95,6 +96,8 @@ void ReplacementFile::Begin(const std::string& dosPath) {
   fd_ = fd;
   target_host_path_ = target;
   temporary_host_path_ = pattern;
+  // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary file.
+  RemoveFileOnEndingSignal(temporary_host_path_);
   pending_.clear();
 }
 
@@ -122,6 +125,7 @@ void ReplacementFile::Commit() {
   if (rename(temporary_host_path_.c_str(), target_host_path_.c_str()) != 0) {
     Fail("cannot replace", target_host_path_, errno);
   }
+  RemoveFileOnEndingSignal("");
   temporary_host_path_.clear();
 }
 
@@ -132,6 +136,7 @@ void ReplacementFile::Abandon() {
   }
   if (!temporary_host_path_.empty()) {
     unlink(temporary_host_path_.c_str());
+    RemoveFileOnEndingSignal("");
     temporary_host_path_.clear();
   }
   pending_.clear();

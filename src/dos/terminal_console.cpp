@@ -143,18 +143,10 @@ class LiveTerminalConsole final : public Console {
 
 // Nobody watches standard output (cron, a pipe, a log file): nothing is drawn while the
 // run lasts, and the final screen is written once as plain text.
-class PlainTextConsole final : public Console {
+class PlainTextConsole final : public DetachedConsole {
  public:
   explicit PlainTextConsole(bool utf8) : utf8_(utf8) {}
 
-  int DisplayRows() override { return 0; }
-  bool ColourDisplay() override { return false; }
-  bool Attended() override { return false; }
-  void Show(const TextScreen&, bool) override {}
-  bool KeyStruck() override { return false; }
-  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
-  void Doze() override { SleepUntilNextHundredth(); }
-  void Tone(int, int) override {}
   void Finish(const TextScreen& screen) override {
     WriteToStandardOutput(PlainTextScreen(screen, utf8_));
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos/ending_signals.h"
 #include "dos/terminal_keys.h"
 #include "dos/terminal_session.h"
 
@@ -55,24 +56,6 @@ void HandBack() {
   WriteHandBack();
 }
 
-// Gives the signal its default action now: the process ends or stops here.
-void DefaultActionNow(int signal_number) {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal_number, &default_action, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal_number);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(signal_number);
-}
-
-extern "C" void HandBackAndEnd(int signal_number) {
-  HandBack();
-  DefaultActionNow(signal_number);
-}
-
 // Ctrl-Z: the shell gets the terminal as it gave it while the run is stopped, and the run
 // takes it again, to be drawn afresh, when it goes on.
 extern "C" void HandBackAndStop(int signal_number) {
@@ -96,13 +79,8 @@ void InstallHandlers() {
   if (installed) return;
   installed = true;
   std::atexit(HandBackAtExit);
-  for (int signal_number : kEndingSignals) {
-    struct sigaction current {};
-    sigaction(signal_number, nullptr, &current);
-    // An ignored signal (SIGHUP under nohup, SIGTSTP under a shell without job control)
-    // stays ignored.
-    if (current.sa_handler != SIG_IGN) InstallHandler(signal_number, HandBackAndEnd);
-  }
+  OnEndingSignal(HandBack);
+  // Ignored (under a shell without job control), it stays ignored.
   struct sigaction current {};
   sigaction(SIGTSTP, nullptr, &current);
   if (current.sa_handler != SIG_IGN) InstallHandler(SIGTSTP, HandBackAndStop);

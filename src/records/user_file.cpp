@@ -3,7 +3,6 @@
 #include <string>
 
 #include "dos/file_services.h"
-#include "dos/host_paths.h"
 #include "records/record_bytes.h"
 #include "screen/error_screens.h"
 
@@ -14,15 +13,9 @@ namespace {
 constexpr std::int16_t kInvalidData = 256 + 13;
 constexpr std::int32_t kHeaderBytes = 16;
 
-std::string UserFileNamed(const ProgramState& s) {
-  return s.UserFilePath + " (" + dos::HostPathOf(s.UserFilePath) + ")";
-}
-
 // Says what failed on the user file, then the ECode error screen.
 [[noreturn]] void ReportUserFileError(ProgramState& s, const std::string& what) {
-  s.ExitReason = what + " " + UserFileNamed(s) + ": " + dos::DescribeECode(s.ECode) + " (ECode " +
-                 std::to_string(s.ECode) + ")";
-  ReportECodeError(s);
+  ReportECodeFailure(s, what + " " + NameWithHostPath(s.UserFilePath));
 }
 
 void RewindUserFile(ProgramState& s) {
@@ -45,11 +38,10 @@ void ReadHeader(ProgramState& s) {
   // read the same slot for ever.
   if (s.RecordLength < kSmallest3xRecordLength) {
     s.ECode = kInvalidData;
-    s.ExitReason = "cannot read " + UserFileNamed(s) + ": its header gives a record length of " +
-                   std::to_string(s.RecordLength) + ", below " +
-                   std::to_string(kSmallest3xRecordLength) + " (ECode " + std::to_string(s.ECode) +
-                   ")";
-    ReportECodeError(s);
+    ReportECodeFailure(s, "cannot read " + NameWithHostPath(s.UserFilePath) +
+                              ": its header gives a record length of " +
+                              std::to_string(s.RecordLength) + ", below " +
+                              std::to_string(kSmallest3xRecordLength));
   }
 }
 

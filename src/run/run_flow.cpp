@@ -5,7 +5,6 @@
 
 #include "dos/directory_queries.h"
 #include "dos/text_file.h"
-#include "dos/video_query.h"
 #include "records/record_loop.h"
 #include "run/configuration.h"
 #include "run/installation_discovery.h"
@@ -17,26 +16,13 @@ namespace natalgen {
 
 namespace {
 
-// A display that cannot tell its rows is taken as the PC's 25.
-constexpr int kRowsWhenUnknown = 25;
-
-void ClearWholeScreen(ProgramState& s) {
-  std::int16_t mode = 0;
-  std::int16_t columns = 0;
-  std::int16_t rows = 0;
-  std::int16_t memory = 0;
-  std::int16_t flags = 0;
-  dos::VideoQuery(mode, columns, rows, memory, flags);
-  s.Screen.Reset(rows >= 2 ? rows : kRowsWhenUnknown);
-}
-
 void StartUp(ProgramState& s) {
   s.False = 0;
   s.True = static_cast<std::int16_t>(~s.False);
   s.ErrorLogName = "NATALGEN.ERR";
   dos::DosVersionQuery(s.DosVersion);
   s.ShareMode = s.DosVersion > 299 ? 4 : 2;
-  ClearWholeScreen(s);
+  ClearScreen(s);
 }
 
 void ShowFramedScreen(ProgramState& s) {

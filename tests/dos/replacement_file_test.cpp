@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "dos/text_file.h"
@@ -91,6 +95,30 @@ TEST(ReplacementFile, ACommitThatCannotReplaceTheTargetFailsAndLeavesNoTemporary
   file.Abandon();
   EXPECT_EQ(EntryCount(dir.path()), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+// A run killed part-way (a schedule's time limit, Ctrl-C, a hang-up) leaves the old list
+// and no temporary file behind, and still dies of the signal.
+TEST(ReplacementFile, AnEndingSignalRemovesTheUnfinishedFile) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    ScopedTempDir dir;
+    const std::filesystem::path target = dir.path() / "TODAY.BIR";
+    WriteFile(target, "old\r\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ReplacementFile file;
+      file.Begin(target.string());
+      file.WriteLine("new");
+      raise(signal_number);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_EQ(ReadFile(target), "old\r\n");
+    EXPECT_EQ(EntryCount(dir.path()), 1u) << signal_number;
+  }
 }
 
 }  // namespace

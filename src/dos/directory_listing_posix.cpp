@@ -1,0 +1,84 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <map>
+#include <memory>
+
+#include "dos/host_resolution.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+// A listing, and the state of the directory it was read from.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  std::vector<std::string> entries;
+};
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A directory's times have a coarse grain: a change in the same tick as an earlier one
+// can leave them as they were. A listing is kept only when the directory had been quiet
+// for a while before it was read, so that any later change shows in its times.
+bool QuietSince(const timespec& modified, const timespec& now) {
+  constexpr long kQuietSeconds = 2;
+  return now.tv_sec - modified.tv_sec > kQuietSeconds;
+}
+
+std::vector<std::string> ReadEntries(const std::string& host_directory) {
+  std::vector<std::string> entries;
+  struct CloseDirectory {
+    void operator()(DIR* directory) const { closedir(directory); }
+  };
+  std::unique_ptr<DIR, CloseDirectory> directory(opendir(host_directory.c_str()));
+  if (!directory) return entries;
+  while (const dirent* entry = readdir(directory.get())) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back(std::move(name));
+  }
+  return entries;
+}
+
+}  // namespace
+
+// The search path is walked again and again (a file not found along it is searched for
+// up to 21 times), and long directories such as /usr/bin cost far more to read than the
+// whole user file: a directory that has not changed is read once.
+const std::vector<std::string>& DirectoryEntries(const std::string& host_directory) {
+  static std::map<std::string, Listing> kept;
+  static Listing uncached;
+
+  struct stat status {};
+  if (stat(host_directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    uncached.entries.clear();
+    return uncached.entries;
+  }
+  auto found = kept.find(host_directory);
+  if (found != kept.end() && found->second.device == status.st_dev &&
+      found->second.inode == status.st_ino && SameTime(found->second.modified, status.st_mtim) &&
+      SameTime(found->second.changed, status.st_ctim)) {
+    return found->second.entries;
+  }
+
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  Listing listing{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim,
+                  ReadEntries(host_directory)};
+  if (!QuietSince(status.st_mtim, now) || !QuietSince(status.st_ctim, now)) {
+    if (found != kept.end()) kept.erase(found);
+    uncached = std::move(listing);
+    return uncached.entries;
+  }
+  Listing& stored = kept[host_directory];
+  stored = std::move(listing);
+  return stored.entries;
+}
+
+}  // namespace natalgen::dos

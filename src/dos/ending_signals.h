@@ -1,0 +1,20 @@
+#pragma once
+// What must happen when the process is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT: the
+// terminal handed back, an unfinished TODAY.BIR removed. After the cleanups the signal
+// has its default action, so the process ends as the signal asks.
+
+#include <string>
+
+namespace natalgen::dos {
+
+// Adds an async-signal-safe cleanup and, the first time, takes the ending signals (those
+// already ignored, as under nohup, stay ignored). Cleanups run in the order added.
+void OnEndingSignal(void (*cleanup)());
+
+// The file to remove if an ending signal comes; an empty path forgets it.
+void RemoveFileOnEndingSignal(const std::string& host_path);
+
+// Gives the signal its default action now (async-signal-safe): the process ends or stops.
+void DefaultActionNow(int signal_number);
+
+}  // namespace natalgen::dos
