@@ -188,6 +188,25 @@ TEST_P(InstructionScreenInTerminal, PlainCharactersOutsideAUtf8Locale) {
   EXPECT_TRUE(CentredOn(screen, 12, kInstructions[2].text));
 }
 
+TEST_P(InstructionScreenInTerminal, ADumbTerminalGetsPlainTextAtTheEndAndNoWait) {
+  for (const char* term : {"dumb", ""}) {
+    PtyOptions options;
+    options.directory = dir_.path();
+    options.rows = Rows();
+    options.environment = {{"TERM", term}};
+    PtySession session(NATALGEN_BINARY, options);
+    const auto started = Clock::now();
+    auto end = session.WaitForExit(milliseconds(5000));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, kInstructionStatus);
+    EXPECT_LT(std::chrono::duration_cast<milliseconds>(end->at - started).count(), 2000)
+        << "TERM=" << term << ": nobody can read the screen, so nothing waits";
+    EXPECT_EQ(session.Transcript().find('\x1b'), std::string::npos) << "TERM=" << term;
+    EXPECT_NE(session.Transcript().find(std::string(kInstructions[2].text)), std::string::npos);
+    EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, InstructionScreenInTerminal, ::testing::Values(25, 24),
                          [](const auto& info) { return std::to_string(info.param) + "Rows"; });
 
