@@ -24,16 +24,29 @@ void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& Repl
 }
 
 void NameCase(std::string& Text) {
-  bool word_start = true;
-  for (char& byte : Text) {
-    if (byte == ' ' || byte == '\'') {
-      word_start = true;
-    } else if (word_start) {
-      word_start = false;
-      if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-    } else if (byte >= 'A' && byte <= 'Z') {
-      byte = static_cast<char>(byte - 'A' + 'a');
+  // Only a to z and A to Z change; a blank or an apostrophe starts the next word. Tables
+  // instead of tests, because every name and town of the user file passes through here.
+  struct Tables {
+    unsigned char upper[256];
+    unsigned char lower[256];
+    bool separator[256];
+  };
+  static constexpr Tables kTables = [] {
+    Tables t{};
+    for (int byte = 0; byte < 256; ++byte) {
+      t.upper[byte] =
+          static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+      t.lower[byte] =
+          static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+      t.separator[byte] = byte == ' ' || byte == '\'';
     }
+    return t;
+  }();
+  bool word_start = true;
+  for (char& character : Text) {
+    const auto byte = static_cast<unsigned char>(character);
+    character = static_cast<char>(word_start ? kTables.upper[byte] : kTables.lower[byte]);
+    word_start = kTables.separator[byte];
   }
 }
 

@@ -1,6 +1,7 @@
 #include "dos/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace natalgen::dos {
 
@@ -10,7 +11,10 @@ int Clamp(int value, int low, int high) { return std::max(low, std::min(value, h
 
 void TextScreen::Reset(int rows) {
   rows_ = std::max(rows, 1);
-  cells_.assign(static_cast<std::size_t>(rows_) * kColumns, Cell{});
+  const std::size_t cells = static_cast<std::size_t>(rows_) * kColumns;
+  glyphs_.assign(cells, ' ');
+  foregrounds_.assign(cells, 7);
+  backgrounds_.assign(cells, 0);
   window_top_ = 1;
   window_bottom_ = rows_;
   cursor_row_ = 1;
@@ -30,12 +34,9 @@ void TextScreen::SetWindow(int top, int bottom) {
 void TextScreen::LiftWindow() { SetWindow(1, rows_); }
 
 void TextScreen::ClearWindow() {
-  for (int row = window_top_; row <= window_bottom_; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      CellAt(row, column) =
-          Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
-    }
-  }
+  if (rows_ == 0) return;
+  Blank(IndexOf(window_top_, 1),
+        static_cast<std::size_t>(window_bottom_ - window_top_ + 1) * kColumns);
   cursor_row_ = window_top_;
   cursor_column_ = 1;
   ++version_;
@@ -56,28 +57,22 @@ void TextScreen::SetColours(int foreground, int background) {
 }
 
 void TextScreen::Write(std::string_view text) {
-  if (rows_ == 0) return;
-  // Nearly every write stays on its row (the progress display writes a few per record):
-  // those fill their cells in one pass.
-  if (cursor_column_ + static_cast<int>(text.size()) <= kColumns + 1) {
-    Cell* cell = &CellAt(cursor_row_, cursor_column_);
-    const auto foreground = static_cast<std::uint8_t>(foreground_);
-    const auto background = static_cast<std::uint8_t>(background_);
-    for (char byte : text) *cell++ = Cell{static_cast<std::uint8_t>(byte), foreground, background};
-    cursor_column_ += static_cast<int>(text.size());
-    if (!text.empty()) ++version_;
-    return;
-  }
-  for (char byte : text) {
+  if (rows_ == 0 || text.empty()) return;
+  while (!text.empty()) {
     if (cursor_column_ > kColumns) LineBreak();
-    CellAt(cursor_row_, cursor_column_) =
-        Cell{static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(foreground_),
-             static_cast<std::uint8_t>(background_)};
-    ++cursor_column_;
+    // The part that fits on the cursor's row.
+    const std::size_t room = static_cast<std::size_t>(kColumns - cursor_column_ + 1);
+    const std::size_t count = std::min(room, text.size());
+    const std::size_t index = IndexOf(cursor_row_, cursor_column_);
+    std::memcpy(glyphs_.data() + index, text.data(), count);
+    std::memset(foregrounds_.data() + index, foreground_, count);
+    std::memset(backgrounds_.data() + index, background_, count);
+    cursor_column_ += static_cast<int>(count);
+    text.remove_prefix(count);
   }
   // A write that ends on column 80 leaves the cursor just past it: the next byte, not
   // this write, moves on, so the last cell of the last row can be written without a scroll.
-  if (!text.empty()) ++version_;
+  ++version_;
 }
 
 void TextScreen::LineBreak() {
@@ -90,32 +85,33 @@ void TextScreen::LineBreak() {
 }
 
 void TextScreen::ScrollWindow() {
-  auto row_start = [this](int row) {
-    return cells_.begin() + static_cast<std::ptrdiff_t>(row - 1) * kColumns;
-  };
-  std::copy(row_start(window_top_ + 1), row_start(window_bottom_ + 1), row_start(window_top_));
-  std::fill(
-      row_start(window_bottom_), row_start(window_bottom_ + 1),
-      Cell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+  const std::size_t top = IndexOf(window_top_, 1);
+  const std::size_t moved = static_cast<std::size_t>(window_bottom_ - window_top_) * kColumns;
+  for (std::vector<std::uint8_t>* plane : {&glyphs_, &foregrounds_, &backgrounds_}) {
+    std::memmove(plane->data() + top, plane->data() + top + kColumns, moved);
+  }
+  Blank(IndexOf(window_bottom_, 1), kColumns);
   ++version_;
 }
 
-const Cell& TextScreen::At(int row, int column) const {
-  return cells_[static_cast<std::size_t>(row - 1) * kColumns +
-                static_cast<std::size_t>(column - 1)];
+Cell TextScreen::At(int row, int column) const {
+  const std::size_t index = IndexOf(row, column);
+  return Cell{glyphs_[index], foregrounds_[index], backgrounds_[index]};
 }
 
-Cell& TextScreen::CellAt(int row, int column) {
-  return cells_[static_cast<std::size_t>(row - 1) * kColumns +
-                static_cast<std::size_t>(column - 1)];
+std::size_t TextScreen::IndexOf(int row, int column) const {
+  return static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1);
+}
+
+void TextScreen::Blank(std::size_t index, std::size_t count) {
+  std::memset(glyphs_.data() + index, ' ', count);
+  std::memset(foregrounds_.data() + index, foreground_, count);
+  std::memset(backgrounds_.data() + index, background_, count);
 }
 
 std::string TextScreen::RowGlyphs(int row) const {
-  std::string glyphs(kColumns, ' ');
-  for (int column = 1; column <= kColumns; ++column) {
-    glyphs[static_cast<std::size_t>(column - 1)] = static_cast<char>(At(row, column).glyph);
-  }
-  return glyphs;
+  const auto* start = glyphs_.data() + IndexOf(row, 1);
+  return std::string(reinterpret_cast<const char*>(start), kColumns);
 }
 
 }  // namespace natalgen::dos

@@ -51,7 +51,7 @@ class TextScreen {
   // Cursor to column 1 of the next row; on the window's last row the window scrolls up.
   void LineBreak();
 
-  const Cell& At(int row, int column) const;
+  Cell At(int row, int column) const;
   // The glyphs of one row, 80 bytes.
   std::string RowGlyphs(int row) const;
 
@@ -60,7 +60,9 @@ class TextScreen {
 
  private:
   void ScrollWindow();
-  Cell& CellAt(int row, int column);
+  std::size_t IndexOf(int row, int column) const;
+  // Blanks count cells from index in the current colours.
+  void Blank(std::size_t index, std::size_t count);
 
   int rows_ = 0;
   int window_top_ = 1;
@@ -69,7 +71,11 @@ class TextScreen {
   int cursor_column_ = 1;
   int foreground_ = 7;
   int background_ = 0;
-  std::vector<Cell> cells_;
+  // One plane per part of a cell, so that a run of cells is written with a copy and two
+  // fills: the progress display rewrites a good part of a row for every record.
+  std::vector<std::uint8_t> glyphs_;
+  std::vector<std::uint8_t> foregrounds_;
+  std::vector<std::uint8_t> backgrounds_;
   std::uint64_t version_ = 0;
 };
 
