@@ -14,6 +14,9 @@ void OnEndingSignal(void (*cleanup)());
 // The file to remove if an ending signal comes; an empty path forgets it.
 void RemoveFileOnEndingSignal(const std::string& host_path);
 
+// Installs handler for the signal, with the ending signals and SIGTSTP held while it runs.
+void TakeSignal(int signal_number, void (*handler)(int));
+
 // Gives the signal its default action now (async-signal-safe): the process ends or stops.
 void DefaultActionNow(int signal_number);
 

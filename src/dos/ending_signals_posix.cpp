@@ -32,14 +32,7 @@ void TakeEndingSignals() {
   for (int signal_number : kEndingSignals) {
     struct sigaction current {};
     sigaction(signal_number, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = CleanUpAndEnd;
-    sigemptyset(&action.sa_mask);
-    // While one ending runs, the others and a stop wait.
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    sigaddset(&action.sa_mask, SIGTSTP);
-    sigaction(signal_number, &action, nullptr);
+    if (current.sa_handler != SIG_IGN) TakeSignal(signal_number, CleanUpAndEnd);
   }
 }
 
@@ -79,6 +72,16 @@ void RemoveFileOnEndingSignal(const std::string& host_path) {
   if (host_path.size() > PATH_MAX) return;
   std::memcpy(g_file_to_remove, host_path.c_str(), host_path.size() + 1);
   if (!host_path.empty()) TakeEndingSignals();
+}
+
+void TakeSignal(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // While one ending or stop is handled, the others wait.
+  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaction(signal_number, &action, nullptr);
 }
 
 void DefaultActionNow(int signal_number) {

@@ -24,19 +24,8 @@ volatile sig_atomic_t g_resumed = 0;
 char g_hand_back[128];
 volatile sig_atomic_t g_hand_back_length = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kKeyTailMilliseconds = 30;
-
-// While one handler runs, the others wait.
-void InstallHandler(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-  sigaddset(&action.sa_mask, SIGTSTP);
-  sigaction(signal_number, &action, nullptr);
-}
 
 // Only async-signal-safe calls from here to the handlers: they run in signal handlers.
 void WriteHandBack() {
@@ -65,7 +54,7 @@ extern "C" void HandBackAndStop(int signal_number) {
     WriteHandBack();
   }
   DefaultActionNow(signal_number);
-  InstallHandler(signal_number, HandBackAndStop);
+  TakeSignal(signal_number, HandBackAndStop);
   if (taken) {
     if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes);
     g_resumed = 1;
@@ -83,7 +72,7 @@ void InstallHandlers() {
   // Ignored (under a shell without job control), it stays ignored.
   struct sigaction current {};
   sigaction(SIGTSTP, nullptr, &current);
-  if (current.sa_handler != SIG_IGN) InstallHandler(SIGTSTP, HandBackAndStop);
+  if (current.sa_handler != SIG_IGN) TakeSignal(SIGTSTP, HandBackAndStop);
 }
 
 bool InputWaiting(int milliseconds) {

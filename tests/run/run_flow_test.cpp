@@ -20,17 +20,10 @@ namespace {
 // display has 25 rows, so the line break of the exit scrolls the final screen up by one.
 class WholeRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto console = std::make_unique<testing::ScriptedConsole>();
-    console_ = console.get();
-    dos::InstallConsole(std::move(console));
-  }
-  void TearDown() override { dos::InstallConsole(nullptr); }
-
   testing::ScopedTempDir board_;
   testing::ScopedDriveMap drives_{""};
   testing::ScopedEnvironment path_{"PATH", nullptr};
-  testing::ScriptedConsole* console_ = nullptr;
+  testing::ScopedScriptedConsole console_;
   ProgramState s;
 };
 

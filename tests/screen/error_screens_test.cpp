@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "support/scripted_console.h"
@@ -19,13 +17,9 @@ using ::testing::MatchesRegex;
 class ErrorScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto scripted = std::make_unique<testing::ScriptedConsole>();
-    console = scripted.get();
-    dos::InstallConsole(std::move(scripted));
     s.ErrorLogName = "NATALGEN.ERR";
     s.Screen.Reset(25);
   }
-  void TearDown() override { dos::InstallConsole(nullptr); }
 
   // Runs an ending and returns its exit status.
   template <typename Ending>
@@ -46,7 +40,7 @@ class ErrorScreens : public ::testing::Test {
   }
 
   testing::ScopedTempDir dir;
-  testing::ScriptedConsole* console = nullptr;
+  testing::ScopedScriptedConsole console;
   ProgramState s;
 };
 
