@@ -1,8 +1,13 @@
+// The POSIX program: ties the POSIX host to the run.
 #include <string>
 #include <vector>
 
+#include "host/posix/drive_defaults.h"
+#include "host/posix/terminal_console.h"
 #include "run/entry.h"
 
 int main(int argc, char** argv) {
-  return natalgen::NatalgenMain(std::vector<std::string>(argv + 1, argv + argc));
+  const natalgen::Host host{natalgen::dos::PosixDriveDefaults(),
+                            natalgen::dos::InstallTerminalConsole};
+  return natalgen::NatalgenMain(std::vector<std::string>(argv + 1, argv + argc), host);
 }

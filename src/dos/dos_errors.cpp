@@ -1,9 +1,5 @@
 #include "dos/dos_errors.h"
 
-#include <string>
-
-#include "dos/host_paths.h"
-
 namespace natalgen::dos {
 
 namespace {

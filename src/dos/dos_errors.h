@@ -2,6 +2,7 @@
 // The DOS error numbers that the services report, as ECode 256 + n (RC n for a close).
 
 #include <cstdint>
+#include <string>
 
 namespace natalgen::dos {
 
@@ -20,5 +21,8 @@ enum DosError : int {
 };
 
 constexpr std::int16_t ECodeOf(int dos_error) { return static_cast<std::int16_t>(256 + dos_error); }
+
+// What an ECode means, in a few words ("file not found", "access denied", ...).
+std::string DescribeECode(int ecode);
 
 }  // namespace natalgen::dos

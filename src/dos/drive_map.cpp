@@ -8,19 +8,8 @@ namespace natalgen::dos {
 
 namespace {
 
-constexpr int kDriveC = 2;
-constexpr int kDriveZ = 25;
-
-// Until a map is chosen, the services use the one an unset variable gives.
-DriveMap DefaultDriveMap() {
-  DriveMap map;
-  map.directories[kDriveC] = "/";
-  map.directories[kDriveZ] = "/";
-  return map;
-}
-
 DriveMap& Active() {
-  static DriveMap map = DefaultDriveMap();
+  static DriveMap map;
   return map;
 }
 
@@ -41,10 +30,11 @@ std::string CheckEntry(std::string_view entry, const DriveMap& map, int& drive) 
 
 }  // namespace
 
-bool ParseDriveMap(const char* value, DriveMap& map, std::string& error) {
+bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& map,
+                   std::string& error) {
   std::string_view entries = value ? value : "";
   if (entries.empty()) {
-    map = DefaultDriveMap();
+    map = defaults.unset;
     return true;
   }
   map = DriveMap{};
@@ -65,7 +55,9 @@ bool ParseDriveMap(const char* value, DriveMap& map, std::string& error) {
         JoinHostPath(ParseHostPath(entry.substr(entry.find('=') + 1)).components);
     begin = end + 1;
   }
-  if (!map.directories[kDriveZ]) map.directories[kDriveZ] = "/";
+  for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
+    if (!map.directories[drive]) map.directories[drive] = defaults.kept.directories[drive];
+  }
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // DOS drive letters mapped to host directories, from NATALGEN_DRIVES
-// ("C=/srv/dosbox/c;D=/mnt/bbs"). Z: is the host root unless the map names Z;
-// an unset or empty variable also makes C: the host root.
+// ("C=/srv/dosbox/c;D=/mnt/bbs"), with the drives the host supplies where the variable
+// says nothing.
 
 #include <array>
 #include <optional>
@@ -13,11 +13,18 @@ struct DriveMap {
   std::array<std::optional<std::string>, 26> directories;  // index 0 = A:
 };
 
-// Parses a NATALGEN_DRIVES value (nullptr when unset). On a malformed entry returns
-// false and says what is wrong with which entry in error.
-bool ParseDriveMap(const char* value, DriveMap& map, std::string& error);
+// The drives a host supplies where NATALGEN_DRIVES says nothing.
+struct DriveDefaults {
+  DriveMap unset;  // the whole map when the variable is unset or empty
+  DriveMap kept;   // drives a given map keeps unless it names them
+};
 
-// The drive map the DOS services use from now on.
+// Parses a NATALGEN_DRIVES value (nullptr when unset) over the host's defaults. On a
+// malformed entry returns false and says what is wrong with which entry in error.
+bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& map,
+                   std::string& error);
+
+// The drive map the DOS services use from now on (none until a run chooses one).
 void UseDriveMap(const DriveMap& map);
 const DriveMap& ActiveDriveMap();
 

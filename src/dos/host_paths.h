@@ -10,7 +10,4 @@ namespace natalgen::dos {
 // A trailing NUL is ignored. Returns an empty text when the drive is not mapped.
 std::string HostPathOf(const std::string& dosPath);
 
-// What an ECode means, in a few words ("file not found", "access denied", ...).
-std::string DescribeECode(int ecode);
-
 }  // namespace natalgen::dos

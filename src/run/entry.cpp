@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "dos/drive_map.h"
-#include "dos/terminal_console.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
 #include "run/program_state.h"
@@ -13,19 +12,19 @@
 
 namespace natalgen {
 
-int NatalgenMain(const std::vector<std::string>& arguments) {
+int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   int status = 0;
   if (HandleInformationRequest(arguments, std::cout, status)) return status;
 
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
   std::string problem;
-  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), drives, problem)) {
+  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
     std::cerr << "natalgen: NATALGEN_DRIVES: " << problem << '\n';
     return kStatusBadDriveMap;
   }
   dos::UseDriveMap(drives);
-  dos::InstallTerminalConsole();
+  host.install_console();
 
   ProgramState s;
   s.CommandTail = MakeCommandTail(arguments);

@@ -1,12 +1,21 @@
 #pragma once
-// The program's entry: from the command-line arguments to the exit status.
+// The program's entry: from the command-line arguments to the exit status, on the host
+// that main() chooses.
 
 #include <string>
 #include <vector>
 
+#include "dos/drive_map.h"
+
 namespace natalgen {
 
+// What a host brings to a run: the drives it supplies and its console.
+struct Host {
+  dos::DriveDefaults drives;
+  void (*install_console)();
+};
+
 // arguments are the words after the program's name.
-int NatalgenMain(const std::vector<std::string>& arguments);
+int NatalgenMain(const std::vector<std::string>& arguments, const Host& host);
 
 }  // namespace natalgen

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "dos/dos_errors.h"
 #include "dos/host_paths.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"

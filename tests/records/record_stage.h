@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/fault_injection.h"
+#include "host/posix/fault_injection.h"
 #include "records/record_loop.h"
 #include "run/program_state.h"
 #include "screen/error_screens.h"

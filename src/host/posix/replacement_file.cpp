@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/ending_signals.h"
+#include "host/posix/ending_signals.h"
 #include "dos/host_paths.h"
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/temp_tree_test_base.h"
+#include "host/posix/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
 
 namespace natalgen::dos {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos/ending_signals.h"
-#include "dos/terminal_keys.h"
-#include "dos/terminal_session.h"
+#include "host/posix/ending_signals.h"
+#include "host/posix/terminal_keys.h"
+#include "host/posix/terminal_session.h"
 
 namespace natalgen::dos {
 

@@ -1,7 +1,7 @@
 // The terminal host from the outside: a child process runs the screen under a
 // pseudo-terminal (or with standard output on a pipe) and the test reads what it sends.
 
-#include "dos/terminal_console.h"
+#include "host/posix/terminal_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "dos/terminal_io.h"
+#include "host/posix/terminal_io.h"
 
 namespace natalgen::dos {
 

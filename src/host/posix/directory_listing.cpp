@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "dos/host_resolution.h"
+#include "host/posix/directory_listing.h"
 
 namespace natalgen::dos {
 

@@ -10,7 +10,8 @@
 
 #include "dos/drive_map.h"
 #include "dos/host_paths.h"
-#include "dos/host_resolution.h"
+#include "host/posix/host_resolution.h"
+#include "host/posix/directory_listing.h"
 #include "dos/name_matching.h"
 
 namespace natalgen::dos {
@@ -125,13 +126,6 @@ PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts) 
     resolved.push_back(entry ? *entry : component);
   }
   return resolved;
-}
-
-std::string HostPathOf(const std::string& dosPath) {
-  PathParts parts = ParseDosPath(dosPath);
-  std::optional<PathComponents> start = StartOf(parts);
-  if (!start) return {};
-  return JoinHostPath(ResolveFrom(*start, parts));
 }
 
 }  // namespace natalgen::dos

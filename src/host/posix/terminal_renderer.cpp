@@ -1,4 +1,4 @@
-#include "dos/terminal_renderer.h"
+#include "host/posix/terminal_renderer.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "dos/terminal_keys.h"
+#include "host/posix/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

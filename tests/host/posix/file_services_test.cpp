@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "dos/fault_injection.h"
-#include "dos/temp_tree_test_base.h"
+#include "host/posix/fault_injection.h"
+#include "host/posix/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
 
 namespace natalgen::dos {

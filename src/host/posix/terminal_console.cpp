@@ -1,4 +1,4 @@
-#include "dos/terminal_console.h"
+#include "host/posix/terminal_console.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 
 #include "dos/console.h"
 #include "dos/host_clock.h"
-#include "dos/terminal_io.h"
-#include "dos/terminal_renderer.h"
-#include "dos/terminal_session.h"
+#include "host/posix/terminal_io.h"
+#include "host/posix/terminal_renderer.h"
+#include "host/posix/terminal_session.h"
 
 namespace natalgen::dos {
 

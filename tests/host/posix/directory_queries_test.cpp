@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "dos/temp_tree_test_base.h"
+#include "host/posix/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
 #include "support/scoped_environment.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "dos/dos_errors.h"
-#include "dos/host_errors.h"
+#include "host/posix/host_errors.h"
 
 namespace natalgen::dos {
 

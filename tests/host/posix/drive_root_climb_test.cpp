@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos/host_paths.h"
-#include "dos/temp_tree_test_base.h"
+#include "host/posix/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
 
 namespace natalgen::dos {

@@ -7,7 +7,8 @@
 
 #include "dos/directory_queries.h"
 #include "dos/dos_errors.h"
-#include "dos/host_resolution.h"
+#include "host/posix/host_resolution.h"
+#include "host/posix/directory_listing.h"
 #include "dos/name_matching.h"
 
 namespace natalgen::dos {

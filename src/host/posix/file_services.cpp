@@ -6,10 +6,10 @@
 #include <cerrno>
 
 #include "dos/dos_errors.h"
-#include "dos/fault_injection.h"
+#include "host/posix/fault_injection.h"
 #include "dos/file_services.h"
-#include "dos/handle_table.h"
-#include "dos/host_errors.h"
+#include "host/posix/handle_table.h"
+#include "host/posix/host_errors.h"
 #include "dos/host_paths.h"
 
 namespace natalgen::dos {

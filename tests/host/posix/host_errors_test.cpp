@@ -1,10 +1,10 @@
-#include "dos/host_errors.h"
+#include "host/posix/host_errors.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "dos/temp_tree_test_base.h"
+#include "host/posix/temp_tree_test_base.h"
 
 namespace natalgen::dos {
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "dos/ending_signals.h"
+#include "host/posix/ending_signals.h"
 
 namespace natalgen::dos {
 

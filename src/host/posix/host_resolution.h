@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "dos/dos_path.h"
 
@@ -27,10 +26,6 @@ std::optional<PathComponents> StartOf(const PathParts& parts);
 // The path from `start`, each component matched against the host's entries without
 // regard to case; a component that matches nothing keeps its spelling.
 PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts);
-
-// The names in a host directory, without "." and ".."; none when it cannot be read.
-// Valid until the next call.
-const std::vector<std::string>& DirectoryEntries(const std::string& host_directory);
 
 // The real path of an existing host directory or file.
 std::optional<PathComponents> RealPathOf(const std::string& host_path);

@@ -1,4 +1,4 @@
-#include "dos/handle_table.h"
+#include "host/posix/handle_table.h"
 
 #include <vector>
 
