@@ -51,13 +51,16 @@ struct BoardFigures {
 };
 
 BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::path& floor,
-                          const natalgen::bench::BenchInput& input, const fs::path& out, int rounds) {
+                          const natalgen::bench::BenchInput& input, const fs::path& out,
+                          int rounds) {
   const std::string dir = input.path.parent_path().string();
   const std::string out_arg = out.string() + "/";
   std::vector<Case> cases = {
       {"natalgen, no terminal", {{natalgen.string(), out_arg}, dir, false}, {}},
       {"natalgen, pseudo-terminal", {{natalgen.string(), out_arg}, dir, true}, {}},
-      {"floor (one read per record)", {{floor.string(), input.path.string(), std::to_string(input.version)}, dir, false}, {}},
+      {"floor (one read per record)",
+       {{floor.string(), input.path.string(), std::to_string(input.version)}, dir, false},
+       {}},
       {"cat > /dev/null", {{"/bin/cat", input.path.string()}, dir, false}, {}},
   };
   long peak_kib = 0;
@@ -83,15 +86,16 @@ BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, co
     plain_cat.push_back(cases[0].seconds[i] / cases[3].seconds[i]);
     terminal_cat.push_back(cases[1].seconds[i] / cases[3].seconds[i]);
   }
-  BoardFigures f{Median(plain_floor), Median(terminal_floor), Median(plain_cat), Median(terminal_cat), peak_kib};
+  BoardFigures f{Median(plain_floor), Median(terminal_floor), Median(plain_cat),
+                 Median(terminal_cat), peak_kib};
 
   std::printf("\n%s (%.1f MB), %d rounds, medians:\n", title.c_str(),
               static_cast<double>(fs::file_size(input.path)) / 1e6, rounds);
   for (const Case& c : cases) std::printf("  %-30s %8.4f s\n", c.label, Median(c.seconds));
   std::printf("  no terminal:     %.2fx the floor (goal < 1.5x: %s), %.2fx cat\n", f.plain_to_floor,
               Verdict(f.plain_to_floor < 1.5), f.plain_to_cat);
-  std::printf("  pseudo-terminal: %.2fx the floor (goal < 2x: %s), %.2fx cat\n", f.terminal_to_floor,
-              Verdict(f.terminal_to_floor < 2.0), f.terminal_to_cat);
+  std::printf("  pseudo-terminal: %.2fx the floor (goal < 2x: %s), %.2fx cat\n",
+              f.terminal_to_floor, Verdict(f.terminal_to_floor < 2.0), f.terminal_to_cat);
   std::printf("  written to the pseudo-terminal: %.1f KB per run\n", terminal_bytes / 1000.0);
   std::printf("  peak memory of natalgen: %.2f MiB (goal < 8 MiB: %s)\n", peak_kib / 1024.0,
               Verdict(peak_kib < 8 * 1024));
@@ -117,8 +121,10 @@ int main(int argc, char** argv) {
   auto v2 = natalgen::bench::MakeBenchInput(mkuserfile, work / "v2", 2, 200000);
 
   std::printf("machine: %ld processors, %s\n", sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
-  MeasureBoard("3.x ALLUSERS.DAT, 32,767 records of 1,024 bytes", natalgen, floor, v3, work / "out", rounds);
-  MeasureBoard("2.x USERFILE.DAT, 200,000 records of 258 bytes", natalgen, floor, v2, work / "out", rounds);
+  MeasureBoard("3.x ALLUSERS.DAT, 32,767 records of 1,024 bytes", natalgen, floor, v3, work / "out",
+               rounds);
+  MeasureBoard("2.x USERFILE.DAT, 200,000 records of 258 bytes", natalgen, floor, v2, work / "out",
+               rounds);
 
   // The instruction screen: no argument and no NATALGEN.CFG, so a 3-second wait.
   double worst_cpu = 0, wall = 0;
@@ -127,8 +133,9 @@ int main(int argc, char** argv) {
     worst_cpu = std::max(worst_cpu, r.cpu_seconds);
     wall = r.seconds;
   }
-  std::printf("\nadvice-screen wait under a pseudo-terminal: %.4f s of processor time in %.2f s"
-              " (goal < 0.05 s: %s)\n",
-              worst_cpu, wall, Verdict(worst_cpu < 0.05));
+  std::printf(
+      "\nadvice-screen wait under a pseudo-terminal: %.4f s of processor time in %.2f s"
+      " (goal < 0.05 s: %s)\n",
+      worst_cpu, wall, Verdict(worst_cpu < 0.05));
   return 0;
 }

@@ -63,7 +63,7 @@ class NullBuffer final : public std::streambuf {
 const fs::path& Board() {
   static const fs::path board = [] {
     const char* chosen = std::getenv("NATALGEN_FUZZ_DIR");
-    fs::path base = chosen != nullptr              ? fs::path(chosen)
+    fs::path base = chosen != nullptr               ? fs::path(chosen)
                     : access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
                                                     : fs::temp_directory_path();
     std::string pattern = (base / "natalgen-fuzz-XXXXXX").string();
@@ -82,7 +82,8 @@ const fs::path& Board() {
     std::string map = "C=" + made.string() + ";Z=" + made.string();
     dos::DriveMap drives;
     std::string problem;
-    if (!dos::ParseDriveMap(map.c_str(), dos::PosixDriveDefaults(), drives, problem)) Fail("drive map: " + problem);
+    if (!dos::ParseDriveMap(map.c_str(), dos::PosixDriveDefaults(), drives, problem))
+      Fail("drive map: " + problem);
     dos::UseDriveMap(drives);
     // The reason for a failed run goes to standard error; thousands of them are noise.
     static NullBuffer quiet;
@@ -96,7 +97,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;  // relative path -> list contents ("" for others)
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     std::string relative = entry.path().lexically_relative(root).string();
-    files[relative] = entry.is_regular_file() && IsListName(entry.path()) ? ReadFile(entry.path()) : "";
+    files[relative] =
+        entry.is_regular_file() && IsListName(entry.path()) ? ReadFile(entry.path()) : "";
   }
   return files;
 }
@@ -112,11 +114,12 @@ void CheckListLayout(const std::string& where, const std::string& list) {
     if (end == std::string::npos) Fail(where + ": the last line has no CR LF");
     std::string line = list.substr(start, end - start);
     std::string label = where + " line " + std::to_string(number) + " \"" + line + "\"";
-    if (line.size() < 18 || line[0] != 'B' || !std::all_of(line.begin() + 1, line.begin() + 9, IsDigit) ||
-        line[9] != ' ')
+    if (line.size() < 18 || line[0] != 'B' ||
+        !std::all_of(line.begin() + 1, line.begin() + 9, IsDigit) || line[9] != ' ')
       Fail(label + ": does not begin with B, eight digits and a blank");
     if (line.find(", from ", 11) == std::string::npos) Fail(label + ": no name before \", from \"");
-    if (line.find_first_of("\r\n\x1a") != std::string::npos) Fail(label + ": a line break or Ctrl-Z inside the line");
+    if (line.find_first_of("\r\n\x1a") != std::string::npos)
+      Fail(label + ": a line break or Ctrl-Z inside the line");
     start = end + 2;
   }
 }
@@ -129,7 +132,8 @@ std::string WithoutSlashes(std::string text) {
 }
 
 const std::string& SampleUserFile() {
-  static const std::string bytes = ReadFile(fs::path(NATALGEN_SOURCE_DIR) / "fuzz/sample/ALLUSERS.DAT");
+  static const std::string bytes =
+      ReadFile(fs::path(NATALGEN_SOURCE_DIR) / "fuzz/sample/ALLUSERS.DAT");
   return bytes;
 }
 
@@ -157,11 +161,13 @@ void RunBoard(const BoardInput& input) {
     bool is_list = IsListName(path);
     if (earlier == before.end()) {
       if (path == "NATALGEN.ERR") continue;
-      if (!is_list || status != kStatusListWritten) Fail("the run left " + path + " behind (status " + std::to_string(status) + ")");
+      if (!is_list || status != kStatusListWritten)
+        Fail("the run left " + path + " behind (status " + std::to_string(status) + ")");
     }
     if (!is_list) continue;
     if (earlier != before.end() && earlier->second == contents) continue;
-    if (status != kStatusListWritten) Fail("a failed run (status " + std::to_string(status) + ") changed " + path);
+    if (status != kStatusListWritten)
+      Fail("a failed run (status " + std::to_string(status) + ") changed " + path);
     ++lists_written;
     CheckListLayout(path, contents);
   }

@@ -15,7 +15,7 @@ namespace natalgen::fuzzing {
 
 struct BoardInput {
   std::vector<std::pair<std::string, std::string>> files;  // name inside the board, bytes
-  std::vector<std::string> arguments;                     // the command line
+  std::vector<std::string> arguments;                      // the command line
 };
 
 // Runs the program once over a board made from the input and checks: the run ends with one

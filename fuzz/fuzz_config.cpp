@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace natalgen::fuzzing;
-  RunBoard({{{"NATALGEN.CFG", WithoutSlashes(Bytes(data, size))}, {"ALLUSERS.DAT", SampleUserFile()}},
-            {}});
+  RunBoard(
+      {{{"NATALGEN.CFG", WithoutSlashes(Bytes(data, size))}, {"ALLUSERS.DAT", SampleUserFile()}},
+       {}});
   return 0;
 }

@@ -25,10 +25,12 @@ struct ExitStatusEntry {
 inline constexpr std::array<ExitStatusEntry, 7> kExitStatuses{{
     {kStatusListWritten, "TODAY.BIR was written"},
     {kStatusNoOutputDirectory, "no output directory was given (the instruction screen)"},
-    {kStatusMakewildNoDirectory, "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR)"},
+    {kStatusMakewildNoDirectory,
+     "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR)"},
     {kStatusNoUserFile, "neither ALLUSERS.DAT nor USERFILE.DAT was found"},
     {kStatusErrorTrap, "a file could not be read or written (\"Error has occurred in NATALGEN.\")"},
-    {kStatusDosError, "the user file or MAKEWILD.DAT could not be opened or read (the ECode error screen)"},
+    {kStatusDosError,
+     "the user file or MAKEWILD.DAT could not be opened or read (the ECode error screen)"},
     {kStatusBadDriveMap, "NATALGEN_DRIVES is malformed"},
 }};
 

@@ -30,7 +30,8 @@ TEST(ParseDriveMap, UnsetOrEmptyMapsCAndZToTheRoot) {
 TEST(ParseDriveMap, ExplicitEntriesKeepZUnlessNamedAndDropTheDefaultC) {
   DriveMap map;
   std::string error;
-  ASSERT_TRUE(ParseDriveMap("d=/mnt/bbs/;E=/srv//dosbox/./e/", PosixDriveDefaults(), map, error)) << error;
+  ASSERT_TRUE(ParseDriveMap("d=/mnt/bbs/;E=/srv//dosbox/./e/", PosixDriveDefaults(), map, error))
+      << error;
   EXPECT_EQ(Drive(map, 'C'), std::nullopt);
   EXPECT_EQ(Drive(map, 'D'), "/mnt/bbs");
   EXPECT_EQ(Drive(map, 'E'), "/srv/dosbox/e");

@@ -64,7 +64,8 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
     dup2(err, 2);
     if (options.file_size_limit >= 0) {
       signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+      rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                   static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (chdir(options.directory.c_str()) != 0) _exit(127);
@@ -144,8 +145,10 @@ ChildEnd ChildRun::Wait() {
     waitpid(pid_, &status, 0);
     ChildEnd end;
     end.signalled = WIFSIGNALED(status);
-    if (end.signalled) end.signal = WTERMSIG(status);
-    else end.code = WEXITSTATUS(status);
+    if (end.signalled)
+      end.signal = WTERMSIG(status);
+    else
+      end.code = WEXITSTATUS(status);
     end_ = end;
   }
   end_->standard_output = ReadAll(output_dir_ / "stdout");

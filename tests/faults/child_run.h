@@ -19,8 +19,8 @@ struct ChildOptions {
   std::vector<std::string> arguments;
   std::filesystem::path directory;
   std::map<std::string, std::string> environment;  // on top of an empty PATH
-  long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
-  bool unprivileged = false;   // run as nobody when the tests run as root
+  long file_size_limit = -1;                       // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool unprivileged = false;                       // run as nobody when the tests run as root
   // When set, the child is stopped (SIGSTOP) as soon as a file is created in this
   // directory, and Start returns with it stopped.
   std::optional<std::filesystem::path> stop_on_create;

@@ -23,7 +23,8 @@ TEST(OutputFaults, FileSizeLimitReachedMidFile) {
   options.file_size_limit = 32 * 1024;
   ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
   EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
-  EXPECT_NE(end.standard_error.find("natalgen: cannot write"), std::string::npos) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("natalgen: cannot write"), std::string::npos)
+      << end.standard_error;
   EXPECT_EQ(ReadBytes(board.out() / "TODAY.BIR"), kEarlierList);
   EXPECT_TRUE(board.Leftovers().empty()) << board.Leftovers().front();
 }
@@ -43,7 +44,8 @@ TEST(OutputFaults, SmallFileSystemFillsUpMidFile) {
 
   ChildEnd end = RunToEnd(NATALGEN_BINARY, board.Options());
   EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
-  EXPECT_NE(end.standard_error.find("No space left on device"), std::string::npos) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("No space left on device"), std::string::npos)
+      << end.standard_error;
   EXPECT_EQ(ReadBytes(out / "TODAY.BIR"), kEarlierList);
   EXPECT_TRUE(board.Leftovers().empty()) << board.Leftovers().front();
 }
@@ -52,9 +54,7 @@ TEST(OutputFaults, SmallFileSystemFillsUpMidFile) {
 // can be held still once it has created its temporary file in OUT\.
 class OutputDirectoryChanges : public ::testing::Test {
  protected:
-  OutputDirectoryChanges() : board_(500) {
-    fs::resize_file(board_.user_file(), 1024UL * 400000);
-  }
+  OutputDirectoryChanges() : board_(500) { fs::resize_file(board_.user_file(), 1024UL * 400000); }
 
   // Starts the run and holds it at the creation of its temporary file.
   ChildRun& StartAndHold(bool unprivileged = false) {

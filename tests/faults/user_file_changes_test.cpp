@@ -64,7 +64,8 @@ TEST_F(UserFileChanges, FileCutShortWhileReadEndsWithTheRecordsBeforeTheCut) {
   fs::resize_file(board_.user_file(), cut);
   ChildEnd end = run_->Wait();
   EXPECT_EQ(end.code, 0) << end.standard_error;
-  EXPECT_EQ(ReadBytes(board_.out() / "TODAY.BIR"), ListFor(board_.root() / "reference", whole.substr(0, cut)));
+  EXPECT_EQ(ReadBytes(board_.out() / "TODAY.BIR"),
+            ListFor(board_.root() / "reference", whole.substr(0, cut)));
 }
 
 }  // namespace

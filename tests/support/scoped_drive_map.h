@@ -15,7 +15,8 @@ class ScopedDriveMap {
   explicit ScopedDriveMap(const std::string& value) : previous_(dos::ActiveDriveMap()) {
     dos::DriveMap map;
     std::string error;
-    if (!dos::ParseDriveMap(value.c_str(), dos::PosixDriveDefaults(), map, error)) throw std::invalid_argument(error);
+    if (!dos::ParseDriveMap(value.c_str(), dos::PosixDriveDefaults(), map, error))
+      throw std::invalid_argument(error);
     dos::UseDriveMap(map);
   }
   ~ScopedDriveMap() { dos::UseDriveMap(previous_); }

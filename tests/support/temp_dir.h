@@ -2,11 +2,11 @@
 // A fresh temporary directory that a test works in: created and entered on construction,
 // left and removed on destruction.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace natalgen::testing {
 

@@ -1,8 +1,9 @@
 // The emulator reading itself: what the terminal tests rely on when they read colours.
 
+#include "terminal/emulated_terminal.h"
+
 #include <gtest/gtest.h>
 
-#include "terminal/emulated_terminal.h"
 #include "terminal/pty_session.h"
 
 namespace natalgen::testing {
@@ -17,7 +18,10 @@ TEST(EmulatedTerminal, ReadsGlyphsAndPcColoursBackWhereTheyWereWritten) {
   EXPECT_EQ(terminal.ColoursAt(2, 5).background, 1);
   EXPECT_EQ(terminal.ColoursAt(2, 6).foreground, 14);
   EXPECT_TRUE(terminal.ColoursAt(2, 7).default_foreground);
-  EXPECT_EQ(terminal.FindInRow(2, "\xe2\x95\x94" "A"), 5);
+  EXPECT_EQ(terminal.FindInRow(2,
+                               "\xe2\x95\x94"
+                               "A"),
+            5);
   EXPECT_EQ(terminal.CursorRow(), 2);
   EXPECT_EQ(terminal.CursorColumn(), 7);
 }

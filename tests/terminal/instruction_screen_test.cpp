@@ -45,7 +45,8 @@ class InstructionScreenInTerminal : public ::testing::TestWithParam<int> {
     const EmulatedTerminal& screen = session_->Screen();
     EXPECT_TRUE(session_->WaitUntil(
         [&] {
-          return screen.FindRow(kInstructions.back().text) != 0 && screen.GlyphAt(Rows(), 79) != U' ';
+          return screen.FindRow(kInstructions.back().text) != 0 &&
+                 screen.GlyphAt(Rows(), 79) != U' ';
         },
         milliseconds(5000)))
         << screen.ScreenText();
@@ -69,11 +70,13 @@ TEST_P(InstructionScreenInTerminal, ShowsFrameBannerAndInstructionsInTheirPlaces
 
 TEST_P(InstructionScreenInTerminal, ColourTerminalShowsLightCyanFrameAndYellowTextOnBlue) {
   const EmulatedTerminal& screen = Start().Screen();
-  for (auto [row, column] : {std::pair{1, 1}, {1, 40}, {1, 79}, {5, 1}, {5, 50}, {9, 79}, {Rows(), 1}})
+  for (auto [row, column] :
+       {std::pair{1, 1}, {1, 40}, {1, 79}, {5, 1}, {5, 50}, {9, 79}, {Rows(), 1}})
     EXPECT_TRUE(ColoursAre(screen, row, column, 11, 1));
   EXPECT_TRUE(ColoursAre(screen, 2, 13, 11, 1)) << "banner";
   const auto& line = kInstructions[0];
-  EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 14, 1)) << "instruction text";
+  EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 14, 1))
+      << "instruction text";
   EXPECT_EQ(screen.ColoursAt(20, 40).background, 1) << "the inside of the frame is blue";
 }
 
@@ -82,7 +85,8 @@ TEST_P(InstructionScreenInTerminal, NoColorShowsTheMonochromePairs) {
   EXPECT_TRUE(ColoursAre(screen, 1, 1, 7, 0));
   EXPECT_TRUE(ColoursAre(screen, 2, 13, 7, 0)) << "banner";
   const auto& line = kInstructions[0];
-  EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 15, 0)) << "instruction text";
+  EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 15, 0))
+      << "instruction text";
   for (int row = 1; row <= Rows(); ++row)
     for (int column = 1; column <= 80; ++column) {
       TerminalColours c = screen.ColoursAt(row, column);
@@ -119,7 +123,8 @@ TEST_P(InstructionScreenInTerminal, ExitLeavesTheFrameOnTheScreenWithTheCursorBe
   ASSERT_LT(bottom, Rows());
   const int shift = bottom - Rows();
   EXPECT_TRUE(Frame(screen, 1 + shift, bottom));
-  for (const auto& line : kInstructions) EXPECT_TRUE(CentredOn(screen, line.row + shift, line.text));
+  for (const auto& line : kInstructions)
+    EXPECT_TRUE(CentredOn(screen, line.row + shift, line.text));
   EXPECT_GT(screen.CursorRow(), bottom);
   EXPECT_EQ(screen.CursorColumn(), 1);
   EXPECT_NE(screen.FindRow("natalgen: no output directory"), 0) << screen.ScreenText();
@@ -127,7 +132,8 @@ TEST_P(InstructionScreenInTerminal, ExitLeavesTheFrameOnTheScreenWithTheCursorBe
   const int prompt_row = screen.CursorRow();
   screen.Feed("$");
   TerminalColours prompt = screen.ColoursAt(prompt_row, 1);
-  EXPECT_TRUE(prompt.default_foreground && prompt.default_background && !prompt.bold && !prompt.blink)
+  EXPECT_TRUE(prompt.default_foreground && prompt.default_background && !prompt.bold &&
+              !prompt.blink)
       << prompt.foreground << " on " << prompt.background;
 }
 
@@ -168,14 +174,16 @@ TEST_P(InstructionScreenInTerminal, ANarrowTerminalGetsTheFrameClippedNotWrapped
   options.columns = 60;
   PtySession session(NATALGEN_BINARY, options);
   const EmulatedTerminal& screen = session.Screen();
-  ASSERT_TRUE(session.WaitUntil([&] { return screen.GlyphAt(Rows(), 60) == kHorizontal; }, milliseconds(5000)))
+  ASSERT_TRUE(session.WaitUntil([&] { return screen.GlyphAt(Rows(), 60) == kHorizontal; },
+                                milliseconds(5000)))
       << screen.ScreenText();
   EXPECT_EQ(screen.GlyphAt(1, 1), kTopLeft);
   EXPECT_EQ(screen.GlyphAt(1, 60), kHorizontal);
   EXPECT_EQ(screen.GlyphAt(2, 1), kVertical) << "row 1 ran on into row 2\n" << screen.ScreenText();
   EXPECT_EQ(screen.GlyphAt(5, 1), kSeparatorLeft);
   EXPECT_EQ(screen.GlyphAt(Rows(), 1), kBottomLeft);
-  EXPECT_EQ(screen.FindInRow(10, "You MUST indicate the DRIVE"), CentredColumn(kInstructions[0].text.size()));
+  EXPECT_EQ(screen.FindInRow(10, "You MUST indicate the DRIVE"),
+            CentredColumn(kInstructions[0].text.size()));
 }
 
 TEST_P(InstructionScreenInTerminal, PlainCharactersOutsideAUtf8Locale) {

@@ -34,13 +34,15 @@ class RunInTerminal : public ::testing::TestWithParam<int> {
     fixtures::UserFile file;
     fixtures::UserRecord user;
     user.name = kHostileName;
-    user.town = "MONTR\x82" "AL";  // an accented letter of code page 437
+    user.town =
+        "MONTR\x82"
+        "AL";  // an accented letter of code page 437
     user.state = "QC";
     user.birthday = fixtures::StoredBirthday(3, 1962, 7, 4);
     file.records.push_back(user);
     fixtures::WriteUserFile(file, (dir_.path() / "ALLUSERS.DAT").string());
-    fs::resize_file(dir_.path() / "ALLUSERS.DAT",
-                    static_cast<std::uintmax_t>(file.record_length) * static_cast<std::uintmax_t>(2 + empty_slots));
+    fs::resize_file(dir_.path() / "ALLUSERS.DAT", static_cast<std::uintmax_t>(file.record_length) *
+                                                      static_cast<std::uintmax_t>(2 + empty_slots));
     fs::create_directory(dir_.path() / "OUT");
   }
 
@@ -61,8 +63,9 @@ class RunInTerminal : public ::testing::TestWithParam<int> {
     value = value.substr(0, value.find("  ", value.find_first_not_of(' ')));
     static const std::regex kNumber(R"( *[0-9]{1,3}(,[0-9]{3})*)");
     if (!std::regex_match(value, kNumber)) return -2;
-    value.erase(std::remove_if(value.begin(), value.end(), [](char c) { return c == ',' || c == ' '; }),
-                value.end());
+    value.erase(
+        std::remove_if(value.begin(), value.end(), [](char c) { return c == ',' || c == ' '; }),
+        value.end());
     return std::stol(value);
   }
 
@@ -75,10 +78,14 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
   PtySession& session = Start();
   EmulatedTerminal& screen = session.Screen();
   long first = -1;
-  ASSERT_TRUE(session.WaitUntil([&] { return (first = RecordNumberShown(screen)) > 1; }, milliseconds(10000)))
-      << "no record number during the run\n" << screen.ScreenText();
-  ASSERT_TRUE(session.WaitUntil([&] { return RecordNumberShown(screen) > first; }, milliseconds(10000)))
-      << "the record number stands still at " << first << "\n" << screen.ScreenText();
+  ASSERT_TRUE(session.WaitUntil([&] { return (first = RecordNumberShown(screen)) > 1; },
+                                milliseconds(10000)))
+      << "no record number during the run\n"
+      << screen.ScreenText();
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return RecordNumberShown(screen) > first; }, milliseconds(10000)))
+      << "the record number stands still at " << first << "\n"
+      << screen.ScreenText();
   ASSERT_TRUE(session.Running()) << "the run ended before the screen could be read";
 
   EXPECT_TRUE(Frame(screen, 1, Rows()));
@@ -87,7 +94,11 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
   EXPECT_EQ(screen.FindInRow(14, " Location: "), 12);
   EXPECT_EQ(screen.FindInRow(18, " Birthday: "), 12);
   EXPECT_TRUE(BlankInside(screen, 16)) << "no alias field without an alias mode";
-  EXPECT_EQ(screen.FindInRow(14, "Montr\xc3\xa9" "al, QC"), 23) << screen.ScreenText();
+  EXPECT_EQ(screen.FindInRow(14,
+                             "Montr\xc3\xa9"
+                             "al, QC"),
+            23)
+      << screen.ScreenText();
   EXPECT_EQ(screen.FindInRow(18, "07/04/62"), 23);
 
   // The control bytes of the name show as glyphs and do nothing to the terminal.

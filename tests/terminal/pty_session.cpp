@@ -20,8 +20,7 @@ namespace {
 
 [[noreturn]] void StartChild(int slave, const std::filesystem::path& program,
                              const std::vector<std::string>& argv_text,
-                             const std::vector<std::string>& env_text,
-                             const PtyOptions& options) {
+                             const std::vector<std::string>& env_text, const PtyOptions& options) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   dup2(slave, 0);
@@ -110,8 +109,10 @@ void PtySession::Reap() {
   ProcessEnd end;
   end.at = Clock::now();
   end.signalled = WIFSIGNALED(status);
-  if (end.signalled) end.signal = WTERMSIG(status);
-  else end.code = WEXITSTATUS(status);
+  if (end.signalled)
+    end.signal = WTERMSIG(status);
+  else
+    end.code = WEXITSTATUS(status);
   end_ = end;
 }
 

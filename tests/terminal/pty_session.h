@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 struct PtyOptions {
-  std::vector<std::string> arguments;          // after the program's name
-  std::filesystem::path directory;             // where it runs
+  std::vector<std::string> arguments;              // after the program's name
+  std::filesystem::path directory;                 // where it runs
   std::map<std::string, std::string> environment;  // on top of TERM, LANG and an empty PATH
   int rows = 25;
   int columns = 80;
@@ -32,8 +32,8 @@ struct PtyOptions {
 
 struct ProcessEnd {
   bool signalled = false;
-  int code = -1;    // exit status when not signalled
-  int signal = 0;   // the signal that ended it
+  int code = -1;   // exit status when not signalled
+  int signal = 0;  // the signal that ended it
   Clock::time_point at;
 };
 

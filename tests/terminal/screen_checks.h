@@ -18,7 +18,8 @@ inline constexpr char32_t kTopLeft = U'\u2554', kTopRight = U'\u2557', kBottomLe
                           kBottomRight = U'\u255D', kHorizontal = U'\u2550', kVertical = U'\u2551',
                           kSeparatorLeft = U'\u2560', kSeparatorRight = U'\u2563';
 
-inline constexpr std::string_view kBannerLine1 = "NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x";
+inline constexpr std::string_view kBannerLine1 =
+    "NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x";
 
 // The column where the message line starts a text of this many characters.
 inline int CentredColumn(std::size_t length) { return 40 - static_cast<int>(length) / 2; }
@@ -46,11 +47,13 @@ inline ::testing::AssertionResult Frame(const EmulatedTerminal& t, int top, int 
   for (int row = std::max(top + 1, 1); row < bottom; ++row) {
     if (row == top + 4) continue;
     if (t.GlyphAt(row, 1) != kVertical || t.GlyphAt(row, 79) != kVertical)
-      return ::testing::AssertionFailure() << "no side borders on row " << row << "\n" << t.ScreenText();
+      return ::testing::AssertionFailure() << "no side borders on row " << row << "\n"
+                                           << t.ScreenText();
   }
   for (int row = std::max(top, 1); row <= bottom; ++row) {
     if (t.GlyphAt(row, 80) != U' ')
-      return ::testing::AssertionFailure() << "column 80 written on row " << row << "\n" << t.ScreenText();
+      return ::testing::AssertionFailure() << "column 80 written on row " << row << "\n"
+                                           << t.ScreenText();
   }
   return ::testing::AssertionSuccess();
 }
@@ -63,12 +66,14 @@ inline int BottomFrameRow(const EmulatedTerminal& t) {
 }
 
 // A text starting in the column that centres it on a row.
-inline ::testing::AssertionResult CentredOn(const EmulatedTerminal& t, int row, std::string_view text) {
+inline ::testing::AssertionResult CentredOn(const EmulatedTerminal& t, int row,
+                                            std::string_view text) {
   int expected = CentredColumn(text.size());
   int found = t.FindInRow(row, text);
   if (found == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "\"" << text << "\" expected at column " << expected << " of row "
-                                       << row << ", found at " << found << "\n" << t.ScreenText();
+  return ::testing::AssertionFailure() << "\"" << text << "\" expected at column " << expected
+                                       << " of row " << row << ", found at " << found << "\n"
+                                       << t.ScreenText();
 }
 
 // What a row shows inside the frame, columns 2 to 78.
@@ -83,15 +88,15 @@ inline bool BlankInside(const EmulatedTerminal& t, int row) {
 }
 
 // Colours of a cell as PC palette numbers.
-inline ::testing::AssertionResult ColoursAre(const EmulatedTerminal& t, int row, int column, int foreground,
-                                             int background) {
+inline ::testing::AssertionResult ColoursAre(const EmulatedTerminal& t, int row, int column,
+                                             int foreground, int background) {
   TerminalColours c = t.ColoursAt(row, column);
   if (c.foreground == foreground && c.background == background && !c.blink && !c.reverse)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "row " << row << " column " << column << " is " << c.foreground
-                                       << " on " << c.background << (c.bold ? " bold" : "")
-                                       << (c.blink ? " blinking" : "") << (c.reverse ? " reversed" : "")
-                                       << ", expected " << foreground << " on " << background;
+  return ::testing::AssertionFailure()
+         << "row " << row << " column " << column << " is " << c.foreground << " on "
+         << c.background << (c.bold ? " bold" : "") << (c.blink ? " blinking" : "")
+         << (c.reverse ? " reversed" : "") << ", expected " << foreground << " on " << background;
 }
 
 // The modes that matter to whoever uses the terminal after the program.
@@ -101,9 +106,10 @@ inline ::testing::AssertionResult SameModes(const termios& now, const termios& b
       now.c_oflag == before.c_oflag && now.c_cc[VMIN] == before.c_cc[VMIN] &&
       now.c_cc[VTIME] == before.c_cc[VTIME])
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::hex << "lflag " << now.c_lflag << " (was " << before.c_lflag
-                                       << "), iflag " << now.c_iflag << " (was " << before.c_iflag
-                                       << "), oflag " << now.c_oflag << " (was " << before.c_oflag << ")";
+  return ::testing::AssertionFailure()
+         << std::hex << "lflag " << now.c_lflag << " (was " << before.c_lflag << "), iflag "
+         << now.c_iflag << " (was " << before.c_iflag << "), oflag " << now.c_oflag << " (was "
+         << before.c_oflag << ")";
 }
 
 }  // namespace natalgen::testing

@@ -27,7 +27,8 @@ TEST(TracebackScreenInTerminal, ShowsTheErrorRingsTwiceAndEndsOnAKey) {
   options.directory = dir.path();
   PtySession session(NATALGEN_BINARY, options);
   const EmulatedTerminal& screen = session.Screen();
-  ASSERT_TRUE(session.WaitForText(std::string(kNotice.substr(1, 20)), milliseconds(5000))) << screen.ScreenText();
+  ASSERT_TRUE(session.WaitForText(std::string(kNotice.substr(1, 20)), milliseconds(5000)))
+      << screen.ScreenText();
   EXPECT_TRUE(CentredOn(screen, 20, kErrorText));
   EXPECT_TRUE(BlankInside(screen, 21));
   EXPECT_TRUE(CentredOn(screen, 22, kWriteItDown));

@@ -1,11 +1,11 @@
+#include "host/posix/directory_listing.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <ctime>
 #include <map>
 #include <memory>
-
-#include "host/posix/directory_listing.h"
 
 namespace natalgen::dos {
 

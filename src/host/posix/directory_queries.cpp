@@ -1,3 +1,5 @@
+#include "dos/directory_queries.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -5,11 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "dos/directory_queries.h"
 #include "dos/dos_errors.h"
-#include "host/posix/host_resolution.h"
-#include "host/posix/directory_listing.h"
 #include "dos/name_matching.h"
+#include "host/posix/directory_listing.h"
+#include "host/posix/host_resolution.h"
 
 namespace natalgen::dos {
 

@@ -1,10 +1,10 @@
+#include "host/posix/ending_signals.h"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstring>
-
-#include "host/posix/ending_signals.h"
 
 namespace natalgen::dos {
 

@@ -1,3 +1,5 @@
+#include "dos/file_services.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,11 +8,10 @@
 #include <cerrno>
 
 #include "dos/dos_errors.h"
+#include "dos/host_paths.h"
 #include "host/posix/fault_injection.h"
-#include "dos/file_services.h"
 #include "host/posix/handle_table.h"
 #include "host/posix/host_errors.h"
-#include "dos/host_paths.h"
 
 namespace natalgen::dos {
 

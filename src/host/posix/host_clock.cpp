@@ -1,8 +1,8 @@
+#include "dos/host_clock.h"
+
 #include <time.h>
 
 #include <cerrno>
-
-#include "dos/host_clock.h"
 
 namespace natalgen::dos {
 

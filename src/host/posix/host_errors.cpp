@@ -1,9 +1,10 @@
+#include "host/posix/host_errors.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
 
 #include "dos/dos_errors.h"
-#include "host/posix/host_errors.h"
 
 namespace natalgen::dos {
 

@@ -1,3 +1,5 @@
+#include "host/posix/host_resolution.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +12,8 @@
 
 #include "dos/drive_map.h"
 #include "dos/host_paths.h"
-#include "host/posix/host_resolution.h"
-#include "host/posix/directory_listing.h"
 #include "dos/name_matching.h"
+#include "host/posix/directory_listing.h"
 
 namespace natalgen::dos {
 

@@ -1,3 +1,5 @@
+#include "dos/replacement_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,10 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/posix/ending_signals.h"
 #include "dos/host_paths.h"
-#include "dos/replacement_file.h"
 #include "dos/text_file.h"
+#include "host/posix/ending_signals.h"
 
 namespace natalgen::dos {
 

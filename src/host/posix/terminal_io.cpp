@@ -1,3 +1,5 @@
+#include "host/posix/terminal_io.h"
+
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
@@ -7,8 +9,6 @@
 
 #include <cerrno>
 #include <system_error>
-
-#include "host/posix/terminal_io.h"
 
 namespace natalgen::dos {
 

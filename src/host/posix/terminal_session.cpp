@@ -1,3 +1,5 @@
+#include "host/posix/terminal_session.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -9,7 +11,6 @@
 
 #include "host/posix/ending_signals.h"
 #include "host/posix/terminal_keys.h"
-#include "host/posix/terminal_session.h"
 
 namespace natalgen::dos {
 

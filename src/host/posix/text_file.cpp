@@ -1,3 +1,5 @@
+#include "dos/text_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include "dos/dos_errors.h"
 #include "dos/dos_path.h"
 #include "dos/host_paths.h"
-#include "dos/text_file.h"
 
 namespace natalgen::dos {
 

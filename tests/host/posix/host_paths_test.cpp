@@ -63,6 +63,5 @@ TEST_F(HostPathOfTest, RootOfTheCurrentDriveNeedsADriveHoldingTheCurrentDirector
   EXPECT_EQ(HostPathOf("X"), Under("X"));
 }
 
-
 }  // namespace
 }  // namespace natalgen::dos

@@ -1,3 +1,4 @@
 // A run routine that calls the host API itself.
 #include <unistd.h>
+
 #include <vector>
