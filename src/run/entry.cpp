@@ -21,7 +21,7 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   std::string problem;
   if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
     std::cerr << "natalgen: NATALGEN_DRIVES: " << problem << '\n';
-    return kStatusBadDriveMap;
+    return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
   host.install_console();
