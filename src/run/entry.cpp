@@ -22,7 +22,7 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   std::string problem;
   if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
     SayOnStandardError("NATALGEN_DRIVES: " + problem);
-    return kStatusBadDriveMap;
+    return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
   host.install_console();
