@@ -9,6 +9,7 @@
 #include "run/program_state.h"
 #include "run/run_flow.h"
 #include "run/usage.h"
+#include "screen/standard_error.h"
 
 namespace natalgen {
 
@@ -20,8 +21,8 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   dos::DriveMap drives;
   std::string problem;
   if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
-    std::cerr << "natalgen: NATALGEN_DRIVES: " << problem << '\n';
-    return kStatusBadDriveMap;
+    SayOnStandardError("NATALGEN_DRIVES: " + problem);
+    return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
   host.install_console();
@@ -29,7 +30,7 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   ProgramState s;
   s.CommandTail = MakeCommandTail(arguments);
   const int exit_status = RunNatalgen(s);
-  for (const std::string& warning : s.Warnings) std::cerr << "natalgen: " << warning << '\n';
+  for (const std::string& warning : s.Warnings) SayOnStandardError(warning);
   return exit_status;
 }
 
