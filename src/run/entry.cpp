@@ -10,6 +10,7 @@
 #include "run/program_state.h"
 #include "run/run_flow.h"
 #include "run/usage.h"
+#include "screen/standard_error.h"
 
 namespace natalgen {
 
@@ -18,8 +19,8 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   const Options options = ReadOptions(arguments);
   switch (options.request) {
     case Options::Request::kUnknownOption:
-      std::cerr << "natalgen: unknown option '" << options.unknown << "'\n"
-                << "Try 'natalgen --help'.\n";
+      SayOnStandardError("unknown option '" + options.unknown + "'");
+      std::cerr << "Try 'natalgen --help'.\n";
       return kStatusUnknownOption;
     case Options::Request::kHelp:
       return AnswerInformationRequest(InformationRequest::kHelp, std::cout, std::cerr);
@@ -33,8 +34,8 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   dos::DriveMap drives;
   std::string problem;
   if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
-    std::cerr << "natalgen: NATALGEN_DRIVES: " << problem << '\n';
-    return kStatusBadDriveMap;
+    SayOnStandardError("NATALGEN_DRIVES: " + problem);
+    return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
   host.install_console();
@@ -43,7 +44,7 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   s.CommandTail = MakeCommandTail(options.words);
   s.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);
-  for (const std::string& warning : s.Warnings) std::cerr << "natalgen: " << warning << '\n';
+  for (const std::string& warning : s.Warnings) SayOnStandardError(warning);
   return exit_status;
 }
 

@@ -150,6 +150,12 @@ TEST(Manuals, HelpListsTheExitStatusesAndKeysOfTheTables) {
   EXPECT_EQ(Captures(Section(lines, "^NATALGEN.CFG", "^$"), "^  ([A-Z]+=) "), TableKeys());
 }
 
+TEST(Manuals, ReadmeListsTheExitStatusesOfTheTable) {
+  const auto readme = Lines(ReadFile(NATALGEN_SOURCE_DIR "/README.md"));
+  EXPECT_EQ(Captures(Section(readme, "^## Exit status$", "^## "), "^\\| ([0-9]+) \\|"),
+            TableStatuses());
+}
+
 TEST(Manuals, DocFileListsTheExitStatusesAndKeysOfTheTables) {
   EXPECT_EQ(Captures(DocChapter("EXIT STATUS"), "^  ([0-9]+)  "), TableStatuses());
   EXPECT_EQ(Captures(DocChapter("NATALGEN.CFG"), "^  ([A-Z]+=)  "), TableKeys());

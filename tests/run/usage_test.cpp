@@ -175,6 +175,13 @@ TEST_F(ReadyBoard, AnUnknownOptionStartsNoRun) {
   }
 }
 
+TEST_F(ReadyBoard, AnUnknownOptionIsEchoedWithItsControlBytesEscaped) {
+  const Outcome outcome = RunProgram("\"$(printf -- '--\\033]0;x\\007')\"", "NATALGEN_DRIVES=");
+  EXPECT_EQ(outcome.status, 64);
+  EXPECT_EQ(outcome.err, "natalgen: unknown option '--\\x1b]0;x\\x07'\nTry 'natalgen --help'.\n");
+  ExpectBoardUntouched();
+}
+
 TEST_F(ReadyBoard, HelpAndVersionStartNoRun) {
   for (const std::string words : {"-h", "--version", "C:\\\\ --help", "-V --frobnicate"}) {
     const Outcome outcome = RunProgram(words, "NATALGEN_DRIVES=");

@@ -19,8 +19,11 @@ namespace {
 // Lines are handed to the system in blocks of about this size.
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
+// A list that cannot be put at its name, or one whose writing failed part-way.
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-  throw TextFileError(what + " " + path + ": " + std::strerror(error));
+  const FileFailure kind =
+      what == "cannot write" ? FileFailure::kInputOutput : FileFailure::kCannotCreate;
+  throw TextFileError(what + " " + path + ": " + std::strerror(error), kind);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -74,11 +77,13 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
   // The host would take a NUL inside the name as its end, and replace some other file.
   const std::size_t nul = dosPath.find('\0');
   if (nul != std::string::npos && nul + 1 != dosPath.size()) {
-    throw TextFileError("cannot create " + typed.substr(0, typed.find('\0')) +
-                        "...: a NUL byte in the name");
+    throw TextFileError(
+        "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
+        FileFailure::kCannotCreate);
   }
   std::string target = HostPathOf(dosPath);
-  if (target.empty()) throw TextFileError("cannot create " + typed + ": no such drive");
+  if (target.empty())
+    throw TextFileError("cannot create " + typed + ": no such drive", FileFailure::kCannotCreate);
   // Messages name the file as it was typed where the host has no spelling of its own.
   std::string shown = HostPathOf(typed);
   // A link is followed, so that the file it points to is the one replaced.
