@@ -15,9 +15,10 @@ namespace natalgen::dos {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number) {
-  throw TextFileError(std::string("cannot ") + what + " " + host_path + ": " +
-                      std::strerror(error_number));
+[[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number,
+                       FileFailure kind = FileFailure::kOther) {
+  throw TextFileError(
+      std::string("cannot ") + what + " " + host_path + ": " + std::strerror(error_number), kind);
 }
 
 // Opens the file a DOS path names; host_path becomes its host path.
@@ -61,7 +62,7 @@ void TextFile::WriteLine(const std::string& line) {
   for (std::size_t written = 0; written < bytes.size();) {
     ssize_t count = write(fd_, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) Fail("write", host_path_, errno);
+    if (count < 0) Fail("write", host_path_, errno, FileFailure::kInputOutput);
     written += static_cast<std::size_t>(count);
   }
 }
@@ -73,7 +74,7 @@ void TextFile::Close() {
   if (fd_ < 0) return;
   int descriptor = fd_;
   fd_ = -1;
-  if (close(descriptor) != 0) Fail("close", host_path_, errno);
+  if (close(descriptor) != 0) Fail("close", host_path_, errno, FileFailure::kInputOutput);
 }
 
 std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
@@ -81,7 +82,7 @@ std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   do {
     got = read(fd_, bytes, count);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) Fail("read", host_path_, errno);
+  if (got < 0) Fail("read", host_path_, errno, FileFailure::kInputOutput);
   return static_cast<std::size_t>(got);
 }
 
