@@ -12,7 +12,8 @@ endif
 # failed generates none, so the next make configures again.
 GENERATED = test -f $(BUILD)/Makefile || test -f $(BUILD)/build.ninja
 
-.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench
+.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench \
+        windows test-windows package-windows
 
 # The program and mkuserfile: a C++ compiler, CMake and make are all they need.
 all: configure
@@ -74,5 +75,23 @@ demo: all
 	@echo "$(DEMO)/TODAY/TODAY.BIR:"
 	@cat $(DEMO)/TODAY/TODAY.BIR
 
+# natalgen.exe for Windows, cross-built with MinGW-w64 into build-windows/; its tests run
+# under Wine in a prefix of the build's own (build-windows/wineprefix).
+WINDOWS_BUILD := build-windows
+WINDOWS_GENERATED = test -f $(WINDOWS_BUILD)/Makefile
+windows:
+	@tools/setup.sh windows
+	@$(WINDOWS_GENERATED) || cmake -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=ON $(CMAKE_FLAGS) || \
+	  { rm -f $(WINDOWS_BUILD)/Makefile; exit 1; }
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix tools/wine-session \
+	  sh -c 'cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)'
+
+package-windows: windows
+	cmake --build $(WINDOWS_BUILD) --target package_windows
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-windows

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/host_paths.h"
 #include "dos/text_file.h"
 #include "host/windows/console_control.h"
 #include "host/windows/host_errors.h"
@@ -22,7 +23,9 @@ constexpr std::size_t kWriteBlock = 64 * 1024;
 constexpr int kNameTries = 100;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, unsigned long error) {
-  throw TextFileError(what + " " + path + ": " + ReasonOf(error));
+  const FileFailure kind =
+      what == "cannot write" ? FileFailure::kInputOutput : FileFailure::kCannotCreate;
+  throw TextFileError(what + " " + path + ": " + ReasonOf(error), kind);
 }
 
 HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
@@ -61,29 +64,42 @@ HANDLE CreateTemporary(const WindowsPath& target, std::wstring& temporary) {
   return INVALID_HANDLE_VALUE;
 }
 
+// The target's name from its temporary file's: the same directory, the name without the
+// leading "." and the closing suffix.
+std::wstring TargetBeside(const std::wstring& temporary) {
+  const std::size_t slash = temporary.rfind(L'\\');
+  const std::size_t suffix = temporary.rfind(L'.');
+  return temporary.substr(0, slash + 1) + temporary.substr(slash + 2, suffix - slash - 2);
+}
+
 }  // namespace
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath) {
+void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
   Abandon();
+  const std::string& typed = spelling.empty() ? dosPath : spelling;
   // The system would take a NUL inside the name as its end, and replace some other file.
   const std::size_t nul = dosPath.find('\0');
   if (nul != std::string::npos && nul + 1 != dosPath.size()) {
-    throw TextFileError("cannot create " + dosPath.substr(0, nul) + "...: a NUL byte in the name");
+    throw TextFileError(
+        "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
+        FileFailure::kCannotCreate);
   }
   std::optional<WindowsPath> target = WindowsPathOf(dosPath);
   if (!target || target->components.empty()) {
-    throw TextFileError("cannot create " + dosPath + ": no such drive");
+    throw TextFileError("cannot create " + typed + ": no such drive", FileFailure::kCannotCreate);
   }
-  target_host_path_ = Utf8FromWide(JoinWindowsPath(*target));
+  // Messages name the file as it was typed: the file system keeps whatever case it has.
+  target_host_path_ = HostPathOf(typed);
 
   // An existing list that may not be written is not replaced: the run fails here, before
   // any record is read.
   const DWORD attributes = GetFileAttributesW(ApiPath(*target).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      throw TextFileError("cannot create " + target_host_path_ + ": " + std::strerror(EISDIR));
+      throw TextFileError("cannot create " + target_host_path_ + ": " + std::strerror(EISDIR),
+                          FileFailure::kCannotCreate);
     }
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
       Fail("cannot create", target_host_path_, ERROR_ACCESS_DENIED);
@@ -122,8 +138,8 @@ void ReplacementFile::Commit() {
   if (_close(fd) != 0) Fail("cannot write", target_host_path_, GetLastError());
 
   // Both names in full: the replacing call refuses relative ones.
-  const std::wstring target = ApiPath(*ParseWindowsPath(WideFromUtf8(target_host_path_)));
   const std::wstring temporary = WideFromUtf8(temporary_host_path_);
+  const std::wstring target = TargetBeside(temporary);
   ListSwap swap;
   // An existing list keeps its identity, attributes and security; a new one is moved in.
   bool replaced = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,

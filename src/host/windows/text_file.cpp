@@ -17,8 +17,10 @@ namespace natalgen::dos {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& host_path, unsigned long error) {
-  throw TextFileError(std::string("cannot ") + what + " " + host_path + ": " + ReasonOf(error));
+[[noreturn]] void Fail(const char* what, const std::string& host_path, unsigned long error,
+                       FileFailure kind = FileFailure::kOther) {
+  throw TextFileError(std::string("cannot ") + what + " " + host_path + ": " + ReasonOf(error),
+                      kind);
 }
 
 HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
@@ -80,7 +82,7 @@ void TextFile::WriteLine(const std::string& line) {
   if (!WriteFile(HandleOf(fd_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
       written != bytes.size()) {
-    Fail("write", host_path_, GetLastError());
+    Fail("write", host_path_, GetLastError(), FileFailure::kInputOutput);
   }
 }
 
@@ -91,14 +93,14 @@ void TextFile::Close() {
   if (fd_ < 0) return;
   const int descriptor = fd_;
   fd_ = -1;
-  if (_close(descriptor) != 0) Fail("close", host_path_, GetLastError());
+  if (_close(descriptor) != 0) Fail("close", host_path_, GetLastError(), FileFailure::kInputOutput);
 }
 
 std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   DWORD got = 0;
   if (!ReadFile(HandleOf(fd_), bytes, static_cast<DWORD>(count), &got, nullptr)) {
     if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-    Fail("read", host_path_, GetLastError());
+    Fail("read", host_path_, GetLastError(), FileFailure::kInputOutput);
   }
   return got;
 }
