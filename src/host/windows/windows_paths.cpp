@@ -196,9 +196,25 @@ std::optional<WindowsPath> WindowsPathOf(const std::string& dosPath) {
   return WindowsPathOf(ParseDosPath(dosPath));
 }
 
+// The path with each component that exists in the spelling the directory gives it; the
+// rest as given.
+WindowsPath AsSpelledOnDisk(const WindowsPath& path) {
+  WindowsPath spelled{path.root, {}};
+  for (const std::wstring& component : path.components) {
+    spelled.components.push_back(component);
+    if (component.find_first_of(L"?*") != std::wstring::npos) continue;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE found = FindFirstFileW(ApiPath(spelled).c_str(), &entry);
+    if (found == INVALID_HANDLE_VALUE) continue;
+    FindClose(found);
+    if (SameName(entry.cFileName, component)) spelled.components.back() = entry.cFileName;
+  }
+  return spelled;
+}
+
 std::string HostPathOf(const std::string& dosPath) {
   std::optional<WindowsPath> path = WindowsPathOf(dosPath);
-  return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
+  return path ? Utf8FromWide(JoinWindowsPath(AsSpelledOnDisk(*path))) : std::string();
 }
 
 }  // namespace natalgen::dos
