@@ -115,21 +115,6 @@ HostForm WindowsForm() {
   return form;
 }
 
-// The boards are made on the Z: drive, where Wine shows the machine's own directories.
-class ScratchOnDriveZ : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::wstring scratch = L"Z:" + dos::WideFromUtf8(NATALGEN_WINDOWS_SCRATCH);
-    for (wchar_t& c : scratch) c = c == L'/' ? L'\\' : c;
-    CreateDirectoryW(scratch.c_str(), nullptr);
-    SetEnvironmentVariableW(L"TMP", scratch.c_str());
-    SetEnvironmentVariableW(L"TEMP", scratch.c_str());
-  }
-};
-
-const ::testing::Environment* const kScratch =
-    ::testing::AddGlobalTestEnvironment(new ScratchOnDriveZ);
-
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEnd, RunEndsAsExpected) { RunCase(GetParam(), WindowsForm(), RunProgram); }
