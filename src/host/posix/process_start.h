@@ -1,0 +1,12 @@
+#pragma once
+// The process made fit for a run before anything else is done.
+
+namespace natalgen::dos {
+
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is closed, so that
+// no file the run opens can take one's place and receive the screen or the messages;
+// ignores SIGPIPE and SIGXFSZ, so that a closed pipe or a file size limit fails the write
+// instead of ending the process; and takes the ending signals.
+void PrepareProcess();
+
+}  // namespace natalgen::dos
