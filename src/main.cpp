@@ -8,8 +8,9 @@
 #include "run/entry.h"
 
 int main(int argc, char** argv) {
-  natalgen::dos::PrepareProcess();
+  natalgen::dos::TakeProcessSignals();
   const natalgen::Host host{natalgen::dos::PosixDriveDefaults(),
-                            natalgen::dos::InstallTerminalConsole};
+                            natalgen::dos::InstallTerminalConsole,
+                            natalgen::dos::OpenClosedStandardDescriptors};
   return natalgen::NatalgenMain(std::vector<std::string>(argv + 1, argv + argc), host);
 }

@@ -70,6 +70,7 @@ void WriteHelp(std::ostream& out) {
   for (const ExitStatusEntry& entry : kExitStatuses) {
     WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
   }
+  WriteEntry(out, kSignalStatus, 6, kSignalStatusMeaning);
   out << "\n"
          "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"
          "installation prefix (for example /usr/share/doc/natalgen/NATALGEN.DOC).\n";

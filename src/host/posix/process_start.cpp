@@ -31,11 +31,14 @@ void Ignore(int signal_number) {
 
 }  // namespace
 
-void PrepareProcess() {
-  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) OpenIfClosed(descriptor);
+void TakeProcessSignals() {
   Ignore(SIGPIPE);
   Ignore(SIGXFSZ);
   TakeEndingSignals();
+}
+
+void OpenClosedStandardDescriptors() {
+  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) OpenIfClosed(descriptor);
 }
 
 }  // namespace natalgen::dos
