@@ -7,26 +7,39 @@ ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
+# WERROR=1 makes every compiler warning an error (as CI builds); a build directory is
+# configured again when its setting differs.
+ifeq ($(WERROR),1)
+WERROR_SETTING := ON
+else
+WERROR_SETTING := OFF
+endif
+CMAKE_FLAGS += -DNATALGEN_WERROR=$(WERROR_SETTING)
 
-.PHONY: all configure test demo install package clean fuzz bench
+.PHONY: all configure test demo install package clean fuzz bench format-check
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(BUILD)/CMakeCache.txt 2>/dev/null || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The speed of natalgen on large user files (inputs made once in build/bench/).
 bench: all
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen_bench_tools
 	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor $(BUILD)/bench-data
 
 # The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
 fuzz:
-	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
+	@grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' build-fuzz/CMakeCache.txt 2>/dev/null || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF -DNATALGEN_WERROR=$(WERROR_SETTING)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
+
+# Lists the C++ files that clang-format would change, and fails when there is one.
+format-check:
+	tools/check_format.sh
 
 # DESTDIR, when given, is put in front of PREFIX for staged installs.
 install: all

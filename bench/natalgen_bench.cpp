@@ -80,7 +80,7 @@ BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, co
     }
   }
   std::vector<double> plain_floor, terminal_floor, plain_cat, terminal_cat;
-  for (int i = 0; i < rounds; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(rounds); ++i) {
     plain_floor.push_back(cases[0].seconds[i] / cases[2].seconds[i]);
     terminal_floor.push_back(cases[1].seconds[i] / cases[2].seconds[i]);
     plain_cat.push_back(cases[0].seconds[i] / cases[3].seconds[i]);
@@ -96,9 +96,10 @@ BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, co
               Verdict(f.plain_to_floor < 1.5), f.plain_to_cat);
   std::printf("  pseudo-terminal: %.2fx the floor (goal < 2x: %s), %.2fx cat\n",
               f.terminal_to_floor, Verdict(f.terminal_to_floor < 2.0), f.terminal_to_cat);
-  std::printf("  written to the pseudo-terminal: %.1f KB per run\n", terminal_bytes / 1000.0);
-  std::printf("  peak memory of natalgen: %.2f MiB (goal < 8 MiB: %s)\n", peak_kib / 1024.0,
-              Verdict(peak_kib < 8 * 1024));
+  std::printf("  written to the pseudo-terminal: %.1f KB per run\n",
+              static_cast<double>(terminal_bytes) / 1000.0);
+  std::printf("  peak memory of natalgen: %.2f MiB (goal < 8 MiB: %s)\n",
+              static_cast<double>(peak_kib) / 1024.0, Verdict(peak_kib < 8 * 1024));
   return f;
 }
 

@@ -28,7 +28,9 @@ const char* const kEnvironment[] = {"TERM=xterm", "LANG=C.UTF-8", "PATH=", nullp
   _exit(127);
 }
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 }  // namespace
 
