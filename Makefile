@@ -33,10 +33,12 @@ test: configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The speed of natalgen on large user files (inputs made once in build/bench/).
+# The speed of natalgen on large user files (inputs made once in build/bench-data/); the
+# benchmark's programs are built here only.
 bench: configure
-	cmake --build $(BUILD) -j $(JOBS) --target natalgen mkuserfile bench_floor natalgen_bench
-	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor $(BUILD)/bench-data
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen mkuserfile bench_floor bench_limit natalgen_bench
+	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor \
+	  $(BUILD)/bench/bench_limit $(BUILD)/bench-data
 
 # The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
 fuzz:

@@ -86,8 +86,8 @@ std::vector<std::string> TableKeys() {
 
 std::vector<std::string> HelpLines() {
   std::ostringstream out;
-  int status = -1;
-  HandleInformationRequest({"--help"}, out, status);
+  std::ostringstream err;
+  AnswerInformationRequest(InformationRequest::kHelp, out, err);
   return Lines(out.str());
 }
 
@@ -266,8 +266,8 @@ TEST(Manuals, EndToEndCasesRunTheDocumentedConfigurations) {
 // A new version is named in the manuals too.
 TEST(Manuals, ManualsNameTheVersionOfTheProgram) {
   std::ostringstream out;
-  int status = -1;
-  HandleInformationRequest({"--version"}, out, status);
+  std::ostringstream err;
+  AnswerInformationRequest(InformationRequest::kVersion, out, err);
   const std::string name_and_version = Lines(out.str()).front();  // "natalgen 3.10"
   const std::string version = name_and_version.substr(name_and_version.find(' ') + 1);
   const auto title = Captures(Lines(ReadFile(kDocDir + "natalgen.1")),
