@@ -8,11 +8,23 @@
 
 namespace natalgen::dos {
 
+// What went wrong with a file, so that the exit status can tell a scheduler.
+enum class FileFailure {
+  kOther,         // for instance a file that cannot be opened
+  kCannotCreate,  // the file cannot be created or replaced at its name
+  kInputOutput,   // reading or writing failed part-way (disk full, file size limit)
+};
+
 // what() is the line for standard error, for example
 // "cannot open /srv/bbs/NATALGEN.CFG: Is a directory".
 class TextFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TextFileError(const std::string& what, FileFailure kind = FileFailure::kOther)
+      : std::runtime_error(what), kind_(kind) {}
+  FileFailure kind() const { return kind_; }
+
+ private:
+  FileFailure kind_;
 };
 
 class TextFile {

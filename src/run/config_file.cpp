@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "dos/text_file.h"
 #include "dos/text_routines.h"
 #include "run/config_keys.h"
 #include "run/directory_search.h"
+#include "run/exit_status.h"
 #include "run/plain_text.h"
 #include "screen/error_screens.h"
 
@@ -72,17 +74,24 @@ bool FindConfigFile(ProgramState& s) {
 }
 
 void ReadConfigFile(ProgramState& s) {
-  s.ConfigFile.OpenForReading(s.ConfigFilePath);
-  s.ExcludedCount = 0;
-  std::string line;
-  while (s.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
-  s.ConfigFile.Close();
+  try {
+    s.ConfigFile.OpenForReading(s.ConfigFilePath);
+    s.ExcludedCount = 0;
+    std::string line;
+    while (s.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
+    s.ConfigFile.Close();
+  } catch (const dos::TextFileError& failure) {
+    // However it fails, the run cannot go on without the settings the board gave it.
+    ErrorTrap(s, kStatusConfiguration, failure.what());
+  }
 }
 
 void ApplyConfigLine(ProgramState& s, std::string line) {
+  const std::string as_written = line;
   MakeCapitals(line);
   if (IsSetting(line, kKeyPath)) {
     s.OutputDirectory = WithoutLeadingBlanks(line.substr(kKeyPath.size()));
+    s.OutputDirectoryAsTyped = WithoutLeadingBlanks(as_written.substr(kKeyPath.size()));
   } else if (IsSetting(line, kKeyExclude)) {
     ExcludeProfiles(s, line.substr(kKeyExclude.size()));
   } else if (IsSetting(line, kKeyAlias)) {

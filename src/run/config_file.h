@@ -12,7 +12,7 @@ namespace natalgen {
 bool FindConfigFile(ProgramState& s);
 
 // Reads ConfigFilePath line by line (through ConfigFile) and applies each line. A file
-// that cannot be opened or read throws dos::TextFileError.
+// that cannot be opened or read ends the run in the error trap with status 78.
 void ReadConfigFile(ProgramState& s);
 
 // One line as read from the file: in capitals, a PATH=, EXCLUDE= or ALIAS= line with a

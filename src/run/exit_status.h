@@ -10,11 +10,13 @@ namespace natalgen {
 enum ExitStatusCode : int {
   kStatusListWritten = 0,
   kStatusNoOutputDirectory = 64,    // the instruction screen
+  kStatusUnknownOption = 64,        // shares the row of 64
   kStatusMakewildNoDirectory = 65,  // MAKEWILD.DAT names no user-file directory
   kStatusNoUserFile = 66,           // neither user file exists
   kStatusErrorTrap = 70,            // any other failure
-  kStatusDosError = 74,             // a DOS service reported an ECode
-  kStatusBadDriveMap = 78,          // NATALGEN_DRIVES is malformed
+  kStatusCannotCreateList = 73,     // TODAY.BIR cannot be created or replaced
+  kStatusInputOutput = 74,          // a file failed part-way (an ECode, a failed write)
+  kStatusConfiguration = 78,        // NATALGEN_DRIVES is malformed or NATALGEN.CFG unusable
 };
 
 struct ExitStatusEntry {
@@ -22,16 +24,21 @@ struct ExitStatusEntry {
   std::string_view meaning;
 };
 
-inline constexpr std::array<ExitStatusEntry, 7> kExitStatuses{{
+inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusListWritten, "TODAY.BIR was written"},
-    {kStatusNoOutputDirectory, "no output directory was given (the instruction screen)"},
+    {kStatusNoOutputDirectory,
+     "no output directory was given (the instruction screen), or an unknown option"},
     {kStatusMakewildNoDirectory,
      "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR)"},
     {kStatusNoUserFile, "neither ALLUSERS.DAT nor USERFILE.DAT was found"},
-    {kStatusErrorTrap, "a file could not be read or written (\"Error has occurred in NATALGEN.\")"},
-    {kStatusDosError,
-     "the user file or MAKEWILD.DAT could not be opened or read (the ECode error screen)"},
-    {kStatusBadDriveMap, "NATALGEN_DRIVES is malformed"},
+    {kStatusErrorTrap, "any other failure (\"Error has occurred in NATALGEN.\")"},
+    {kStatusCannotCreateList,
+     "TODAY.BIR cannot be created or replaced: its directory is missing or not writable, or a link "
+     "or file type at its name is refused (\"Error has occurred in NATALGEN.\")"},
+    {kStatusInputOutput,
+     "an input or output error: the user file or MAKEWILD.DAT could not be opened or read (the "
+     "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},
+    {kStatusConfiguration, "NATALGEN_DRIVES is malformed or NATALGEN.CFG is unusable"},
 }};
 
 }  // namespace natalgen

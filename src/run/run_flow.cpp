@@ -8,6 +8,7 @@
 #include "dos/text_file.h"
 #include "records/record_loop.h"
 #include "run/configuration.h"
+#include "run/exit_status.h"
 #include "run/installation_discovery.h"
 #include "run/version.h"
 #include "screen/error_screens.h"
@@ -59,13 +60,13 @@ int RunNatalgen(ProgramState& s) {
     } catch (const ProgramExit&) {
       throw;
     } catch (const dos::TextFileError& failure) {
-      ErrorTrap(s, failure.what());  // already names the file and the reason
+      FileErrorTrap(s, failure);
     } catch (const std::bad_alloc&) {
-      ErrorTrap(s, "out of memory");
+      ErrorTrap(s, kStatusErrorTrap, "out of memory");
     } catch (const std::exception& failure) {
-      ErrorTrap(s, std::string("unexpected failure: ") + failure.what());
+      ErrorTrap(s, kStatusErrorTrap, std::string("unexpected failure: ") + failure.what());
     } catch (...) {
-      ErrorTrap(s, "unexpected failure");
+      ErrorTrap(s, kStatusErrorTrap, "unexpected failure");
     }
   } catch (const ProgramExit& exit) {
     return exit.status;

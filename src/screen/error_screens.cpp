@@ -51,16 +51,28 @@ void AppendLogEntry(ProgramState& s) {
 
 }  // namespace
 
-[[noreturn]] void ErrorTrap(ProgramState& s, const std::string& reason) {
+[[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason) {
   s.Screen.MoveTo(24, 1);
   s.Screen.Write("Error has occurred in NATALGEN.");
   s.Screen.LineBreak();
   s.Screen.SetColours(7, 0);
-  s.ExitStatus = kStatusErrorTrap;
+  s.ExitStatus = status;
   // A failure while an error screen was up must not hide the error it was showing.
   s.ExitReason =
       s.ExitReason.empty() ? reason : reason + " (while reporting: " + s.ExitReason + ")";
   ExitProgram(s);
+}
+
+[[noreturn]] void FileErrorTrap(ProgramState& s, const dos::TextFileError& failure) {
+  switch (failure.kind()) {
+    case dos::FileFailure::kCannotCreate:
+      ErrorTrap(s, kStatusCannotCreateList, failure.what());
+    case dos::FileFailure::kInputOutput:
+      ErrorTrap(s, kStatusInputOutput, failure.what());
+    case dos::FileFailure::kOther:
+      break;
+  }
+  ErrorTrap(s, kStatusErrorTrap, failure.what());
 }
 
 [[noreturn]] void ReportMakewildError(ProgramState& s) {
@@ -97,7 +109,7 @@ void AppendLogEntry(ProgramState& s) {
 [[noreturn]] void ReportECodeError(ProgramState& s) {
   ClearRowRange(s, 21, 23);
   ShowOnRow(s, 22, "ECode error:" + NumberForm(s.ECode) + ", Element:" + NumberForm(s.Element));
-  s.ExitStatus = kStatusDosError;
+  s.ExitStatus = kStatusInputOutput;
   if (s.ExitReason.empty()) {
     s.ExitReason = "DOS service failed: " + dos::DescribeECode(s.ECode) + " (ECode " +
                    std::to_string(s.ECode) + ")";

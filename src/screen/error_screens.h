@@ -3,13 +3,18 @@
 
 #include <string>
 
+#include "dos/text_file.h"
 #include "run/program_state.h"
 
 namespace natalgen {
 
 // Any failure that no caller tests for: "Error has occurred in NATALGEN." on row 24.
-// reason is the line for standard error.
-[[noreturn]] void ErrorTrap(ProgramState& s, const std::string& reason);
+// The run ends with status (70 unless the kind of failure has its own); reason is the
+// line for standard error.
+[[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason);
+// The error trap for a text file that failed: 73 when TODAY.BIR cannot be put at its
+// name, 74 when a file failed part-way, else 70; the failure names the file.
+[[noreturn]] void FileErrorTrap(ProgramState& s, const dos::TextFileError& failure);
 // MAKEWILD.DAT names no user-file directory: the traceback with its log entry.
 [[noreturn]] void ReportMakewildError(ProgramState& s);
 // Shows ErrorText with two tones, appends it to NATALGEN.ERR, waits 5 seconds or a key.

@@ -1,5 +1,6 @@
-// Faults at the output directory while TODAY.BIR is written: each ends with the error
-// trap's status and leaves the earlier TODAY.BIR as it was.
+// Faults at the output directory while TODAY.BIR is written: each ends in the error trap,
+// with the status of a list that could not be written to the end (74) or put in place
+// (73), and leaves the earlier TODAY.BIR as it was.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -15,14 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kErrorTrapStatus = 70;
+constexpr int kCannotCreateStatus = 73;
+constexpr int kInputOutputStatus = 74;
 
 TEST(OutputFaults, FileSizeLimitReachedMidFile) {
   FaultBoard board(3000);  // some 150 KB of lines
   ChildOptions options = board.Options();
   options.file_size_limit = 32 * 1024;
   ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
-  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_EQ(end.code, kInputOutputStatus) << end.standard_error;
   EXPECT_NE(end.standard_error.find("natalgen: cannot write"), std::string::npos)
       << end.standard_error;
   EXPECT_EQ(ReadBytes(board.out() / "TODAY.BIR"), kEarlierList);
@@ -43,7 +45,7 @@ TEST(OutputFaults, SmallFileSystemFillsUpMidFile) {
   WriteBytes(out / "TODAY.BIR", kEarlierList);
 
   ChildEnd end = RunToEnd(NATALGEN_BINARY, board.Options());
-  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_EQ(end.code, kInputOutputStatus) << end.standard_error;
   EXPECT_NE(end.standard_error.find("No space left on device"), std::string::npos)
       << end.standard_error;
   EXPECT_EQ(ReadBytes(out / "TODAY.BIR"), kEarlierList);
@@ -74,7 +76,7 @@ TEST_F(OutputDirectoryChanges, RemovedDuringTheRun) {
   ASSERT_TRUE(run.Stopped()) << "the run ended before OUT could be removed";
   fs::remove_all(board_.out());
   ChildEnd end = run.Wait();
-  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_EQ(end.code, kCannotCreateStatus) << end.standard_error;
   EXPECT_NE(end.standard_error.find("natalgen: "), std::string::npos);
   EXPECT_FALSE(fs::exists(board_.out())) << "the output directory came back";
 }
@@ -85,7 +87,7 @@ TEST_F(OutputDirectoryChanges, MovedAwayDuringTheRun) {
   const fs::path moved = board_.root() / "MOVED";
   fs::rename(board_.out(), moved);
   ChildEnd end = run.Wait();
-  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_EQ(end.code, kCannotCreateStatus) << end.standard_error;
   EXPECT_EQ(ReadBytes(moved / "TODAY.BIR"), kEarlierList);
   EXPECT_FALSE(fs::exists(board_.out()));
 }
@@ -96,7 +98,7 @@ TEST_F(OutputDirectoryChanges, MadeReadOnlyDuringTheRun) {
   chmod(board_.out().c_str(), 0555);
   ChildEnd end = run.Wait();
   chmod(board_.out().c_str(), 0777);
-  EXPECT_EQ(end.code, kErrorTrapStatus) << end.standard_error;
+  EXPECT_EQ(end.code, kCannotCreateStatus) << end.standard_error;
   EXPECT_NE(end.standard_error.find("Permission denied"), std::string::npos) << end.standard_error;
   EXPECT_EQ(ReadBytes(board_.out() / "TODAY.BIR"), kEarlierList);
 }

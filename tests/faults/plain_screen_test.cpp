@@ -31,7 +31,7 @@ TEST(PlainFinalScreen, ControlBytesOfANameNeverReachTheLog) {
   ChildOptions options = board.Options();
   options.file_size_limit = 2048;  // less than the list, more than the screen
   ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
-  ASSERT_EQ(end.code, 70) << end.standard_error;
+  ASSERT_EQ(end.code, 74) << end.standard_error;
   EXPECT_NE(end.standard_output.find("User name: A"), std::string::npos) << end.standard_output;
   EXPECT_EQ(std::count_if(end.standard_output.begin(), end.standard_output.end(),
                           [](char c) { return (c >= 0 && c < 32 && c != '\n') || c == 127; }),

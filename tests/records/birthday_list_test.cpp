@@ -86,7 +86,7 @@ TEST_F(RecordStageTest, ALinkedListIsReplacedWhereTheLinkPoints) {
 
 TEST_F(RecordStageTest, AMissingOutputDirectoryEndsInTheErrorTrapAfterTheUserFileIsOpened) {
   s.OutputFilePath = (dir.path() / "missing" / "TODAY.BIR").string();
-  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusCannotCreateList);
   EXPECT_NE(s.FileHandle, 0);
   EXPECT_EQ(s.ExitReason, "cannot create " + (dir.path() / "missing" / "TODAY.BIR").string() +
                               ": No such file or directory");
@@ -95,7 +95,7 @@ TEST_F(RecordStageTest, AMissingOutputDirectoryEndsInTheErrorTrapAfterTheUserFil
 
 TEST_F(RecordStageTest, AListThatIsADirectoryEndsInTheErrorTrap) {
   std::filesystem::create_directory(OutputFile());
-  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusCannotCreateList);
   EXPECT_EQ(s.ExitReason, "cannot create " + OutputFile().string() + ": Is a directory");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
@@ -104,7 +104,7 @@ TEST_F(RecordStageTest, AReadOnlyListIsNotReplaced) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteFile(OutputFile(), "old\r\n");
   chmod(OutputFile().c_str(), 0444);
-  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusErrorTrap);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusCannotCreateList);
   EXPECT_EQ(ReadFile(OutputFile()), "old\r\n");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }

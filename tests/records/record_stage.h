@@ -12,6 +12,7 @@
 
 #include "host/posix/fault_injection.h"
 #include "records/record_loop.h"
+#include "run/exit_status.h"
 #include "run/program_state.h"
 #include "screen/error_screens.h"
 #include "screen/exit_program.h"
@@ -48,8 +49,10 @@ class RecordStageTest : public ::testing::Test {
     try {
       try {
         RunRecordLoop(s);
+      } catch (const dos::TextFileError& failure) {
+        FileErrorTrap(s, failure);
       } catch (const std::exception& failure) {
-        ErrorTrap(s, failure.what());
+        ErrorTrap(s, kStatusErrorTrap, failure.what());
       }
     } catch (const ProgramExit& exit) {
       return exit.status;

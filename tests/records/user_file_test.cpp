@@ -142,7 +142,7 @@ TEST_P(DamagedHeaderTest, ARecordLengthBelow813EndsOnTheECodeScreenBeforeTodayBi
   WriteFile(OutputFile(), "B01011950 Old List, from Anytown\r\n");
   UserFile file = FileOf(3, {});
   file.header_record_length = static_cast<std::uint16_t>(GetParam());
-  EXPECT_EQ(Run(file), kStatusDosError);
+  EXPECT_EQ(Run(file), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 269);
   EXPECT_NE(s.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
   EXPECT_NE(s.ExitReason.find("record length of " + std::to_string(GetParam()) + ", below 813"),
@@ -163,7 +163,7 @@ TEST_F(UserFileTest, TheSmallestWholeThreeXRecordIsRead) {
 
 TEST_F(UserFileTest, AMissingUserFileEndsOnTheECodeScreenBeforeTodayBirIsTouched) {
   WriteFile(OutputFile(), "old\r\n");
-  EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusDosError);
+  EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 258);
   EXPECT_NE(s.ExitReason.find("cannot open " + (dir.path() / "ALLUSERS.DAT").string()),
             std::string::npos)
@@ -180,7 +180,7 @@ TEST_F(UserFileTest, AReadThatFailsPartWayLeavesTodayBirAsItWas) {
   file.synthetic_records = 1200;  // more than two batches of lines before the failure
   fixtures::WriteUserFile(file, (dir.path() / "ALLUSERS.DAT").string());
   dos::InjectReadFault(1100, 5);
-  EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusDosError);
+  EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 261);
   EXPECT_NE(s.ExitReason.find("cannot read record "), std::string::npos) << s.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");

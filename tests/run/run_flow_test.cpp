@@ -45,7 +45,7 @@ TEST_F(WholeRun, WithoutOutputDirectoryShowsTheInstructionsUnderTheBanner) {
 TEST_F(WholeRun, ErrorTrapCatchesAConfigurationThatCannotBeRead) {
   std::filesystem::create_directory("NATALGEN.CFG");
 
-  EXPECT_EQ(RunNatalgen(s), kStatusErrorTrap);
+  EXPECT_EQ(RunNatalgen(s), kStatusConfiguration);
 
   EXPECT_EQ(s.Screen.RowGlyphs(23).substr(0, 31), "Error has occurred in NATALGEN.");
   EXPECT_NE(s.ExitReason.find("NATALGEN.CFG"), std::string::npos) << s.ExitReason;

@@ -48,7 +48,7 @@ TEST_F(ErrorScreens, ECodeErrorShowsTheNumberAndEndsAtOnce) {
   s.ECode = 258;
   s.ExitReason = "cannot open ALLUSERS.DAT: file not found (ECode 258)";
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(Run([&] { ReportECodeError(s); }), kStatusDosError);
+  EXPECT_EQ(Run([&] { ReportECodeError(s); }), kStatusInputOutput);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "natalgen: cannot open ALLUSERS.DAT: file not found (ECode 258)\n");
   EXPECT_EQ(TextAt(22, 26, 28), "ECode error: 258, Element: 0");
@@ -97,7 +97,7 @@ TEST_F(ErrorScreens, UnwritableLogEndsInTheErrorTrapWithoutTheLastRows) {
     try {
       ReportMakewildError(s);
     } catch (const dos::TextFileError& failure) {
-      ErrorTrap(s, failure.what());
+      ErrorTrap(s, kStatusErrorTrap, failure.what());
     }
   });
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -111,7 +111,8 @@ TEST_F(ErrorScreens, UnwritableLogEndsInTheErrorTrapWithoutTheLastRows) {
 
 TEST_F(ErrorScreens, ErrorTrapOnA25RowScreenOnlyMovesTheCursor) {
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(Run([&] { ErrorTrap(s, "cannot read NATALGEN.CFG"); }), kStatusErrorTrap);
+  EXPECT_EQ(Run([&] { ErrorTrap(s, kStatusErrorTrap, "cannot read NATALGEN.CFG"); }),
+            kStatusErrorTrap);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "natalgen: cannot read NATALGEN.CFG\n");
   EXPECT_EQ(TextAt(24, 1, 31), "Error has occurred in NATALGEN.");
   EXPECT_TRUE(console->finished);
@@ -123,7 +124,7 @@ TEST_F(ErrorScreens, ErrorTrapOnThe24RowFallbackScrollsTheScreen) {
   s.Screen.MoveTo(1, 1);
   s.Screen.Write("top row");
   ::testing::internal::CaptureStderr();
-  Run([&] { ErrorTrap(s, "failure"); });
+  Run([&] { ErrorTrap(s, kStatusErrorTrap, "failure"); });
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(s.VideoRows, 24);
   // The trap's line break and the exit's each scroll the 24-row window once.

@@ -18,9 +18,10 @@ namespace {
 constexpr char kEndOfFile = '\x1A';  // Ctrl-Z, where DOS editors end a text file
 constexpr std::size_t kChunk = 4096;
 
-[[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number) {
-  throw TextFileError(std::string("cannot ") + what + " " + host_path + ": " +
-                      std::strerror(error_number));
+[[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number,
+                       FileFailure kind = FileFailure::kOther) {
+  throw TextFileError(
+      std::string("cannot ") + what + " " + host_path + ": " + std::strerror(error_number), kind);
 }
 
 // Opens the file a DOS path names; host_path becomes its host path.
@@ -88,7 +89,7 @@ void TextFile::WriteLine(const std::string& line) {
   for (std::size_t written = 0; written < bytes.size();) {
     ssize_t count = write(fd_, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) Fail("write", host_path_, errno);
+    if (count < 0) Fail("write", host_path_, errno, FileFailure::kInputOutput);
     written += static_cast<std::size_t>(count);
   }
 }
@@ -100,7 +101,7 @@ void TextFile::Close() {
   if (fd_ < 0) return;
   int descriptor = fd_;
   fd_ = -1;
-  if (close(descriptor) != 0) Fail("close", host_path_, errno);
+  if (close(descriptor) != 0) Fail("close", host_path_, errno, FileFailure::kInputOutput);
 }
 
 void TextFile::Fill() {
@@ -112,7 +113,7 @@ void TextFile::Fill() {
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
     buffer_.clear();
-    Fail("read", host_path_, errno);
+    Fail("read", host_path_, errno, FileFailure::kInputOutput);
   }
   buffer_.resize(static_cast<std::size_t>(count));
   std::size_t end_mark = buffer_.find(kEndOfFile);
