@@ -15,8 +15,9 @@ class ReplacementFile {
   ~ReplacementFile();  // abandons an unfinished file
 
   // Creates the temporary file in the directory of dosPath. Throws TextFileError
-  // ("cannot create /srv/bbs/TODAY.BIR: No such file or directory").
-  void Begin(const std::string& dosPath);
+  // ("cannot create /srv/bbs/TODAY.BIR: No such file or directory"). spelling is the same
+  // name as the user typed it, before capitals: a part that is not found is shown so.
+  void Begin(const std::string& dosPath, const std::string& spelling = {});
   bool IsOpen() const { return fd_ >= 0; }
 
   // Writes the line followed by CR LF. Throws TextFileError.

@@ -71,20 +71,25 @@ void KeepOwnerWherePossible(int fd, const struct stat& existing) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath) {
+void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
   Abandon();
+  const std::string& typed = spelling.empty() ? dosPath : spelling;
   // The host would take a NUL inside the name as its end, and replace some other file.
   const std::size_t nul = dosPath.find('\0');
   if (nul != std::string::npos && nul + 1 != dosPath.size()) {
-    throw TextFileError("cannot create " + dosPath.substr(0, nul) + "...: a NUL byte in the name",
-                        FileFailure::kCannotCreate);
+    throw TextFileError(
+        "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
+        FileFailure::kCannotCreate);
   }
   std::string target = HostPathOf(dosPath);
   if (target.empty())
-    throw TextFileError("cannot create " + dosPath + ": no such drive", FileFailure::kCannotCreate);
+    throw TextFileError("cannot create " + typed + ": no such drive", FileFailure::kCannotCreate);
+  // Messages name the file as it was typed where the host has no spelling of its own.
+  std::string shown = HostPathOf(typed);
   // A link is followed, so that the file it points to is the one replaced.
   if (char* resolved = realpath(target.c_str(), nullptr)) {
     target = resolved;
+    shown = target;
     std::free(resolved);
   }
 
@@ -92,13 +97,13 @@ void ReplacementFile::Begin(const std::string& dosPath) {
   // before any record is read.
   struct stat existing {};
   if (stat(target.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) Fail("cannot create", target, EISDIR);
-    if (access(target.c_str(), W_OK) != 0) Fail("cannot create", target, errno);
+    if (S_ISDIR(existing.st_mode)) Fail("cannot create", shown, EISDIR);
+    if (access(target.c_str(), W_OK) != 0) Fail("cannot create", shown, errno);
   }
 
   std::string pattern = DirectoryOf(target) + "/." + NameOf(target) + ".XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) Fail("cannot create", target, errno);
+  if (fd < 0) Fail("cannot create", shown, errno);
   fd_ = fd;
   target_host_path_ = target;
   temporary_host_path_ = pattern;
