@@ -8,11 +8,10 @@
 
 #include "run/config_keys.h"
 #include "run/exit_status.h"
+#include "run/version.h"
 
 namespace natalgen {
 namespace {
-
-constexpr std::string_view kVersion = "3.10";
 
 constexpr std::size_t kWidth = 79;
 
