@@ -24,7 +24,8 @@ std::string CheckEntry(std::string_view entry, const DriveDefaults& defaults, co
   drive = c - 'A';
   directory = defaults.absolute_directory(entry.substr(equals + 1));
   if (directory.empty()) return "needs an absolute directory";
-  if (map.directories[drive]) return std::string("names drive ") + c + ": a second time";
+  if (map.directories[static_cast<std::size_t>(drive)])
+    return std::string("names drive ") + c + ": a second time";
   return {};
 }
 
@@ -52,7 +53,7 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
       map = DriveMap{};
       return false;
     }
-    map.directories[drive] = std::move(directory);
+    map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
     begin = end + 1;
   }
   for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
