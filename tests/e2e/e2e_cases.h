@@ -40,18 +40,18 @@ struct RunResult {
 
 // How the host under test spells what the cases write in POSIX spelling.
 struct HostForm {
-  bool posix = true;               // runs the cases marked "host posix"
-  char separator = '/';            // between the components of a host path
+  bool posix = true;                 // runs the cases marked "host posix"
+  char separator = '/';              // between the components of a host path
   char search_path_separator = ':';  // between the directories of PATH
-  bool line_ends_crlf = false;     // standard output and error end their lines with CR LF
+  bool line_ends_crlf = false;       // standard output and error end their lines with CR LF
   // The board's root as the program is told it, from its path on this machine.
   std::function<std::string(const std::filesystem::path&)> root_text;
 };
 
 // Starts the program with the settings in root / settings.working_directory, its standard
 // output and error into files in outputs, and waits for its end (at most a time limit).
-using ProgramRunner = std::function<RunResult(const CaseSettings&, const std::filesystem::path& root,
-                                              const std::filesystem::path& outputs)>;
+using ProgramRunner = std::function<RunResult(
+    const CaseSettings&, const std::filesystem::path& root, const std::filesystem::path& outputs)>;
 
 std::vector<std::string> CaseNames();
 

@@ -1,6 +1,8 @@
 // The end-to-end cases (e2e_cases.h) against the POSIX program: each run a child process
 // started with fork and execve.
 
+#include "e2e/e2e_cases.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/e2e_cases.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::e2e {

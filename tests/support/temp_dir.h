@@ -18,7 +18,8 @@ class ScopedTempDir {
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (int attempt = 0; path_.empty(); ++attempt) {
       if (attempt == 100) throw std::runtime_error("cannot make a temporary directory");
-      std::filesystem::path candidate = base / ("natalgen-" + std::to_string(numbers() % 1000000007));
+      std::filesystem::path candidate =
+          base / ("natalgen-" + std::to_string(numbers() % 1000000007));
       if (std::filesystem::create_directory(candidate)) path_ = candidate;
     }
     std::filesystem::current_path(path_);

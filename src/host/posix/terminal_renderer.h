@@ -33,5 +33,4 @@ struct TerminalPicture {
 std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
                                 TerminalPicture& shown);
 
-
 }  // namespace natalgen::dos

@@ -26,8 +26,8 @@ EndingState& State() {
 
 void WriteError(std::string_view text) {
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()),
-            &written, nullptr);
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
 }
 
 std::string_view NameOf(DWORD event) {
@@ -50,8 +50,8 @@ BOOL WINAPI EndRun(DWORD event) {
   if (!state.file_to_remove.empty()) DeleteFileW(state.file_to_remove.c_str());
   if (state.restore != nullptr) state.restore();
   std::string line = "natalgen: ended by " + std::string(NameOf(event));
-  line += state.list_in_place ? " after TODAY.BIR was written\r\n"
-                              : "; TODAY.BIR left as it was\r\n";
+  line +=
+      state.list_in_place ? " after TODAY.BIR was written\r\n" : "; TODAY.BIR left as it was\r\n";
   WriteError(line);
   const bool interrupted = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   ExitProcess(state.list_in_place ? 0 : interrupted ? kStatusInterrupted : kStatusHungUp);

@@ -93,8 +93,7 @@ void FileFindCount(std::string& Spec, std::int32_t& FoundCount) {
 void CurrentDir(std::int16_t& Operation, std::int16_t& DriveNumber, std::string& DirectoryBuffer,
                 std::int16_t& ECode) {
   std::optional<WindowsPath> current = CurrentWindowsDirectory();
-  std::optional<DosLocation> location =
-      current ? LocateWindowsDirectory(*current) : std::nullopt;
+  std::optional<DosLocation> location = current ? LocateWindowsDirectory(*current) : std::nullopt;
   const int default_drive = location ? location->drive + 1 : 0;
   const int asked = DriveNumber & 0xFF;
   const int drive = asked == 0 ? default_drive : asked;

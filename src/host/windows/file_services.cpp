@@ -89,8 +89,8 @@ DWORD SharingOf(std::int16_t access_mode) {
 
 std::int16_t OpenExisting(const WindowsPath& path, std::int16_t access_mode, DWORD access,
                           std::uint16_t& handle) {
-  const HANDLE opened = CreateFileW(ApiPath(path).c_str(), access, SharingOf(access_mode),
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE opened = CreateFileW(ApiPath(path).c_str(), access, SharingOf(access_mode), nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return ECodeOfLastError();
   // A device (NUL, CON, COM1) or a pipe under a file's name is not a file to read records
   // from: it could run on for ever.

@@ -56,9 +56,9 @@ HANDLE CreateTemporary(const WindowsPath& target, std::wstring& temporary) {
     suffix[6] = L'\0';
     candidate.components.back() = name + suffix;
     temporary = ApiPath(candidate);
-    const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
   }
   return INVALID_HANDLE_VALUE;

@@ -71,8 +71,7 @@ void TextFile::OpenForReading(const std::string& dosPath) {
 void TextFile::OpenForAppending(const std::string& dosPath) {
   Close();
   // Appending access alone: every write lands at the end, whoever else appends.
-  fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND,
-                       host_path_);
+  fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_);
 }
 
 void TextFile::WriteLine(const std::string& line) {

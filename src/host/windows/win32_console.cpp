@@ -73,8 +73,7 @@ WORD AttributeOf(const Cell& cell) {
 // Standard output is a console: the screen is drawn live, keys end the waits.
 class LiveWin32Console final : public Console {
  public:
-  LiveWin32Console(HANDLE output, HANDLE input, const CONSOLE_SCREEN_BUFFER_INFO& info,
-                   bool colour)
+  LiveWin32Console(HANDLE output, HANDLE input, const CONSOLE_SCREEN_BUFFER_INFO& info, bool colour)
       : output_(output),
         input_(input),
         colour_(colour),
@@ -152,8 +151,8 @@ class LiveWin32Console final : public Console {
     if (!drawn_) return;
     const int row = std::clamp(screen.CursorRow(), 1, rows_);
     const int column = std::clamp(screen.CursorColumn(), 1, window_columns_);
-    SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(left_ + column - 1),
-                                            static_cast<SHORT>(top_ + row - 1)});
+    SetConsoleCursorPosition(
+        output_, COORD{static_cast<SHORT>(left_ + column - 1), static_cast<SHORT>(top_ + row - 1)});
   }
 
  private:
@@ -263,8 +262,8 @@ void InstallWin32Console() {
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &info)) {
-    InstallConsole(std::make_unique<LiveWin32Console>(output, input, info,
-                                                      !Set(std::getenv("NO_COLOR"))));
+    InstallConsole(
+        std::make_unique<LiveWin32Console>(output, input, info, !Set(std::getenv("NO_COLOR"))));
   } else {
     InstallConsole(std::make_unique<PlainTextConsole>(output));
   }

@@ -182,8 +182,7 @@ std::optional<WindowsPath> WindowsPathOf(const PathParts& parts) {
   const bool relative =
       parts.start == PathStart::kDriveCurrent || parts.start == PathStart::kCurrentDirectory;
   if (relative && parts.parents > 0) {
-    const std::size_t climb =
-        std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(*path));
+    const std::size_t climb = std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(*path));
     path->components.resize(path->components.size() - climb);
   }
   for (const std::string& component : parts.components) {

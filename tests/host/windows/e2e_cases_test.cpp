@@ -2,13 +2,14 @@
 // CreateProcessW, the board on a Z: drive path (Wine's view of the machine's root), mapped
 // to C: by NATALGEN_DRIVES as a board inside a DOS emulator would be.
 
+#include "e2e/e2e_cases.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_cases.h"
 #include "host/windows/wide_text.h"
 #include "support/temp_dir.h"
 
@@ -120,8 +121,8 @@ class EndToEnd : public ::testing::TestWithParam<std::string> {};
 TEST_P(EndToEnd, RunEndsAsExpected) { RunCase(GetParam(), WindowsForm(), RunProgram); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           return info.param;
+                         [](const ::testing::TestParamInfo<std::string>& case_info) {
+                           return case_info.param;
                          });
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST(TextFileOnWindows, LinesAreAppendedWithCrLfAndReadBackWithoutThem) {
   log.Close();
   EXPECT_EQ(testing::ReadFile(scratch.path() / "NATALGEN.ERR"), "\r\n-----\r\nagain\r\n");
 
-  testing::WriteFile(scratch.path() / "NATALGEN.CFG", "PATH=C:\\TODAY\\\r\nALIAS=ONLY\n\x1Ahidden\r\n");
+  testing::WriteFile(scratch.path() / "NATALGEN.CFG",
+                     "PATH=C:\\TODAY\\\r\nALIAS=ONLY\n\x1Ahidden\r\n");
   TextFile config;
   config.OpenForReading("c:\\natalgen.cfg");
   std::string line;

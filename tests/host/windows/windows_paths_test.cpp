@@ -52,8 +52,8 @@ TEST(WindowsDriveMap, UnsetEveryLetterIsTheWindowsDriveOfThatLetter) {
 TEST(WindowsDriveMap, NamedLettersGoToTheirDirectoriesAndTheOthersStay) {
   DriveMap map;
   std::string error;
-  ASSERT_TRUE(ParseDriveMap("C=D:\\dosbox\\c;e=\\\\srv\\bbs\\e\\", WindowsDriveDefaults(), map,
-                            error))
+  ASSERT_TRUE(
+      ParseDriveMap("C=D:\\dosbox\\c;e=\\\\srv\\bbs\\e\\", WindowsDriveDefaults(), map, error))
       << error;
   EXPECT_EQ(map.directories[2], "D:\\dosbox\\c");
   EXPECT_EQ(map.directories[3], "D:\\");
