@@ -8,11 +8,10 @@
 
 #include "run/config_keys.h"
 #include "run/exit_status.h"
+#include "run/version.h"
 
 namespace natalgen {
 namespace {
-
-constexpr std::string_view kVersion = "3.10";
 
 constexpr std::size_t kWidth = 79;
 
@@ -71,6 +70,7 @@ void WriteHelp(std::ostream& out) {
   for (const ExitStatusEntry& entry : kExitStatuses) {
     WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
   }
+  WriteEntry(out, kSignalStatus, 6, kSignalStatusMeaning);
   out << "\n"
          "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"
          "installation prefix (for example /usr/share/doc/natalgen/NATALGEN.DOC).\n";

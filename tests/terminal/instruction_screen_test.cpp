@@ -236,7 +236,9 @@ TEST_P(InstructionScreenInTerminal, ADumbTerminalGetsPlainTextAtTheEndAndNoWait)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, InstructionScreenInTerminal, ::testing::Values(25, 24),
-                         [](const auto& info) { return std::to_string(info.param) + "Rows"; });
+                         [](const auto& case_info) {
+                           return std::to_string(case_info.param) + "Rows";
+                         });
 
 }  // namespace
 }  // namespace natalgen::testing

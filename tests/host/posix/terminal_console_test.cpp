@@ -266,7 +266,8 @@ TEST(TerminalConsole, NoColorGivesMonochromeAndTheCLocaleAsciiFrame) {
 }
 
 TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const auto& [signal_number, name] :
+       {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
     Child child = Child::InTerminal([] {
       UseEnvironment("xterm", "C.UTF-8", nullptr);
       ProgramState s;
@@ -281,8 +282,10 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
     const int status = child.Wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
     EXPECT_TRUE(LineAtATime(child.Modes())) << signal_number;
-    EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25h"))
-        << "plain colours, the cursor shown on a new line below the frame";
+    EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25hnatalgen: ended by " +
+                                       std::string(name) + "; TODAY.BIR left as it was\r\n"))
+        << "plain colours, the cursor shown on a new line below the frame, then the line that "
+           "says why";
   }
 }
 
