@@ -27,7 +27,7 @@ TEST_F(ReplacementFileTest, ANewListIsMovedInWhole) {
   MakeDirectory("TODAY");
   ReplacementFile list;
   list.Begin("C:\\TODAY\\TODAY.BIR");
-  list.WriteLine("B07041962 Pat Sample, from Anytown, NY");
+  list.WriteLines("B07041962 Pat Sample, from Anytown, NY\r\n");
   EXPECT_FALSE(std::filesystem::exists(root() / "TODAY\\TODAY.BIR"));
   list.Commit();
   EXPECT_EQ(testing::ReadFile(root() / "TODAY\\TODAY.BIR"),
@@ -42,7 +42,7 @@ TEST_F(ReplacementFileTest, AnOldListIsReplacedInPlaceAndKeepsItsAttributes) {
   std::filesystem::current_path(root() / "TODAY");
   ReplacementFile list;
   list.Begin("TODAY.BIR");
-  list.WriteLine("B03151967 Wendy Carter, from Boulder, CO");
+  list.WriteLines("B03151967 Wendy Carter, from Boulder, CO\r\n");
   list.Commit();
   EXPECT_EQ(testing::ReadFile(old), "B03151967 Wendy Carter, from Boulder, CO\r\n");
   EXPECT_NE(GetFileAttributesW(old.wstring().c_str()) & FILE_ATTRIBUTE_ARCHIVE, 0u);
@@ -54,7 +54,7 @@ TEST_F(ReplacementFileTest, AnAbandonedListLeavesTheOldOneAndNoTemporaryFile) {
   {
     ReplacementFile list;
     list.Begin("C:\\TODAY\\TODAY.BIR");
-    list.WriteLine("new");
+    list.WriteLines("new\r\n");
     EXPECT_EQ(EntriesIn(root() / "TODAY"), 2u);
   }
   EXPECT_EQ(testing::ReadFile(old), "old\r\n");
