@@ -8,31 +8,57 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DNATALGEN_SANITIZE=ON
 endif
 
-.PHONY: all configure test demo install package clean fuzz bench
+# A build tree is usable once CMake has generated its build file; a configure that
+# failed generates none, so the next make configures again.
+GENERATED = test -f $(BUILD)/Makefile || test -f $(BUILD)/build.ninja
 
+.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench
+
+# The program and mkuserfile: a C++ compiler, CMake and make are all they need.
 all: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen mkuserfile
 
+# A new tree is configured without the tests; one that has them keeps them.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(GENERATED) || cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 
-test: all
+# The tests: what they need is installed first (or named, when it cannot be).
+configure-tests:
+	@tools/setup.sh test
+	@(grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && $(GENERATED)) || \
+	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS) || \
+	  { rm -f $(BUILD)/Makefile $(BUILD)/build.ninja; exit 1; }
+
+test: configure-tests
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The speed of natalgen on large user files (inputs made once in build/bench/).
-bench: all
-	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor $(BUILD)/bench-data
+# The speed of natalgen on large user files (inputs made once in build/bench-data/); the
+# benchmark's programs are built here only.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen mkuserfile bench_floor bench_limit natalgen_bench
+	$(BUILD)/bench/natalgen_bench $(BUILD)/natalgen $(BUILD)/mkuserfile $(BUILD)/bench/bench_floor \
+	  $(BUILD)/bench/bench_limit $(BUILD)/bench-data
 
 # The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
 fuzz:
-	@test -f build-fuzz/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
+	@tools/setup.sh ci
+	@test -f build-fuzz/Makefile || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
 
-# DESTDIR, when given, is put in front of PREFIX for staged installs.
-install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# DESTDIR, when given, is put in front of PREFIX for staged installs. Only the program is
+# built, and it is installed stripped.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-package: all
+# Removes what `make install` with the same PREFIX and DESTDIR put in place.
+uninstall: configure
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen
+	DESTDIR="$(DESTDIR)" tools/uninstall.sh $(BUILD) "$(PREFIX)"
+
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target natalgen
 	cd $(BUILD) && cpack -G DEB
 
 # The sample board: drive C: is build/demo/, the board and its NATALGEN.CFG are in

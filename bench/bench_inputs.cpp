@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,41 @@ BenchInput MakeBenchInput(const fs::path& mkuserfile, const fs::path& directory,
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fs::file_size(input.path, missing) != size)
     throw std::runtime_error("mkuserfile could not make " + input.path.string());
   return input;
+}
+
+SearchPathBoard MakeSearchPathBoard(const fs::path& mkuserfile, const fs::path& directory) {
+  constexpr int kDirectories = 12;
+  constexpr int kFilesEach = 200;
+  SearchPathBoard made;
+  made.root = directory;
+  made.board = directory / "board";
+  made.user_file = MakeBenchInput(mkuserfile, made.board, 3, 1).path;
+  fs::create_directories(directory / "out");
+  for (int d = 1; d <= kDirectories + 1; ++d) {
+    // Directory 13 stands in for directory 12 in the search path that finds MAKEWILD.DAT.
+    char name[16];
+    std::snprintf(name, sizeof name, "bin%02d", d);
+    const fs::path bin = directory / name;
+    fs::create_directories(bin);
+    for (int f = 1; f <= kFilesEach; ++f) {
+      const fs::path tool = bin / ("tool-" + std::to_string(f));
+      if (!fs::exists(tool)) std::ofstream(tool).put('\n');
+    }
+    if (d < kDirectories) {
+      made.path_found += bin.string() + ":";
+      made.path_absent += bin.string() + ":";
+    } else if (d == kDirectories) {
+      made.path_absent += bin.string();
+    } else {
+      made.path_found += bin.string();
+      std::string makewild(256, ' ');
+      const std::string user_file_directory = "C:\\BOARD\\";
+      makewild[163] = static_cast<char>(user_file_directory.size());
+      makewild.replace(164, user_file_directory.size(), user_file_directory);
+      std::ofstream(bin / "MAKEWILD.DAT", std::ios::binary) << makewild;
+    }
+  }
+  return made;
 }
 
 }  // namespace natalgen::bench

@@ -2,6 +2,7 @@
 // The benchmark's own user files, made with build/mkuserfile.
 
 #include <filesystem>
+#include <string>
 
 namespace natalgen::bench {
 
@@ -14,5 +15,21 @@ struct BenchInput {
 // `records` users, most of them listed; an existing file of the same size is kept.
 BenchInput MakeBenchInput(const std::filesystem::path& mkuserfile,
                           const std::filesystem::path& directory, int version, long records);
+
+// A board of one user for the fixed cost of a run: drive C: is `root`, the board's
+// ALLUSERS.DAT lies in C:\BOARD\, and two search paths of 12 directories each (every one
+// holding ordinary files), one with MAKEWILD.DAT (naming C:\BOARD\) in its last directory,
+// one without it anywhere.
+struct SearchPathBoard {
+  std::filesystem::path root;
+  std::filesystem::path board;      // where natalgen runs
+  std::filesystem::path user_file;  // its ALLUSERS.DAT
+  std::string path_found;           // PATH values, ":"-separated
+  std::string path_absent;
+};
+
+// Makes the board in directory once; an existing one is kept.
+SearchPathBoard MakeSearchPathBoard(const std::filesystem::path& mkuserfile,
+                                    const std::filesystem::path& directory);
 
 }  // namespace natalgen::bench

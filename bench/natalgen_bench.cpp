@@ -1,8 +1,10 @@
-// The speed of natalgen on large user files, against the bare reads it cannot avoid (the
-// floor) and cat, in alternating rounds; its peak memory; and the processor time that a
-// 3-second advice-screen wait uses under a pseudo-terminal.
+// The speed of natalgen on large user files, against the job-limit program (the whole job
+// done the fastest plain way: bench_limit), the bare reads of one record per record (the
+// floor) and cat, in alternating rounds; the fixed cost of a run along a 12-directory
+// search path; how the time grows with millions of records; its peak memory; and the
+// processor time that a 3-second advice-screen wait uses under a pseudo-terminal.
 //
-// Usage: natalgen_bench NATALGEN MKUSERFILE FLOOR WORKDIR [ROUNDS]
+// Usage: natalgen_bench NATALGEN MKUSERFILE FLOOR LIMIT WORKDIR [ROUNDS]
 
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "bench/timed_run.h"
 
 namespace fs = std::filesystem;
+using natalgen::bench::BenchInput;
 using natalgen::bench::Command;
 using natalgen::bench::RunResult;
 using natalgen::bench::TimedRun;
@@ -39,92 +42,199 @@ std::string CpuModel() {
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+RunResult MustRun(const char* label, const Command& command) {
+  RunResult r = TimedRun(command);
+  if (r.status != 0) {
+    std::fprintf(stderr, "natalgen_bench: %s ended with status %d\n", label, r.status);
+    std::exit(1);
+  }
+  return r;
+}
+
 struct Case {
   const char* label;
   Command command;
   std::vector<double> seconds;
 };
 
-struct BoardFigures {
-  double plain_to_floor, terminal_to_floor, plain_to_cat, terminal_to_cat;
-  long peak_kib;
+// Runs every case once a round, each round starting one case later, after one warm-up
+// round that brings the files into the page cache and is not counted.
+void RunRounds(std::vector<Case>& cases, int rounds, long& peak_kib,
+               const std::vector<std::size_t>& natalgen_cases) {
+  for (int round = -1; round < rounds; ++round) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const std::size_t index = (k + static_cast<std::size_t>(round + 1)) % cases.size();
+      RunResult r = MustRun(cases[index].label, cases[index].command);
+      if (std::find(natalgen_cases.begin(), natalgen_cases.end(), index) != natalgen_cases.end())
+        peak_kib = std::max(peak_kib, r.peak_kib);
+      if (round >= 0) cases[index].seconds.push_back(r.seconds);
+    }
+  }
+}
+
+// The median over the rounds of case a's time over case b's in the same round.
+double MedianRatio(const Case& a, const Case& b) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.seconds.size(); ++i) ratios.push_back(a.seconds[i] / b.seconds[i]);
+  return Median(ratios);
+}
+
+struct Goals {
+  bool met = true;
+  void Check(bool ok) { met = met && ok; }
 };
 
-BoardFigures MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::path& floor,
-                          const natalgen::bench::BenchInput& input, const fs::path& out,
-                          int rounds) {
+void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::path& floor,
+                  const fs::path& limit, const BenchInput& input, const fs::path& out, int rounds,
+                  long& peak_kib, Goals& goals) {
   const std::string dir = input.path.parent_path().string();
-  const std::string out_arg = out.string() + "/";
+  const std::string version = std::to_string(input.version);
   std::vector<Case> cases = {
-      {"natalgen, no terminal", {{natalgen.string(), out_arg}, dir, false}, {}},
-      {"natalgen, pseudo-terminal", {{natalgen.string(), out_arg}, dir, true}, {}},
+      {"natalgen, no terminal", {{natalgen.string(), out.string() + "/"}, dir, false}, {}},
+      {"natalgen, pseudo-terminal", {{natalgen.string(), out.string() + "/"}, dir, true}, {}},
+      {"job limit (bench_limit)",
+       {{limit.string(), input.path.string(), version, (out / "LIMIT.BIR").string()}, dir, false},
+       {}},
       {"floor (one read per record)",
-       {{floor.string(), input.path.string(), std::to_string(input.version)}, dir, false},
+       {{floor.string(), input.path.string(), version}, dir, false},
        {}},
       {"cat > /dev/null", {{"/bin/cat", input.path.string()}, dir, false}, {}},
   };
-  long peak_kib = 0;
-  long terminal_bytes = 0;
-  // One warm-up round brings the file into the page cache; it is not counted.
-  for (int round = -1; round < rounds; ++round) {
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-      Case& c = cases[(k + static_cast<std::size_t>(round + 1)) % cases.size()];
-      RunResult r = TimedRun(c.command);
-      if (r.status != 0) {
-        std::fprintf(stderr, "natalgen_bench: %s ended with status %d\n", c.label, r.status);
-        std::exit(1);
-      }
-      if (&c == &cases[0] || &c == &cases[1]) peak_kib = std::max(peak_kib, r.peak_kib);
-      if (&c == &cases[1]) terminal_bytes = r.output_bytes;
-      if (round >= 0) c.seconds.push_back(r.seconds);
-    }
-  }
-  std::vector<double> plain_floor, terminal_floor, plain_cat, terminal_cat;
-  for (int i = 0; i < rounds; ++i) {
-    plain_floor.push_back(cases[0].seconds[i] / cases[2].seconds[i]);
-    terminal_floor.push_back(cases[1].seconds[i] / cases[2].seconds[i]);
-    plain_cat.push_back(cases[0].seconds[i] / cases[3].seconds[i]);
-    terminal_cat.push_back(cases[1].seconds[i] / cases[3].seconds[i]);
-  }
-  BoardFigures f{Median(plain_floor), Median(terminal_floor), Median(plain_cat),
-                 Median(terminal_cat), peak_kib};
+  long board_peak_kib = 0;
+  RunRounds(cases, rounds, board_peak_kib, {0, 1});
+  peak_kib = std::max(peak_kib, board_peak_kib);
+  const RunResult terminal = MustRun(cases[1].label, cases[1].command);
 
   std::printf("\n%s (%.1f MB), %d rounds, medians:\n", title.c_str(),
               static_cast<double>(fs::file_size(input.path)) / 1e6, rounds);
   for (const Case& c : cases) std::printf("  %-30s %8.4f s\n", c.label, Median(c.seconds));
-  std::printf("  no terminal:     %.2fx the floor (goal < 1.5x: %s), %.2fx cat\n", f.plain_to_floor,
-              Verdict(f.plain_to_floor < 1.5), f.plain_to_cat);
-  std::printf("  pseudo-terminal: %.2fx the floor (goal < 2x: %s), %.2fx cat\n",
-              f.terminal_to_floor, Verdict(f.terminal_to_floor < 2.0), f.terminal_to_cat);
-  std::printf("  written to the pseudo-terminal: %.1f KB per run\n", terminal_bytes / 1000.0);
-  std::printf("  peak memory of natalgen: %.2f MiB (goal < 8 MiB: %s)\n", peak_kib / 1024.0,
-              Verdict(peak_kib < 8 * 1024));
-  return f;
+  const double plain = MedianRatio(cases[0], cases[2]);
+  const double pty = MedianRatio(cases[1], cases[2]);
+  goals.Check(plain < 1.5 && pty < 2.0);
+  std::printf(
+      "  no terminal:     %.2fx the job limit (goal < 1.5x: %s), %.2fx the floor, %.2fx cat\n",
+      plain, Verdict(plain < 1.5), MedianRatio(cases[0], cases[3]),
+      MedianRatio(cases[0], cases[4]));
+  std::printf(
+      "  pseudo-terminal: %.2fx the job limit (goal < 2x: %s), %.2fx the floor, %.2fx cat\n", pty,
+      Verdict(pty < 2.0), MedianRatio(cases[1], cases[3]), MedianRatio(cases[1], cases[4]));
+  std::printf("  written to the pseudo-terminal: %.1f KB per run\n",
+              static_cast<double>(terminal.output_bytes) / 1000.0);
+  std::printf("  peak memory of natalgen: %.2f MiB\n",
+              static_cast<double>(board_peak_kib) / 1024.0);
+}
+
+// From the start of a run to its first read of the user file, beyond what a start that
+// only prints the version takes: with MAKEWILD.DAT in the last of 12 search-path
+// directories, and with no MAKEWILD.DAT at all, so that every one of the path search's
+// attempts runs.
+void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPathBoard& board,
+                      int rounds, Goals& goals) {
+  const std::string drives = "NATALGEN_DRIVES=C=" + board.root.string();
+  const std::string dir = board.board.string();
+  const std::string found_path = "PATH=" + board.path_found;
+  const std::string absent_path = "PATH=" + board.path_absent;
+  const Command version{{natalgen.string(), "--version"}, dir, false, {drives, found_path}};
+  const Command found{
+      {natalgen.string(), "C:\\OUT\\"}, dir, false, {drives, found_path}, board.user_file.string()};
+  const Command absent{{natalgen.string(), "C:\\OUT\\"},
+                       dir,
+                       false,
+                       {drives, absent_path},
+                       board.user_file.string()};
+  std::vector<double> found_cost, absent_cost;
+  const int runs = std::max(3 * rounds, 21);
+  for (int i = -1; i < runs; ++i) {
+    const double bare = MustRun("natalgen --version", version).seconds;
+    const RunResult with_makewild = MustRun("natalgen, MAKEWILD.DAT found", found);
+    const RunResult without = MustRun("natalgen, no MAKEWILD.DAT", absent);
+    if (with_makewild.first_read_seconds < 0 || without.first_read_seconds < 0) {
+      std::fprintf(stderr, "natalgen_bench: the one-user board's user file was never read\n");
+      std::exit(1);
+    }
+    if (i < 0) continue;
+    found_cost.push_back(with_makewild.first_read_seconds - bare);
+    absent_cost.push_back(without.first_read_seconds - bare);
+  }
+  const double found_ms = Median(found_cost) * 1000;
+  const double absent_ms = Median(absent_cost) * 1000;
+  goals.Check(found_ms < 1 && absent_ms < 3);
+  std::printf(
+      "\nfixed cost, start to the first read of a one-user file, beyond --version (%d runs):\n",
+      runs);
+  std::printf("  MAKEWILD.DAT in the 12th search-path directory: %.2f ms (goal < 1 ms: %s)\n",
+              found_ms, Verdict(found_ms < 1));
+  std::printf("  no MAKEWILD.DAT, all 21 path searches:         %.2f ms (goal < 3 ms: %s)\n",
+              absent_ms, Verdict(absent_ms < 3));
+}
+
+// The time per record on 2.x files of 1, 2 and 4 million records; linear when each
+// stays within 15% of the smallest file's.
+void MeasureGrowth(const fs::path& natalgen, const fs::path& mkuserfile, const fs::path& work,
+                   long& peak_kib, Goals& goals) {
+  const long millions[] = {1, 2, 4};
+  std::vector<Case> cases;
+  std::vector<std::string> labels;
+  for (long m : millions) labels.push_back(std::to_string(m) + " million records");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const BenchInput input = natalgen::bench::MakeBenchInput(
+        mkuserfile, work / ("v2-" + std::to_string(millions[i]) + "m"), 2, millions[i] * 1000000);
+    cases.push_back(Case{labels[i].c_str(),
+                         {{natalgen.string(), (work / "out").string() + "/"},
+                          input.path.parent_path().string(),
+                          false},
+                         {}});
+  }
+  long growth_peak_kib = 0;
+  RunRounds(cases, 3, growth_peak_kib, {0, 1, 2});
+  peak_kib = std::max(peak_kib, growth_peak_kib);
+  std::printf("\ngrowth, 2.x files, no terminal, 3 rounds, medians:\n");
+  const double base = Median(cases[0].seconds) / 1e6;
+  bool linear = true;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const double per_record = Median(cases[i].seconds) / (static_cast<double>(millions[i]) * 1e6);
+    linear = linear && per_record < base * 1.15 && per_record > base / 1.15;
+    std::printf("  %-20s %8.3f s, %.3f us a record\n", cases[i].label, Median(cases[i].seconds),
+                per_record * 1e6);
+  }
+  goals.Check(linear);
+  std::printf("  linear (every size within 15%% of 1 million's time a record): %s\n",
+              Verdict(linear));
+  std::printf("  peak memory of natalgen: %.2f MiB\n",
+              static_cast<double>(growth_peak_kib) / 1024.0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: natalgen_bench NATALGEN MKUSERFILE FLOOR WORKDIR [ROUNDS]\n");
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "usage: natalgen_bench NATALGEN MKUSERFILE FLOOR LIMIT WORKDIR [ROUNDS]\n");
     return 2;
   }
   const fs::path natalgen = fs::absolute(argv[1]);
   const fs::path mkuserfile = fs::absolute(argv[2]);
   const fs::path floor = fs::absolute(argv[3]);
-  const fs::path work = fs::absolute(argv[4]);
-  const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 9;
+  const fs::path limit = fs::absolute(argv[4]);
+  const fs::path work = fs::absolute(argv[5]);
+  const int rounds = argc > 6 ? std::max(1, std::atoi(argv[6])) : 9;
 
   fs::create_directories(work / "out");
   fs::create_directories(work / "advice");
-  auto v3 = natalgen::bench::MakeBenchInput(mkuserfile, work / "v3", 3, 32767);
-  auto v2 = natalgen::bench::MakeBenchInput(mkuserfile, work / "v2", 2, 200000);
+  // First, so that its directories have long been quiet when they are searched.
+  const auto board = natalgen::bench::MakeSearchPathBoard(mkuserfile, work / "search-path");
+  const BenchInput v3 = natalgen::bench::MakeBenchInput(mkuserfile, work / "v3", 3, 32767);
+  const BenchInput v2 = natalgen::bench::MakeBenchInput(mkuserfile, work / "v2", 2, 200000);
 
   std::printf("machine: %ld processors, %s\n", sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
-  MeasureBoard("3.x ALLUSERS.DAT, 32,767 records of 1,024 bytes", natalgen, floor, v3, work / "out",
-               rounds);
-  MeasureBoard("2.x USERFILE.DAT, 200,000 records of 258 bytes", natalgen, floor, v2, work / "out",
-               rounds);
+  Goals goals;
+  long peak_kib = 0;
+  MeasureBoard("3.x ALLUSERS.DAT, 32,767 records of 1,024 bytes", natalgen, floor, limit, v3,
+               work / "out", rounds, peak_kib, goals);
+  MeasureBoard("2.x USERFILE.DAT, 200,000 records of 258 bytes", natalgen, floor, limit, v2,
+               work / "out", rounds, peak_kib, goals);
+  MeasureFixedCost(natalgen, board, rounds, goals);
+  MeasureGrowth(natalgen, mkuserfile, work, peak_kib, goals);
 
   // The instruction screen: no argument and no NATALGEN.CFG, so a 3-second wait.
   double worst_cpu = 0, wall = 0;
@@ -133,9 +243,13 @@ int main(int argc, char** argv) {
     worst_cpu = std::max(worst_cpu, r.cpu_seconds);
     wall = r.seconds;
   }
+  goals.Check(worst_cpu < 0.05 && peak_kib < 8 * 1024);
   std::printf(
       "\nadvice-screen wait under a pseudo-terminal: %.4f s of processor time in %.2f s"
       " (goal < 0.05 s: %s)\n",
       worst_cpu, wall, Verdict(worst_cpu < 0.05));
+  std::printf("peak memory of natalgen over every run: %.2f MiB (goal < 8 MiB: %s)\n",
+              static_cast<double>(peak_kib) / 1024.0, Verdict(peak_kib < 8 * 1024));
+  std::printf("\nall goals: %s\n", goals.met ? "met" : "not all met");
   return 0;
 }

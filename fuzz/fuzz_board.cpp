@@ -146,6 +146,7 @@ void RunBoard(const BoardInput& input) {
 
   ProgramState s;
   s.CommandTail = MakeCommandTail(input.arguments);
+  s.CommandTailAsTyped = TypedCommandTail(input.arguments);
   const int status = RunNatalgen(s);
 
   if (std::none_of(kExitStatuses.begin(), kExitStatuses.end(),

@@ -23,7 +23,9 @@ struct ListDestination {
 };
 
 // Examines the TODAY.BIR that dosPath (or a host path beginning with "/") names, as a
-// run would just before it creates its list.
-ListDestination ExamineListDestination(const std::string& dosPath);
+// run would just before it creates its list; spelling, when given, is the name as typed,
+// for the reason.
+ListDestination ExamineListDestination(const std::string& dosPath,
+                                       const std::string& spelling = {});
 
 }  // namespace natalgen::dos

@@ -20,8 +20,9 @@ class ReplacementFile {
 
   // Finds the target that dosPath names and creates the temporary file. Throws
   // TextFileError (kCannotCreate: "cannot create /srv/bbs/TODAY.BIR: No such file or
-  // directory"); nothing is changed then.
-  void Begin(const std::string& dosPath);
+  // directory"); nothing is changed then. spelling is the same name as the user typed it,
+  // before capitals: a part that is not found is shown so.
+  void Begin(const std::string& dosPath, const std::string& spelling = {});
   bool IsOpen() const { return fd_ >= 0; }
 
   // Writes the line followed by CR LF. Throws TextFileError (kInputOutput).

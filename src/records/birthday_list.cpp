@@ -29,7 +29,7 @@ void BlankLineBreaks(std::string& line, std::size_t from) {
 
 void OpenBirthdayList(ProgramState& s) {
   s.LineIndex = 1;
-  s.BirthdayFile.Begin(s.OutputFilePath);
+  s.BirthdayFile.Begin(s.OutputFilePath, s.OutputFilePathAsTyped);
 }
 
 void AddBirthdayLine(ProgramState& s) {

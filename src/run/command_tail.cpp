@@ -4,13 +4,17 @@
 
 namespace natalgen {
 
-std::string MakeCommandTail(const std::vector<std::string>& arguments) {
+std::string TypedCommandTail(const std::vector<std::string>& words) {
   std::string tail;
-  for (const std::string& argument : arguments) {
+  for (const std::string& word : words) {
     if (!tail.empty()) tail += ' ';
-    tail += argument;
+    tail += word;
   }
-  tail = WithoutLeadingBlanks(tail);
+  return WithoutLeadingBlanks(tail);
+}
+
+std::string MakeCommandTail(const std::vector<std::string>& words) {
+  std::string tail = TypedCommandTail(words);
   MakeCapitals(tail);
   return tail;
 }

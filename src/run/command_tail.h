@@ -6,7 +6,10 @@
 
 namespace natalgen {
 
-// The arguments joined by single blanks, leading blanks removed, letters a-z in capitals.
-std::string MakeCommandTail(const std::vector<std::string>& arguments);
+// The words joined by single blanks, leading blanks removed, as the user typed them.
+std::string TypedCommandTail(const std::vector<std::string>& words);
+
+// The typed tail with the letters a-z in capitals, as DOS hands it over.
+std::string MakeCommandTail(const std::vector<std::string>& words);
 
 }  // namespace natalgen

@@ -87,9 +87,11 @@ void ReadConfigFile(ProgramState& s) {
 }
 
 void ApplyConfigLine(ProgramState& s, std::string line) {
+  const std::string as_written = line;
   MakeCapitals(line);
   if (IsSetting(line, kKeyPath)) {
     s.OutputDirectory = WithoutLeadingBlanks(line.substr(kKeyPath.size()));
+    s.OutputDirectoryAsTyped = WithoutLeadingBlanks(as_written.substr(kKeyPath.size()));
   } else if (IsSetting(line, kKeyExclude)) {
     ExcludeProfiles(s, line.substr(kKeyExclude.size()));
   } else if (IsSetting(line, kKeyAlias)) {

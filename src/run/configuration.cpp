@@ -16,17 +16,26 @@ void TakeCommandLine(ProgramState& s) {
   if (!host_directory && tail.find(":\\") != 1) {
     s.ExitReason = tail.empty() ? "no output directory: give one on the command line (for example "
                                   "C:\\TODAY\\) or in NATALGEN.CFG"
-                                : "no output directory: \"" + tail +
+                                : "no output directory: \"" + s.CommandTailAsTyped +
                                       "\" on the command line is not a drive and directory such as "
                                       "C:\\TODAY\\";
     InstructionScreen(s);
   }
   s.OutputDirectory = tail;
+  s.OutputDirectoryAsTyped = s.CommandTailAsTyped;
 }
 
 bool EndsInSeparator(const std::string& directory, bool host_directory) {
   if (directory.empty()) return false;
   return directory.back() == '\\' || (host_directory && directory.back() == '/');
+}
+
+void CloseDirectory(std::string& directory, bool host_directory) {
+  if (!EndsInSeparator(directory, host_directory)) {
+    // Blanks go first, so that "C:\TODAY\ " is closed once, not twice.
+    directory = WithoutTrailingBlanks(WithoutLeadingBlanks(directory));
+    if (!EndsInSeparator(directory, host_directory)) directory += host_directory ? '/' : '\\';
+  }
 }
 
 }  // namespace
@@ -38,14 +47,12 @@ void ReadConfiguration(ProgramState& s) {
 }
 
 void SetOutputName(ProgramState& s) {
-  std::string& directory = s.OutputDirectory;
-  const bool host_directory = directory.front() == '/';
-  if (!EndsInSeparator(directory, host_directory)) {
-    // Blanks go first, so that "C:\TODAY\ " is closed once, not twice.
-    directory = WithoutTrailingBlanks(WithoutLeadingBlanks(directory));
-    if (!EndsInSeparator(directory, host_directory)) directory += host_directory ? '/' : '\\';
-  }
-  s.OutputFilePath = directory + "TODAY.BIR";
+  const bool host_directory = s.OutputDirectory.front() == '/';
+  if (s.OutputDirectoryAsTyped.empty()) s.OutputDirectoryAsTyped = s.OutputDirectory;
+  CloseDirectory(s.OutputDirectory, host_directory);
+  CloseDirectory(s.OutputDirectoryAsTyped, host_directory);
+  s.OutputFilePath = s.OutputDirectory + "TODAY.BIR";
+  s.OutputFilePathAsTyped = s.OutputDirectoryAsTyped + "TODAY.BIR";
 }
 
 }  // namespace natalgen

@@ -6,30 +6,45 @@
 #include "dos/drive_map.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
+#include "run/options.h"
 #include "run/program_state.h"
 #include "run/run_flow.h"
 #include "run/usage.h"
+#include "screen/standard_error.h"
 
 namespace natalgen {
 
 int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
-  int status = 0;
-  if (HandleInformationRequest(arguments, std::cout, status)) return status;
+  // Options are settled before any file is looked at, so that none of them can start a run.
+  const Options options = ReadOptions(arguments);
+  switch (options.request) {
+    case Options::Request::kUnknownOption:
+      SayOnStandardError("unknown option '" + options.unknown + "'");
+      std::cerr << "Try 'natalgen --help'.\n";
+      return kStatusUnknownOption;
+    case Options::Request::kHelp:
+      return AnswerInformationRequest(InformationRequest::kHelp, std::cout, std::cerr);
+    case Options::Request::kVersion:
+      return AnswerInformationRequest(InformationRequest::kVersion, std::cout, std::cerr);
+    case Options::Request::kRun:
+      break;
+  }
 
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
   std::string problem;
   if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
-    std::cerr << "natalgen: NATALGEN_DRIVES: " << problem << '\n';
+    SayOnStandardError("NATALGEN_DRIVES: " + problem);
     return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
   host.install_console();
 
   ProgramState s;
-  s.CommandTail = MakeCommandTail(arguments);
+  s.CommandTail = MakeCommandTail(options.words);
+  s.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);
-  for (const std::string& warning : s.Warnings) std::cerr << "natalgen: " << warning << '\n';
+  for (const std::string& warning : s.Warnings) SayOnStandardError(warning);
   return exit_status;
 }
 

@@ -10,6 +10,7 @@ namespace natalgen {
 enum ExitStatusCode : int {
   kStatusListWritten = 0,
   kStatusNoOutputDirectory = 64,    // the instruction screen
+  kStatusUnknownOption = 64,        // shares the row of 64
   kStatusMakewildNoDirectory = 65,  // MAKEWILD.DAT names no user-file directory
   kStatusNoUserFile = 66,           // neither user file exists
   kStatusErrorTrap = 70,            // any other failure
@@ -25,7 +26,8 @@ struct ExitStatusEntry {
 
 inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusListWritten, "TODAY.BIR was written"},
-    {kStatusNoOutputDirectory, "no output directory was given (the instruction screen)"},
+    {kStatusNoOutputDirectory,
+     "no output directory was given (the instruction screen), or an unknown option"},
     {kStatusMakewildNoDirectory,
      "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR)"},
     {kStatusNoUserFile, "neither ALLUSERS.DAT nor USERFILE.DAT was found"},

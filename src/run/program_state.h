@@ -27,10 +27,15 @@ struct ProgramState {
   std::string BannerLine3;
 
   // Configuration and command line.
-  std::string CommandTail;  // as the host hands it over: arguments joined, capitals
+  std::string CommandTail;         // as the host hands it over: arguments joined, capitals
+  std::string CommandTailAsTyped;  // the same before capitals, for messages
   std::string ConfigFilePath;
   std::string OutputDirectory;
   std::string OutputFilePath;
+  // The two above as the user spelled them (command line or PATH=), for messages: a name
+  // that is not found is shown as typed, not in capitals.
+  std::string OutputDirectoryAsTyped;
+  std::string OutputFilePathAsTyped;
   std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
   std::int16_t ExcludedCount = 0;
   std::int16_t AliasMode = 0;  // 0 none, 1 ONLY, 2 BOTH

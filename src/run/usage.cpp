@@ -1,6 +1,8 @@
 #include "run/usage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,9 +41,15 @@ void WriteEntry(std::ostream& out, std::string_view word, std::size_t column,
 }
 
 void WriteHelp(std::ostream& out) {
-  out << "Usage: natalgen DRIVE:\\DIRECTORY\\\n"
-         "       natalgen /HOST/DIRECTORY/\n"
-         "       natalgen --help | --version\n"
+  out << "Usage: natalgen [--] DRIVE:\\DIRECTORY\\\n"
+         "       natalgen [--] /HOST/DIRECTORY/\n"
+         "       natalgen -h | --help | -V | --version\n"
+         "\n"
+         "Options, decided before anything is read:\n"
+         "  -h, --help     this text\n"
+         "  -V, --version  the version and the licence\n"
+         "  --             ends the options: what follows is the directory, even when it\n"
+         "                 begins with \"-\"\n"
          "\n"
          "Writes the birthday file TODAY.BIR of a Wildcat! 3.x or 2.x board into the\n"
          "directory given, one line per active user. Run it in the board's directory:\n"
@@ -69,25 +77,28 @@ void WriteHelp(std::ostream& out) {
 
 void WriteVersion(std::ostream& out) {
   out << "natalgen " << kVersion << "\n"
-      << "Birthday list generator for Wildcat! 3.x and 2.x boards.\n";
+      << "Copyright (C) 2026 The NATALGEN authors\n"
+         "License MIT: <https://opensource.org/license/mit>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace
 
-bool HandleInformationRequest(const std::vector<std::string>& arguments, std::ostream& out,
-                              int& status) {
-  // Anything more than the one word is a command tail for the run, as it always was.
-  if (arguments.size() != 1) return false;
-  if (arguments[0] == "--help") {
+int AnswerInformationRequest(InformationRequest request, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (request == InformationRequest::kHelp) {
     WriteHelp(out);
-  } else if (arguments[0] == "--version") {
-    WriteVersion(out);
   } else {
-    return false;
+    WriteVersion(out);
   }
   out.flush();
-  status = out ? 0 : kStatusErrorTrap;
-  return true;
+  if (out) return 0;
+  const int error = errno;
+  err << "natalgen: cannot write the "
+      << (request == InformationRequest::kHelp ? "help" : "version") << " to standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : "") << '\n';
+  return kStatusErrorTrap;
 }
 
 }  // namespace natalgen

@@ -1,15 +1,14 @@
 #pragma once
-// --help and --version, answered only when that word is the whole command line.
+// The answers to -h/--help and -V/--version.
 
 #include <ostream>
-#include <string>
-#include <vector>
 
 namespace natalgen {
 
-// True when the arguments ask for help or the version; the answer is written to out and
-// status is set.
-bool HandleInformationRequest(const std::vector<std::string>& arguments, std::ostream& out,
-                              int& status);
+enum class InformationRequest { kHelp, kVersion };
+
+// Writes the answer to out and returns the exit status: 0, or 70 with a line on err that
+// names the failure when out could not take it all.
+int AnswerInformationRequest(InformationRequest request, std::ostream& out, std::ostream& err);
 
 }  // namespace natalgen

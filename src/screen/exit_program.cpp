@@ -1,12 +1,12 @@
 #include "screen/exit_program.h"
 
 #include <exception>
-#include <iostream>
 
 #include "dos/console.h"
 #include "dos/file_services.h"
 #include "dos/video_query.h"
 #include "run/exit_status.h"
+#include "screen/standard_error.h"
 #include "screen/text_files.h"
 
 namespace natalgen {
@@ -34,12 +34,11 @@ namespace natalgen {
     late_failure = "unexpected failure while ending the run";
   }
 
-  if (!s.ExitReason.empty()) std::cerr << "natalgen: " << s.ExitReason << '\n';
+  if (!s.ExitReason.empty()) SayOnStandardError(s.ExitReason);
   if (!late_failure.empty()) {
-    std::cerr << "natalgen: " << late_failure << '\n';
+    SayOnStandardError(late_failure);
     if (s.ExitStatus == kStatusListWritten) s.ExitStatus = kStatusErrorTrap;
   }
-  std::cerr.flush();
   throw ProgramExit{s.ExitStatus};
 }
 

@@ -86,8 +86,8 @@ std::vector<std::string> TableKeys() {
 
 std::vector<std::string> HelpLines() {
   std::ostringstream out;
-  int status = -1;
-  HandleInformationRequest({"--help"}, out, status);
+  std::ostringstream err;
+  AnswerInformationRequest(InformationRequest::kHelp, out, err);
   return Lines(out.str());
 }
 
@@ -171,24 +171,32 @@ TEST(Manuals, ManualPageListsTheExitStatusesAndKeysOfTheTables) {
 TEST(Manuals, ManualPageHasTheUsualSections) {
   const auto sections =
       Captures(Lines(ReadFile(kDocDir + "natalgen.1")), "^\\.SH \"?([A-Z ]+[A-Z])\"?$");
-  for (const std::string wanted : {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "FILES",
-                                   "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
+  for (const std::string wanted :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "FILES", "EXIT STATUS", "EXAMPLES",
+        "BUGS", "AUTHORS", "COPYRIGHT", "SEE ALSO"}) {
     EXPECT_NE(std::find(sections.begin(), sections.end(), wanted), sections.end()) << wanted;
   }
 }
 
-TEST(Manuals, ManualPageRendersWithoutWarnings) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "groff is not installed (.ci/run installs it)";
+// The page as both formatters of the manual read it: groff's warnings and mandoc's lint.
+TEST(Manuals, ManualPageFormatsWithoutWarnings) {
+  std::string missing;
+  for (const std::string checker : {"groff -man -ww -z", "mandoc -Tlint"}) {
+    const std::string program = checker.substr(0, checker.find(' '));
+    if (std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) != 0) {
+      missing += " " + program;
+      continue;
+    }
+    const std::string command = checker + " '" + kDocDir + "natalgen.1' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string warnings;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) warnings += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << checker;
+    EXPECT_EQ(warnings, "") << checker;
   }
-  const std::string command = "groff -man -ww -z '" + kDocDir + "natalgen.1' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string warnings;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) warnings += buffer;
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(warnings, "");
+  if (!missing.empty()) GTEST_SKIP() << "not installed:" << missing << " (tools/setup.sh test)";
 }
 
 // The DOC file and the sample configuration are DOS text: CR LF line ends and nothing
@@ -258,8 +266,8 @@ TEST(Manuals, EndToEndCasesRunTheDocumentedConfigurations) {
 // A new version is named in the manuals too.
 TEST(Manuals, ManualsNameTheVersionOfTheProgram) {
   std::ostringstream out;
-  int status = -1;
-  HandleInformationRequest({"--version"}, out, status);
+  std::ostringstream err;
+  AnswerInformationRequest(InformationRequest::kVersion, out, err);
   const std::string name_and_version = Lines(out.str()).front();  // "natalgen 3.10"
   const std::string version = name_and_version.substr(name_and_version.find(' ') + 1);
   const auto title = Captures(Lines(ReadFile(kDocDir + "natalgen.1")),

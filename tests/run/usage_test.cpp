@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "run/options.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
@@ -16,71 +17,96 @@ namespace {
 
 using testing::ReadFile;
 using testing::ScopedTempDir;
+using testing::WriteFile;
 
-struct Answer {
-  bool handled = false;
-  int status = -1;
-  std::string text;
-};
-
-Answer Ask(const std::vector<std::string>& arguments) {
+std::string Answer(InformationRequest request) {
   std::ostringstream out;
-  Answer answer;
-  answer.handled = HandleInformationRequest(arguments, out, answer.status);
-  answer.text = out.str();
-  return answer;
+  std::ostringstream err;
+  EXPECT_EQ(AnswerInformationRequest(request, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  return out.str();
 }
 
-TEST(InformationRequest, HelpIsAUsageTextWithStatusZero) {
-  const Answer answer = Ask({"--help"});
-  ASSERT_TRUE(answer.handled);
-  EXPECT_EQ(answer.status, 0);
-  EXPECT_EQ(answer.text.rfind("Usage: natalgen DRIVE:\\DIRECTORY\\\n", 0), 0u) << answer.text;
-  EXPECT_NE(answer.text.find("NATALGEN_DRIVES"), std::string::npos);
-  EXPECT_NE(answer.text.find("man natalgen"), std::string::npos);
-}
-
-TEST(InformationRequest, HelpFitsAnEightyColumnScreen) {
-  std::istringstream lines(Ask({"--help"}).text);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
-}
-
-TEST(InformationRequest, VersionNamesTheProgramAndItsVersionFirst) {
-  const Answer answer = Ask({"--version"});
-  ASSERT_TRUE(answer.handled);
-  EXPECT_EQ(answer.status, 0);
-  EXPECT_EQ(answer.text.substr(0, answer.text.find('\n')), "natalgen 3.10");
-}
-
-TEST(InformationRequest, OnlyTheWholeCommandLineIsARequest) {
-  const std::vector<std::vector<std::string>> others = {
-      {},
-      {"--HELP"},
-      {"--Version"},
-      {"-h"},
-      {"--help", "C:\\TODAY\\"},
-      {"--version", "--help"},
-      {"C:\\TODAY\\", "--help"},
-      {" --help"},
-      {"--help "},
-      {"C:\\TODAY\\"},
-  };
-  for (const auto& arguments : others) {
-    std::string shown;
-    for (const auto& word : arguments) shown += "[" + word + "]";
-    const Answer answer = Ask(arguments);
-    EXPECT_FALSE(answer.handled) << shown;
-    EXPECT_EQ(answer.status, -1) << shown;
-    EXPECT_EQ(answer.text, "") << shown;
+TEST(InformationRequest, HelpIsAUsageText) {
+  const std::string help = Answer(InformationRequest::kHelp);
+  EXPECT_EQ(help.rfind("Usage: natalgen [--] DRIVE:\\DIRECTORY\\\n", 0), 0u) << help;
+  EXPECT_NE(help.find("NATALGEN_DRIVES"), std::string::npos);
+  EXPECT_NE(help.find("man natalgen"), std::string::npos);
+  for (const std::string option : {"-h, --help", "-V, --version", "  --  "}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
 
-TEST(InformationRequest, AFailedWriteIsNotReportedAsSuccess) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  int status = -1;
-  ASSERT_TRUE(HandleInformationRequest({"--help"}, out, status));
-  EXPECT_NE(status, 0);
+TEST(InformationRequest, HelpFitsAnEightyColumnScreen) {
+  std::istringstream lines(Answer(InformationRequest::kHelp));
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(InformationRequest, VersionHasTheGnuLayout) {
+  std::istringstream lines(Answer(InformationRequest::kVersion));
+  std::vector<std::string> version;
+  for (std::string line; std::getline(lines, line);) version.push_back(line);
+  ASSERT_GE(version.size(), 3u);
+  EXPECT_EQ(version[0], "natalgen 3.10");
+  EXPECT_EQ(version[1], "Copyright (C) 2026 The NATALGEN authors");
+  EXPECT_EQ(version[2].rfind("License MIT", 0), 0u) << version[2];
+}
+
+TEST(InformationRequest, AFailedWriteIsNamedAndIsNoSuccess) {
+  for (const auto request : {InformationRequest::kHelp, InformationRequest::kVersion}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(AnswerInformationRequest(request, out, err), 70);
+    EXPECT_EQ(err.str().rfind("natalgen: cannot write the ", 0), 0u) << err.str();
+  }
+}
+
+struct Reading {
+  std::vector<std::string> arguments;
+  Options::Request request;
+  std::string unknown;
+  std::vector<std::string> words;
+};
+
+TEST(Options, AnArgumentThatBeginsWithADashIsAnOption) {
+  using R = Options::Request;
+  const std::vector<Reading> readings = {
+      {{}, R::kRun, "", {}},
+      {{"C:\\TODAY\\"}, R::kRun, "", {"C:\\TODAY\\"}},
+      {{"C:\\MY", "LIST\\"}, R::kRun, "", {"C:\\MY", "LIST\\"}},
+      {{"-h"}, R::kHelp, "", {}},
+      {{"--help"}, R::kHelp, "", {}},
+      {{"-V"}, R::kVersion, "", {}},
+      {{"--version"}, R::kVersion, "", {}},
+      // Wherever it stands, and the first option decides.
+      {{"C:\\TODAY\\", "--help"}, R::kHelp, "", {}},
+      {{"--version", "--help"}, R::kVersion, "", {}},
+      {{"--help", "--frobnicate"}, R::kHelp, "", {}},
+      {{"--frobnicate", "--help"}, R::kUnknownOption, "--frobnicate", {}},
+      // Spelled otherwise, it is not known.
+      {{"--HELP"}, R::kUnknownOption, "--HELP", {}},
+      {{"--help "}, R::kUnknownOption, "--help ", {}},
+      {{"-hV"}, R::kUnknownOption, "-hV", {}},
+      {{"-v"}, R::kUnknownOption, "-v", {}},
+      {{"-"}, R::kUnknownOption, "-", {}},
+      {{"/srv/bbs/", "-x"}, R::kUnknownOption, "-x", {}},
+      // A blank in front makes it a word; "--" ends the options.
+      {{" --help"}, R::kRun, "", {" --help"}},
+      {{"--", "--help"}, R::kRun, "", {"--help"}},
+      {{"--", "-x", "--"}, R::kRun, "", {"-x", "--"}},
+      {{"/srv/bbs/", "--", "-dir/"}, R::kRun, "", {"/srv/bbs/", "-dir/"}},
+  };
+  for (const Reading& reading : readings) {
+    std::string shown;
+    for (const auto& word : reading.arguments) shown += "[" + word + "]";
+    const Options options = ReadOptions(reading.arguments);
+    EXPECT_EQ(options.request, reading.request) << shown;
+    EXPECT_EQ(options.unknown, reading.unknown) << shown;
+    if (reading.request == R::kRun) {
+      EXPECT_EQ(options.words, reading.words) << shown;
+    }
+  }
 }
 
 struct Outcome {
@@ -91,9 +117,10 @@ struct Outcome {
 
 // Runs the built program in the current directory with its output in files, so that
 // standard output is not a terminal.
-Outcome RunProgram(const std::string& words, const std::string& environment = "") {
+Outcome RunProgram(const std::string& words, const std::string& environment = "",
+                   const std::string& output = ">stdout.txt") {
   const std::string command =
-      environment + " '" NATALGEN_BINARY "' " + words + " >stdout.txt 2>stderr.txt </dev/null";
+      environment + " '" NATALGEN_BINARY "' " + words + " " + output + " 2>stderr.txt </dev/null";
   const int raw = std::system(command.c_str());
   Outcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -104,11 +131,16 @@ Outcome RunProgram(const std::string& words, const std::string& environment = ""
 
 TEST(InformationRequestProgram, AnswersWithoutDrawingAnything) {
   ScopedTempDir dir;
-  for (const std::string word : {"--help", "--version"}) {
+  const std::vector<std::pair<std::string, InformationRequest>> requests = {
+      {"--help", InformationRequest::kHelp},
+      {"-h", InformationRequest::kHelp},
+      {"--version", InformationRequest::kVersion},
+      {"-V", InformationRequest::kVersion}};
+  for (const auto& [word, request] : requests) {
     // Even a broken drive map does not stand in the way of the answer.
     const Outcome outcome = RunProgram(word, "NATALGEN_DRIVES='C=relative'");
     EXPECT_EQ(outcome.status, 0) << word;
-    EXPECT_EQ(outcome.out, Ask({word}).text) << word;
+    EXPECT_EQ(outcome.out, Answer(request)) << word;
     EXPECT_EQ(outcome.err, "") << word;
     EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos) << word;
   }
@@ -116,19 +148,68 @@ TEST(InformationRequestProgram, AnswersWithoutDrawingAnything) {
   EXPECT_FALSE(std::filesystem::exists("TODAY.BIR"));
 }
 
-TEST(InformationRequestProgram, AnotherWordMakesItAnOrdinaryRun) {
-  ScopedTempDir dir;
-  // With a broken drive map an ordinary run ends at once; the help never shows.
-  const Outcome outcome = RunProgram("--help extra", "NATALGEN_DRIVES='C=relative'");
-  EXPECT_EQ(outcome.status, 78);
-  EXPECT_EQ(outcome.out.find("Usage:"), std::string::npos);
-  EXPECT_EQ(outcome.err.rfind("natalgen: NATALGEN_DRIVES: ", 0), 0u) << outcome.err;
+// A board whose NATALGEN.CFG names the output directory: any run there writes TODAY.BIR.
+class ReadyBoard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile("NATALGEN.CFG", "PATH=" + dir_.path().string() + "/\r\n");
+    WriteFile("USERFILE.DAT", std::string(258 * 2, '\0'));  // one user slot, in use
+    WriteFile("TODAY.BIR", "B07041962 Earlier List, from Anytown, NY\r\n");
+  }
+  void ExpectBoardUntouched() {
+    EXPECT_EQ(ReadFile("TODAY.BIR"), "B07041962 Earlier List, from Anytown, NY\r\n");
+    EXPECT_FALSE(std::filesystem::exists("NATALGEN.ERR"));
+  }
+  ScopedTempDir dir_;
+};
+
+TEST_F(ReadyBoard, AnUnknownOptionStartsNoRun) {
+  for (const std::string word : {"--frobnicate", "-x", "'--help=all'", "-"}) {
+    const Outcome outcome = RunProgram(word, "NATALGEN_DRIVES=");
+    const std::string typed = word.front() == '\'' ? word.substr(1, word.size() - 2) : word;
+    EXPECT_EQ(outcome.status, 64) << word;
+    EXPECT_EQ(outcome.out, "") << word;
+    EXPECT_EQ(outcome.err, "natalgen: unknown option '" + typed + "'\nTry 'natalgen --help'.\n")
+        << word;
+    ExpectBoardUntouched();
+  }
 }
 
-TEST(InformationRequestProgram, AFullStandardOutputGivesAFailureStatus) {
-  const int raw = std::system("'" NATALGEN_BINARY "' --help >/dev/full 2>/dev/null");
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_NE(WEXITSTATUS(raw), 0);
+TEST_F(ReadyBoard, AnUnknownOptionIsEchoedWithItsControlBytesEscaped) {
+  const Outcome outcome = RunProgram("\"$(printf -- '--\\033]0;x\\007')\"", "NATALGEN_DRIVES=");
+  EXPECT_EQ(outcome.status, 64);
+  EXPECT_EQ(outcome.err, "natalgen: unknown option '--\\x1b]0;x\\x07'\nTry 'natalgen --help'.\n");
+  ExpectBoardUntouched();
+}
+
+TEST_F(ReadyBoard, HelpAndVersionStartNoRun) {
+  for (const std::string words : {"-h", "--version", "C:\\\\ --help", "-V --frobnicate"}) {
+    const Outcome outcome = RunProgram(words, "NATALGEN_DRIVES=");
+    EXPECT_EQ(outcome.status, 0) << words;
+    EXPECT_EQ(outcome.err, "") << words;
+    ExpectBoardUntouched();
+  }
+}
+
+TEST_F(ReadyBoard, AfterTheEndOfTheOptionsTheRunGoesOn) {
+  // Both are words of the tail, which NATALGEN.CFG's PATH= outranks.
+  const Outcome outcome = RunProgram("-- --help", "NATALGEN_DRIVES=");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("File output is complete."), std::string::npos) << outcome.out;
+  EXPECT_EQ(ReadFile("TODAY.BIR"), "");
+}
+
+TEST(InformationRequestProgram, AnAnswerThatCannotBeWrittenIsNamed) {
+  ScopedTempDir dir;
+  for (const std::string word : {"--help", "--version"}) {
+    for (const std::string output : {">/dev/full", ">&-"}) {
+      const Outcome outcome = RunProgram(word, "", output);
+      EXPECT_EQ(outcome.status, 70) << word << output;
+      EXPECT_EQ(outcome.err.rfind("natalgen: cannot write the ", 0), 0u) << word << output;
+      EXPECT_NE(outcome.err.find(" to standard output: "), std::string::npos)
+          << word << output << ": " << outcome.err;
+    }
+  }
 }
 
 }  // namespace

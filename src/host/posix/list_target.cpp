@@ -129,22 +129,24 @@ int Descriptor::Release() {
   return fd;
 }
 
-ListTarget FindListTarget(const std::string& dosPath) {
+ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling) {
+  const std::string& typed = spelling.empty() ? dosPath : spelling;
   // The host would take a NUL inside the name as its end, and replace some other file.
   const std::size_t nul = dosPath.find('\0');
   if (nul != std::string::npos && nul + 1 != dosPath.size()) {
-    Refuse("cannot create", dosPath.substr(0, nul) + "...", "a NUL byte in the name");
+    Refuse("cannot create", typed.substr(0, typed.find('\0')) + "...", "a NUL byte in the name");
   }
   ListTarget target;
   target.host_path = HostPathOf(dosPath);
-  if (target.host_path.empty()) Refuse("cannot create", dosPath.substr(0, nul), "no such drive");
+  if (target.host_path.empty()) Refuse("cannot create", typed.substr(0, nul), "no such drive");
   const std::size_t slash = target.host_path.rfind('/');
   target.directory_path = slash == std::string::npos ? "."
                           : slash == 0               ? "/"
                                                      : target.host_path.substr(0, slash);
   target.name = slash == std::string::npos ? target.host_path : target.host_path.substr(slash + 1);
   target.directory = OpenDirectory(AT_FDCWD, target.directory_path, target.directory_readable);
-  if (target.directory.get() < 0) Refuse("cannot create", target.host_path, errno);
+  // Parts of the name that the host has not got are shown as they were typed.
+  if (target.directory.get() < 0) Refuse("cannot create", HostPathOf(typed), errno);
 
   const uid_t user = geteuid();
   for (int links = 0;; ++links) {

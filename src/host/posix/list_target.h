@@ -44,8 +44,9 @@ enum class ListPlacement {
 };
 
 // Finds the file that dosPath (or a host path) names. Throws TextFileError (kCannotCreate)
-// for a link or a kind of file that is refused, or a directory that cannot be opened.
-ListTarget FindListTarget(const std::string& dosPath);
+// for a link or a kind of file that is refused, or a directory that cannot be opened;
+// spelling is the same name as the user typed it, which names what the host has not got.
+ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling);
 
 // How the list can be put in place, and when not by a rename, why not (in_place_reason).
 // Throws TextFileError (kCannotCreate) when this user cannot put it there at all.

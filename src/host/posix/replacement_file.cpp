@@ -130,9 +130,9 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath) {
+void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
   Abandon();
-  ListTarget target = FindListTarget(dosPath);
+  ListTarget target = FindListTarget(dosPath, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);
   target_host_path_ = target.host_path;
@@ -228,9 +228,11 @@ void ReplacementFile::CommitInPlace() {
   if (built.st_size > 0) {
     const int reserved = posix_fallocate(in_place_, 0, built.st_size);
     if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+      // Only room past the old end can have been added: it is taken back.
       struct stat now {};
-      if (fstat(in_place_, &now) == 0 && now.st_size != old.st_size) {
-        (void)ftruncate(in_place_, old.st_size);  // only room past the old end was added
+      if (fstat(in_place_, &now) == 0 && now.st_size > old.st_size &&
+          ftruncate(in_place_, old.st_size) != 0) {
+        Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
       }
       Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, reserved);
     }

@@ -1,0 +1,28 @@
+#include "run/options.h"
+
+namespace natalgen {
+
+Options ReadOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  bool options_ended = false;
+  for (const std::string& argument : arguments) {
+    if (options_ended || argument.empty() || argument.front() != '-') {
+      options.words.push_back(argument);
+    } else if (argument == "--") {
+      options_ended = true;
+    } else {
+      if (argument == "-h" || argument == "--help") {
+        options.request = Options::Request::kHelp;
+      } else if (argument == "-V" || argument == "--version") {
+        options.request = Options::Request::kVersion;
+      } else {
+        options.request = Options::Request::kUnknownOption;
+        options.unknown = argument;
+      }
+      return options;
+    }
+  }
+  return options;
+}
+
+}  // namespace natalgen
