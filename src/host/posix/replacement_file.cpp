@@ -141,8 +141,15 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
   pending_.clear();
 
   if (placement != ListPlacement::kWriteInPlace) {
-    fd_ = CreateTemporary(target.directory.get(), name_, temporary_name_);
-    const int error = errno;
+    int error = 0;
+    {
+      // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary
+      // file, not even one that a signal finds just made.
+      EndingSignalsHeld held;
+      fd_ = CreateTemporary(target.directory.get(), name_, temporary_name_);
+      error = errno;
+      if (fd_ >= 0) RemoveFileOnEndingSignal(target.directory_path + "/" + temporary_name_);
+    }
     if (fd_ < 0) temporary_name_.clear();
     // The directory turned out not to take a new file, or the new file not to take the
     // old one's owner: the old file is written over instead.
@@ -156,6 +163,7 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
       close(fd_);
       fd_ = -1;
       unlinkat(target.directory.get(), temporary_name_.c_str(), 0);
+      RemoveFileOnEndingSignal("");
       temporary_name_.clear();
       placement = ListPlacement::kWriteInPlace;
     }
@@ -171,8 +179,6 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
     }
   } else {
     mode_ = target.exists ? target.status.st_mode & 0777 : NewFileMode();
-    // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary file.
-    RemoveFileOnEndingSignal(target.directory_path + "/" + temporary_name_);
   }
   directory_syncable_ = target.directory_readable;
   directory_ = target.directory.Release();
@@ -203,11 +209,15 @@ void ReplacementFile::CommitRename() {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
-  if (renameat(directory_, temporary_name_.c_str(), directory_, name_.c_str()) != 0) {
-    Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path_, errno);
+  {
+    // An ending signal comes before the list is in place or after it, never between.
+    EndingSignalsHeld held;
+    if (renameat(directory_, temporary_name_.c_str(), directory_, name_.c_str()) != 0) {
+      Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path_, errno);
+    }
+    ListWrittenOnEndingSignal();
   }
   temporary_name_.clear();
-  RemoveFileOnEndingSignal("");
   // The new name lasts through a crash only once the directory is on disk too.
   if (directory_syncable_ && fsync(directory_) != 0 && errno != EINVAL) {
     Fail(FileFailure::kInputOutput, "cannot write the directory of", target_host_path_, errno);
@@ -223,6 +233,8 @@ void ReplacementFile::CommitInPlace() {
   // Runs that write over the same file take turns.
   while (flock(in_place_, LOCK_EX) != 0 && errno == EINTR) {
   }
+  // An ending signal from here on would leave the file part old, part new.
+  EndingSignalsHeld held;
   // The room for the whole list is taken before the old contents are touched, so that a
   // full disk or a file size limit fails while the old list is still whole.
   if (built.st_size > 0) {
@@ -237,14 +249,11 @@ void ReplacementFile::CommitInPlace() {
       Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, reserved);
     }
   }
-  {
-    // An ending signal from here on would leave the file part old, part new.
-    EndingSignalsHeld held;
-    CopyInto(in_place_, fd_, built.st_size, target_host_path_);
-    if (ftruncate(in_place_, built.st_size) != 0 || fsync(in_place_) != 0) {
-      Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
-    }
+  CopyInto(in_place_, fd_, built.st_size, target_host_path_);
+  if (ftruncate(in_place_, built.st_size) != 0 || fsync(in_place_) != 0) {
+    Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
   }
+  ListWrittenOnEndingSignal();
   const int fd = in_place_;
   in_place_ = -1;
   if (close(fd) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                           ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
                         },
                         "a character device", true}),
-    [](const ::testing::TestParamInfo<NotARegularFile>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NotARegularFile>& kind) { return kind.param.name; });
 
 // A link that someone else planted at the name is not followed, even to a file that could
 // be written, and even when it leads nowhere yet.
