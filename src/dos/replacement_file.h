@@ -8,6 +8,7 @@
 // only a regular file, or no file, is ever replaced.
 
 #include <string>
+#include <string_view>
 
 namespace natalgen::dos {
 
@@ -25,8 +26,8 @@ class ReplacementFile {
   void Begin(const std::string& dosPath, const std::string& spelling = {});
   bool IsOpen() const { return fd_ >= 0; }
 
-  // Writes the line followed by CR LF. Throws TextFileError (kInputOutput).
-  void WriteLine(const std::string& line);
+  // Writes whole lines, each already ended by CR LF. Throws TextFileError (kInputOutput).
+  void WriteLines(std::string_view lines);
 
   // Writes out what is held, flushes it to disk and puts it in place of the target. Throws
   // TextFileError; the target is then untouched, unless writing it over in place failed

@@ -184,9 +184,8 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
   directory_ = target.directory.Release();
 }
 
-void ReplacementFile::WriteLine(const std::string& line) {
-  pending_ += line;
-  pending_ += "\r\n";
+void ReplacementFile::WriteLines(std::string_view lines) {
+  pending_ += lines;
   if (pending_.size() >= kWriteBlock) WriteAll(fd_, pending_, target_host_path_ + built_in_);
 }
 

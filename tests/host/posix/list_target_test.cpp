@@ -43,8 +43,8 @@ struct stat StatusOf(const fs::path& path) {
 void WriteList(const fs::path& path) {
   ReplacementFile file;
   file.Begin(path.string());
-  file.WriteLine("new 1");
-  file.WriteLine("new 2");
+  file.WriteLines("new 1\r\n");
+  file.WriteLines("new 2\r\n");
   file.Commit();
 }
 
@@ -207,7 +207,7 @@ TEST_F(ListTargetTest, AnAbandonedInPlaceListLeavesTheFileAsItWas) {
   {
     ReplacementFile file;
     file.Begin(Target().string());
-    for (int i = 0; i < 5000; ++i) file.WriteLine("new line " + std::to_string(i));
+    for (int i = 0; i < 5000; ++i) file.WriteLines("new line " + std::to_string(i) + "\r\n");
   }
   EXPECT_EQ(ReadFile(Target()), "old\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
