@@ -75,6 +75,7 @@ std::vector<std::string> TagLines(const std::vector<std::string>& lines) {
 std::vector<std::string> TableStatuses() {
   std::vector<std::string> statuses;
   for (const auto& entry : kExitStatuses) statuses.push_back(std::to_string(entry.status));
+  statuses.emplace_back(kSignalStatus);
   return statuses;
 }
 
@@ -146,23 +147,24 @@ bool HasBlock(const std::vector<std::vector<std::string>>& blocks,
 
 TEST(Manuals, HelpListsTheExitStatusesAndKeysOfTheTables) {
   const auto lines = HelpLines();
-  EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+) "), TableStatuses());
+  EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+(?:\\+N)?) "),
+            TableStatuses());
   EXPECT_EQ(Captures(Section(lines, "^NATALGEN.CFG", "^$"), "^  ([A-Z]+=) "), TableKeys());
 }
 
 TEST(Manuals, ReadmeListsTheExitStatusesOfTheTable) {
   const auto readme = Lines(ReadFile(NATALGEN_SOURCE_DIR "/README.md"));
-  EXPECT_EQ(Captures(Section(readme, "^## Exit status$", "^## "), "^\\| ([0-9]+) \\|"),
+  EXPECT_EQ(Captures(Section(readme, "^## Exit status$", "^## "), "^\\| ([0-9]+(?:\\+N)?) \\|"),
             TableStatuses());
 }
 
 TEST(Manuals, DocFileListsTheExitStatusesAndKeysOfTheTables) {
-  EXPECT_EQ(Captures(DocChapter("EXIT STATUS"), "^  ([0-9]+)  "), TableStatuses());
+  EXPECT_EQ(Captures(DocChapter("EXIT STATUS"), "^  ([0-9]+(?:\\+N)?)  "), TableStatuses());
   EXPECT_EQ(Captures(DocChapter("NATALGEN.CFG"), "^  ([A-Z]+=)  "), TableKeys());
 }
 
 TEST(Manuals, ManualPageListsTheExitStatusesAndKeysOfTheTables) {
-  EXPECT_EQ(Captures(TagLines(ManSection("^\\.SH \"EXIT STATUS\"")), "^\\.B ([0-9]+)$"),
+  EXPECT_EQ(Captures(TagLines(ManSection("^\\.SH \"EXIT STATUS\"")), "^\\.B ([0-9]+(?:\\+N)?)$"),
             TableStatuses());
   EXPECT_EQ(Captures(TagLines(ManSection("^\\.SS The configuration file")), "^\\.B[IR]? ([A-Z]+=)"),
             TableKeys());
