@@ -74,9 +74,14 @@ void TextFile::OpenForAppending(const std::string& dosPath) {
   fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_);
 }
 
-void TextFile::WriteLine(const std::string& line) {
+void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
+
+// One write for all the lines: with appending access, lines of runs that append at the
+// same moment never mix.
+void TextFile::WriteLines(const std::vector<std::string>& lines) {
   if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
-  const std::string bytes = line + "\r\n";
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
   DWORD written = 0;
   if (!WriteFile(HandleOf(fd_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
