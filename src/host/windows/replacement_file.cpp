@@ -116,7 +116,7 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
     Fail("cannot create", target_host_path_, ERROR_TOO_MANY_OPEN_FILES);
   }
   fd_ = fd;
-  temporary_host_path_ = Utf8FromWide(temporary);
+  temporary_name_ = Utf8FromWide(temporary);
   // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file.
   RemoveFileOnConsoleEnding(temporary);
   pending_.clear();
@@ -137,7 +137,7 @@ void ReplacementFile::Commit() {
   if (_close(fd) != 0) Fail("cannot write", target_host_path_, GetLastError());
 
   // Both names in full: the replacing call refuses relative ones.
-  const std::wstring temporary = WideFromUtf8(temporary_host_path_);
+  const std::wstring temporary = WideFromUtf8(temporary_name_);
   const std::wstring target = TargetBeside(temporary);
   ListSwap swap;
   // An existing list keeps its identity, attributes and security; a new one is moved in.
@@ -149,7 +149,7 @@ void ReplacementFile::Commit() {
   }
   if (!replaced) Fail("cannot replace", target_host_path_, GetLastError());
   swap.Done();
-  temporary_host_path_.clear();
+  temporary_name_.clear();
 }
 
 void ReplacementFile::Abandon() {
@@ -157,10 +157,10 @@ void ReplacementFile::Abandon() {
     _close(fd_);
     fd_ = -1;
   }
-  if (!temporary_host_path_.empty()) {
-    DeleteFileW(WideFromUtf8(temporary_host_path_).c_str());
+  if (!temporary_name_.empty()) {
+    DeleteFileW(WideFromUtf8(temporary_name_).c_str());
     RemoveFileOnConsoleEnding(L"");
-    temporary_host_path_.clear();
+    temporary_name_.clear();
   }
   pending_.clear();
 }
