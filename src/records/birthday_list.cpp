@@ -32,9 +32,8 @@ void OpenBirthdayList(ProgramState& s) {
   s.BirthdayFile.Begin(s.OutputFilePath, s.OutputFilePathAsTyped);
 }
 
-void AddBirthdayLine(ProgramState& s) {
-  // Built in the entry's own storage, which an emptied entry keeps for the next batch,
-  // piece by piece into its final length.
+void BuildBirthdayLine(const ProgramState& s, std::string& line) {
+  // Piece by piece into its final length, in storage the caller keeps.
   constexpr std::string_view kFrom = ", from ";
   const std::string_view date = s.BirthdayText;  // MM/DD/YY
   const std::string_view month = date.substr(0, 2);
@@ -42,7 +41,6 @@ void AddBirthdayLine(ProgramState& s) {
   const std::string_view year = date.substr(6, 2);
   const std::size_t fields =
       1 + month.size() + day.size() + s.BirthdayCentury.size() + year.size() + 1;
-  std::string& line = s.BirthdayLines[static_cast<std::size_t>(s.LineIndex)];
   line.resize(fields + s.UserName.size() + kFrom.size() + s.UserTown.size());
   char* out = line.data();
   auto put = [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
@@ -56,6 +54,11 @@ void AddBirthdayLine(ProgramState& s) {
   put(kFrom);
   put(s.UserTown);
   BlankLineBreaks(line, fields);
+}
+
+void AddBirthdayLine(ProgramState& s) {
+  // Built in the entry's own storage, which an emptied entry keeps for the next batch.
+  BuildBirthdayLine(s, s.BirthdayLines[static_cast<std::size_t>(s.LineIndex)]);
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "dos/drive_map.h"
+#include "dos/text_locale.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
 #include "run/options.h"
@@ -38,9 +39,12 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
     return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
-  host.install_console();
+  // The dry run draws nothing and waits for nothing: the console stays the detached one.
+  if (!options.check) host.install_console();
 
   ProgramState s;
+  s.CheckOnly = options.check;
+  s.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
   s.CommandTail = MakeCommandTail(options.words);
   s.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);
