@@ -107,16 +107,17 @@ std::string DestinationText(const ProgramState& s) {
   if (!found.host_path.empty() && found.host_path != s.OutputFilePath) {
     text += " (" + EscapeControlBytes(found.host_path) + ")";
   }
+  text += "\n  ";
   switch (found.way) {
     case dos::ListWay::kRefused:
-      return text + ": a real run could not write it now: " + EscapeControlBytes(found.reason);
+      return text + "a real run could not write it now: " + EscapeControlBytes(found.reason);
     case dos::ListWay::kCreate:
-      return text + ": a real run would create it";
+      return text + "a real run would create it";
     case dos::ListWay::kReplace:
-      return text + ": a real run would replace it";
+      return text + "a real run would replace it";
     case dos::ListWay::kWriteInPlace:
-      return text + ": a real run would write it over in place (" +
-             EscapeControlBytes(found.reason) + ")";
+      return text + "a real run would write it over in place (" + EscapeControlBytes(found.reason) +
+             ")";
   }
   return text;
 }
@@ -147,7 +148,7 @@ void ReportRecord(ProgramState& s) {
   std::int64_t left_out = 0;
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.RuleCounts[rule];
   std::ostream& out = std::cout;
-  out << "\nuser file: " << Shown(s.UserFilePath) << ", " << UserFileSource(s) << '\n'
+  out << "user file: " << Shown(s.UserFilePath) << "\n  " << UserFileSource(s) << '\n'
       << "layout: " << (s.UserFileVersion < 3 ? "2.x" : "3.x") << ", records of " << s.RecordLength
       << " bytes\n"
       << "slots read: " << s.RecordNumber - 1 << '\n'
