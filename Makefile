@@ -11,8 +11,17 @@ endif
 # A build tree is usable once CMake has generated its build file; a configure that
 # failed generates none, so the next make configures again.
 GENERATED = test -f $(BUILD)/Makefile || test -f $(BUILD)/build.ninja
+# WERROR=1 makes every compiler warning an error (as .ci/run builds); a tree configured
+# the other way is configured again.
+ifeq ($(WERROR),1)
+WERROR_SETTING := ON
+else
+WERROR_SETTING := OFF
+endif
+CMAKE_FLAGS += -DNATALGEN_WERROR=$(WERROR_SETTING)
+SAME_WERROR = grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(BUILD)/CMakeCache.txt 2>/dev/null
 
-.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench
+.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench format-check
 
 # The program and mkuserfile: a C++ compiler, CMake and make are all they need.
 all: configure
@@ -21,6 +30,7 @@ all: configure
 # A new tree is configured without the tests; one that has them keeps them.
 configure:
 	@$(GENERATED) || cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	@$(SAME_WERROR) || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 # The tests: what they need is installed first (or named, when it cannot be).
 configure-tests:
@@ -28,6 +38,7 @@ configure-tests:
 	@(grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && $(GENERATED)) || \
 	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS) || \
 	  { rm -f $(BUILD)/Makefile $(BUILD)/build.ninja; exit 1; }
+	@$(SAME_WERROR) || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 test: configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
@@ -43,8 +54,14 @@ bench: configure
 # The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
 fuzz:
 	@tools/setup.sh ci
-	@test -f build-fuzz/Makefile || CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF
+	@(test -f build-fuzz/Makefile && grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' build-fuzz/CMakeCache.txt) || \
+	  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DNATALGEN_WERROR=$(WERROR_SETTING)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
+
+# Lists the C++ files that clang-format would change, and fails when there is one.
+format-check:
+	tools/check_format.sh
 
 # DESTDIR, when given, is put in front of PREFIX for staged installs. Only the program is
 # built, and it is installed stripped.

@@ -86,10 +86,12 @@ std::optional<PathComponents> PartBelow(const PathComponents& path, const PathCo
 
 std::optional<DosLocation> LocateOnDrives(const PathComponents& path, const DriveRoots& roots) {
   std::optional<DosLocation> best;
-  for (int drive = 0; drive < static_cast<int>(roots.size()); ++drive) {
+  for (std::size_t drive = 0; drive < roots.size(); ++drive) {
     if (!roots[drive]) continue;
     std::optional<PathComponents> rest = PartBelow(path, *roots[drive]);
-    if (rest && (!best || rest->size() < best->rest.size())) best = DosLocation{drive, *rest};
+    if (rest && (!best || rest->size() < best->rest.size())) {
+      best = DosLocation{static_cast<int>(drive), *rest};
+    }
   }
   return best;
 }

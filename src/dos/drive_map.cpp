@@ -24,7 +24,8 @@ std::string CheckEntry(std::string_view entry, const DriveMap& map, int& drive) 
   if (c < 'A' || c > 'Z') return "does not start with one drive letter";
   drive = c - 'A';
   if (directory.empty() || directory.front() != '/') return "needs an absolute directory";
-  if (map.directories[drive]) return std::string("names drive ") + c + ": a second time";
+  if (map.directories[static_cast<std::size_t>(drive)])
+    return std::string("names drive ") + c + ": a second time";
   return {};
 }
 
@@ -51,7 +52,7 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
       map = DriveMap{};
       return false;
     }
-    map.directories[drive] =
+    map.directories[static_cast<std::size_t>(drive)] =
         JoinHostPath(ParseHostPath(entry.substr(entry.find('=') + 1)).components);
     begin = end + 1;
   }

@@ -78,6 +78,7 @@ void FlushBirthdayLines(ProgramState& s) {
 [[noreturn]] void FinishBirthdayList(ProgramState& s) {
   FlushBirthdayLines(s);
   s.BirthdayFile.Commit();
+  s.ListInPlace = true;
 
   s.ClearFromRow = 6;
   s.ClearToRow = 23;

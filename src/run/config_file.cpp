@@ -26,7 +26,7 @@ bool IsSetting(const std::string& line, std::string_view key) {
 void AddExcludedProfile(ProgramState& s, const std::string& name, std::string& left_out) {
   if (s.ExcludedCount < kRoomForProfiles) {
     ++s.ExcludedCount;
-    s.ExcludedProfiles[s.ExcludedCount] = name;
+    s.ExcludedProfiles[static_cast<std::size_t>(s.ExcludedCount)] = name;
   } else {
     left_out += left_out.empty() ? name : ", " + name;
   }

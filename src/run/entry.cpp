@@ -31,6 +31,10 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
       break;
   }
 
+  // An answer to --help on a closed standard output still fails as it should; a run's
+  // files must never take the place of a closed standard descriptor.
+  host.open_closed_standard_descriptors();
+
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
   std::string problem;

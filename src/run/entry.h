@@ -9,10 +9,12 @@
 
 namespace natalgen {
 
-// What a host brings to a run: the drives it supplies and its console.
+// What a host brings to a run: the drives it supplies, its console, and a way to keep the
+// run's files off closed standard descriptors.
 struct Host {
   dos::DriveDefaults drives;
   void (*install_console)();
+  void (*open_closed_standard_descriptors)();
 };
 
 // arguments are the words after the program's name.

@@ -25,7 +25,8 @@ struct ExitStatusEntry {
 };
 
 inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
-    {kStatusListWritten, "TODAY.BIR was written"},
+    {kStatusListWritten,
+     "TODAY.BIR was written (a final screen that cannot be shown then is told on standard error)"},
     {kStatusNoOutputDirectory,
      "no output directory was given (the instruction screen), or an unknown option"},
     {kStatusMakewildNoDirectory,
@@ -40,5 +41,11 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
      "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},
     {kStatusConfiguration, "NATALGEN_DRIVES is malformed or NATALGEN.CFG is unusable"},
 }};
+
+// A run that an ending signal N ends before TODAY.BIR is in place ends by that signal, which
+// a shell reports as 128+N; listed behind the table.
+inline constexpr std::string_view kSignalStatus = "128+N";
+inline constexpr std::string_view kSignalStatusMeaning =
+    "ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143) before TODAY.BIR was in place";
 
 }  // namespace natalgen

@@ -135,6 +135,8 @@ struct ProgramState {
   // why when the run did not succeed (empty on success).
   int ExitStatus = 0;
   std::string ExitReason;
+  // TODAY.BIR is in place: whatever happens after, the run has done its work.
+  bool ListInPlace = false;
   // Lines for standard error about settings that could not be followed in full; said
   // after the screen is handed back, whatever the ending.
   std::vector<std::string> Warnings;

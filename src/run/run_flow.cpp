@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "dos/directory_queries.h"
 #include "dos/text_file.h"
@@ -9,6 +10,7 @@
 #include "run/configuration.h"
 #include "run/exit_status.h"
 #include "run/installation_discovery.h"
+#include "run/version.h"
 #include "screen/error_screens.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
@@ -27,7 +29,8 @@ void StartUp(ProgramState& s) {
 }
 
 void ShowFramedScreen(ProgramState& s) {
-  s.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
+  s.BannerLine1 =
+      " NATALGEN, version " + std::string(kVersion) + ", for use with Wildcat! 3.x & 2.x ";
   s.BannerLine2 = " The birthday list of a bulletin board, rebuilt for today's hosts ";
   s.BannerLine3 = " Free for every sysop to use and pass on ";
   DrawFrame(s);

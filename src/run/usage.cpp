@@ -8,11 +8,10 @@
 
 #include "run/config_keys.h"
 #include "run/exit_status.h"
+#include "run/version.h"
 
 namespace natalgen {
 namespace {
-
-constexpr std::string_view kVersion = "3.10";
 
 constexpr std::size_t kWidth = 79;
 
@@ -69,11 +68,13 @@ void WriteHelp(std::ostream& out) {
          "  NATALGEN_DRIVES  DOS drives as host directories, e.g. C=/srv/dos/c;D=/mnt/bbs\n"
          "  PATH             directories searched for MAKEWILD.DAT and NATALGEN.CFG\n"
          "  NO_COLOR         when set and not empty, the screen is drawn without colours\n"
+         "  TERM             the terminal, whose terminfo description gives its colours\n"
          "\n"
          "Exit status:\n";
   for (const ExitStatusEntry& entry : kExitStatuses) {
     WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
   }
+  WriteEntry(out, kSignalStatus, 6, kSignalStatusMeaning);
   out << "\n"
          "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"
          "installation prefix (for example /usr/share/doc/natalgen/NATALGEN.DOC).\n";

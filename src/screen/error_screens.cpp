@@ -52,6 +52,11 @@ void AppendLogEntry(ProgramState& s) {
 }  // namespace
 
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason) {
+  if (s.ListInPlace) {
+    // Only the screen is left to fail: the run has done its work.
+    s.ExitReason = std::string(kListWrittenBut) + reason;
+    ExitProgram(s);
+  }
   s.Screen.MoveTo(24, 1);
   s.Screen.Write("Error has occurred in NATALGEN.");
   s.Screen.LineBreak();

@@ -10,7 +10,8 @@ namespace natalgen {
 
 // Any failure that no caller tests for: "Error has occurred in NATALGEN." on row 24.
 // The run ends with status (70 unless the kind of failure has its own); reason is the
-// line for standard error.
+// line for standard error. Once TODAY.BIR is in place, only that line is added and the
+// run ends with status 0.
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason);
 // The error trap for a text file that failed: 73 when TODAY.BIR cannot be put at its
 // name, 74 when a file failed part-way, else 70; the failure names the file.

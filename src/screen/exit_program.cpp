@@ -14,7 +14,8 @@ namespace natalgen {
 [[noreturn]] void ExitProgram(ProgramState& s) {
   s.ErrorTrapArmed = false;
   // From here no failure may reach the error paths again: a late failure is reported on
-  // standard error, and a run that had succeeded so far then fails.
+  // standard error, and a run that had not yet put TODAY.BIR in place fails. Once the
+  // list is in place the run has done its work, whatever becomes of the screen.
   std::string late_failure;
   try {
     CloseTextFiles(s);
@@ -35,9 +36,14 @@ namespace natalgen {
   }
 
   if (!s.ExitReason.empty()) SayOnStandardError(s.ExitReason);
-  if (!late_failure.empty()) {
-    SayOnStandardError(late_failure);
-    if (s.ExitStatus == kStatusListWritten) s.ExitStatus = kStatusErrorTrap;
+  // A failure the error trap has told already is not told twice.
+  if (!late_failure.empty() && s.ExitReason.find(late_failure) == std::string::npos) {
+    if (s.ListInPlace) {
+      SayOnStandardError(std::string(kListWrittenBut) + late_failure);
+    } else {
+      SayOnStandardError(late_failure);
+      if (s.ExitStatus == kStatusListWritten) s.ExitStatus = kStatusErrorTrap;
+    }
   }
   throw ProgramExit{s.ExitStatus};
 }

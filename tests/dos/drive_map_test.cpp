@@ -13,7 +13,7 @@ namespace natalgen::dos {
 namespace {
 
 std::optional<std::string> Drive(const DriveMap& map, char letter) {
-  return map.directories[letter - 'A'];
+  return map.directories[static_cast<std::size_t>(letter - 'A')];
 }
 
 TEST(ParseDriveMap, UnsetOrEmptyMapsCAndZToTheRoot) {

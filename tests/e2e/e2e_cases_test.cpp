@@ -284,8 +284,8 @@ TEST_P(EndToEnd, RunEndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           return info.param;
+                         [](const ::testing::TestParamInfo<std::string>& case_info) {
+                           return case_info.param;
                          });
 
 }  // namespace

@@ -53,17 +53,48 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
   const std::string out_path = (output_dir_ / "stdout").string();
   const std::string err_path = (output_dir_ / "stderr").string();
 
+  int output_pipe[2] = {-1, -1};
+  if (options.output_to_closed_pipe || options.output_to_full_pipe) {
+    if (pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
+  }
+  if (options.output_to_closed_pipe) {
+    close(output_pipe[0]);
+  } else if (options.output_to_full_pipe) {
+    held_pipe_ = output_pipe[0];
+    const int flags = fcntl(output_pipe[1], F_GETFL);
+    fcntl(output_pipe[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, 'x');
+    while (write(output_pipe[1], filler.data(), filler.size()) > 0) {
+    }
+    fcntl(output_pipe[1], F_SETFL, flags);
+  }
+
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     int in = open("/dev/null", O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = output_pipe[1];
+    if (out < 0) {
+      out = options.output_to_full_device
+                ? open("/dev/full", O_WRONLY)
+                : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (int descriptor : {in, out, err}) {
+      if (descriptor > 2) close(descriptor);
+    }
+    if (held_pipe_ >= 0) close(held_pipe_);
+    for (int descriptor : options.closed_descriptors) close(descriptor);
+    // As a shell leaves it for the commands it starts.
+    signal(SIGPIPE, SIG_DFL);
+    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     if (options.file_size_limit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, options.file_size_signal_ignored ? SIG_IGN : SIG_DFL);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -79,6 +110,8 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+
+  if (output_pipe[1] >= 0) close(output_pipe[1]);
 
   if (watch >= 0) {
     // Stop the child at the first creation; give up when it ends first.
@@ -119,6 +152,7 @@ ChildRun::~ChildRun() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
+  if (held_pipe_ >= 0) close(held_pipe_);
   std::error_code ignored;
   fs::remove_all(output_dir_, ignored);
 }
@@ -132,6 +166,8 @@ long ChildRun::BytesRead() const {
   }
   return -1;
 }
+
+void ChildRun::Signal(int signal_number) { kill(pid_, signal_number); }
 
 void ChildRun::Continue() {
   if (stopped_) kill(pid_, SIGCONT);

@@ -19,8 +19,17 @@ struct ChildOptions {
   std::vector<std::string> arguments;
   std::filesystem::path directory;
   std::map<std::string, std::string> environment;  // on top of an empty PATH
-  long file_size_limit = -1;                       // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
-  bool unprivileged = false;                       // run as nobody when the tests run as root
+  long file_size_limit = -1;                       // RLIMIT_FSIZE in bytes
+  bool file_size_signal_ignored = true;            // with it, SIGXFSZ ignored at the start
+  // Standard output on /dev/full, or on a pipe whose reading end is closed, not in a file.
+  bool output_to_full_device = false;
+  bool output_to_closed_pipe = false;
+  // Standard output on a pipe already full, whose reading end the test holds without reading:
+  // the run is held at its first write there.
+  bool output_to_full_pipe = false;
+  std::vector<int> closed_descriptors;  // of 0, 1 and 2: closed when the run starts
+  std::vector<int> ignored_signals;     // ignored when the run starts, as nohup leaves SIGHUP
+  bool unprivileged = false;            // run as nobody when the tests run as root
   // When set, the child is stopped (SIGSTOP) as soon as a file is created in this
   // directory, and Start returns with it stopped.
   std::optional<std::filesystem::path> stop_on_create;
@@ -45,6 +54,9 @@ class ChildRun {
   bool Stopped() const { return stopped_; }
   // Bytes the child has read so far (from /proc), -1 when unknown.
   long BytesRead() const;
+  pid_t Pid() const { return pid_; }
+  // Sends a signal; a stopped child takes it when it goes on.
+  void Signal(int signal_number);
   void Continue();
   ChildEnd Wait();
 
@@ -52,6 +64,7 @@ class ChildRun {
   pid_t pid_ = -1;
   bool stopped_ = false;
   std::optional<ChildEnd> end_;
+  int held_pipe_ = -1;  // the reading end of a full standard output pipe
   std::filesystem::path output_dir_;
 };
 

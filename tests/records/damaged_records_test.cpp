@@ -22,7 +22,7 @@ TEST_P(DamagedRecordsTest, GiveOnlyWellFormedLines) {
     std::string slot(record_length, '\0');
     for (std::size_t i = 4; i < record_length; ++i) slot[i] = static_cast<char>(random());
     // Short length bytes now and then, so that more records get through their tests.
-    for (const std::size_t offset : {4, 30, 42, 124, 228, 259, 310}) {
+    for (const std::size_t offset : {4u, 30u, 42u, 124u, 228u, 259u, 310u}) {
       if (offset < record_length && random() % 2 == 0)
         slot[offset] = static_cast<char>(random() % 12);
     }

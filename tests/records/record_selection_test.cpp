@@ -175,7 +175,7 @@ TEST_P(SelectionTest, ListsTheUserOrNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, SelectionTest, ::testing::ValuesIn(SelectionCases()),
-                         [](const auto& info) { return info.param.what; });
+                         [](const auto& case_info) { return case_info.param.what; });
 
 TEST_F(RecordStageTest, UsersAreListedInFileOrderAndDuplicatesKept) {
   UserRecord second = User("LEE", "OMAHA");

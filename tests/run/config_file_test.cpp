@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"AliasWordAnywhere", {"ALIAS=SHOW BOTHNAMES"}, "", {}, 2},
         ConfigCase{"AliasWithNeitherKeepsMode", {"ALIAS=ONLY", "ALIAS=NONE"}, "", {}, 1},
         ConfigCase{"BareAliasIgnored", {"ALIAS=ONLY", "ALIAS="}, "", {}, 1}),
-    [](const ::testing::TestParamInfo<ConfigCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ConfigCase>& case_info) { return case_info.param.name; });
 
 TEST(ConfigLines, ProfilesPastTwentyAreLeftOutAndSaidSo) {
   ProgramState s;

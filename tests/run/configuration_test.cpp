@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputNameCase{"HostDirectory", "/SRV/BBS/TODAY", "/SRV/BBS/TODAY/",
                        "/SRV/BBS/TODAY/TODAY.BIR"},
         OutputNameCase{"ClosedHostDirectory", "/SRV/BBS/", "/SRV/BBS/", "/SRV/BBS/TODAY.BIR"}),
-    [](const ::testing::TestParamInfo<OutputNameCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<OutputNameCase>& case_info) { return case_info.param.name; });
 
 struct CommandTailCase {
   const char* name;
@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandTailCase{"NoDrive", "TODAY\\", kStatusNoOutputDirectory, ""},
         CommandTailCase{"NetworkName", "\\\\SERVER\\TODAY\\", kStatusNoOutputDirectory, ""},
         CommandTailCase{"ColonLater", "TODAY C:\\X\\", kStatusNoOutputDirectory, ""}),
-    [](const ::testing::TestParamInfo<CommandTailCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CommandTailCase>& case_info) {
+      return case_info.param.name;
+    });
 
 }  // namespace
 }  // namespace natalgen

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"TrailingBlanksGo", Buffer("C:\\WC  "), 3, "C:\\WC\\"},
         CompletionCase{"LongerThanTheBuffer", std::string(70, 'x') + '\0', 3,
                        "C:\\" + std::string(70, 'X') + "\\"}),
-    [](const ::testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CompletionCase>& case_info) { return case_info.param.name; });
 
 }  // namespace
 }  // namespace natalgen

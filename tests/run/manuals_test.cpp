@@ -75,6 +75,7 @@ std::vector<std::string> TagLines(const std::vector<std::string>& lines) {
 std::vector<std::string> TableStatuses() {
   std::vector<std::string> statuses;
   for (const auto& entry : kExitStatuses) statuses.push_back(std::to_string(entry.status));
+  statuses.emplace_back(kSignalStatus);
   return statuses;
 }
 
@@ -146,23 +147,24 @@ bool HasBlock(const std::vector<std::vector<std::string>>& blocks,
 
 TEST(Manuals, HelpListsTheExitStatusesAndKeysOfTheTables) {
   const auto lines = HelpLines();
-  EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+) "), TableStatuses());
+  EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+(?:\\+N)?) "),
+            TableStatuses());
   EXPECT_EQ(Captures(Section(lines, "^NATALGEN.CFG", "^$"), "^  ([A-Z]+=) "), TableKeys());
 }
 
 TEST(Manuals, ReadmeListsTheExitStatusesOfTheTable) {
   const auto readme = Lines(ReadFile(NATALGEN_SOURCE_DIR "/README.md"));
-  EXPECT_EQ(Captures(Section(readme, "^## Exit status$", "^## "), "^\\| ([0-9]+) \\|"),
+  EXPECT_EQ(Captures(Section(readme, "^## Exit status$", "^## "), "^\\| ([0-9]+(?:\\+N)?) \\|"),
             TableStatuses());
 }
 
 TEST(Manuals, DocFileListsTheExitStatusesAndKeysOfTheTables) {
-  EXPECT_EQ(Captures(DocChapter("EXIT STATUS"), "^  ([0-9]+)  "), TableStatuses());
+  EXPECT_EQ(Captures(DocChapter("EXIT STATUS"), "^  ([0-9]+(?:\\+N)?)  "), TableStatuses());
   EXPECT_EQ(Captures(DocChapter("NATALGEN.CFG"), "^  ([A-Z]+=)  "), TableKeys());
 }
 
 TEST(Manuals, ManualPageListsTheExitStatusesAndKeysOfTheTables) {
-  EXPECT_EQ(Captures(TagLines(ManSection("^\\.SH \"EXIT STATUS\"")), "^\\.B ([0-9]+)$"),
+  EXPECT_EQ(Captures(TagLines(ManSection("^\\.SH \"EXIT STATUS\"")), "^\\.B ([0-9]+(?:\\+N)?)$"),
             TableStatuses());
   EXPECT_EQ(Captures(TagLines(ManSection("^\\.SS The configuration file")), "^\\.B[IR]? ([A-Z]+=)"),
             TableKeys());
@@ -171,24 +173,32 @@ TEST(Manuals, ManualPageListsTheExitStatusesAndKeysOfTheTables) {
 TEST(Manuals, ManualPageHasTheUsualSections) {
   const auto sections =
       Captures(Lines(ReadFile(kDocDir + "natalgen.1")), "^\\.SH \"?([A-Z ]+[A-Z])\"?$");
-  for (const std::string wanted : {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "FILES",
-                                   "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
+  for (const std::string wanted :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "ENVIRONMENT", "FILES", "EXIT STATUS", "EXAMPLES",
+        "BUGS", "AUTHORS", "COPYRIGHT", "SEE ALSO"}) {
     EXPECT_NE(std::find(sections.begin(), sections.end(), wanted), sections.end()) << wanted;
   }
 }
 
-TEST(Manuals, ManualPageRendersWithoutWarnings) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "groff is not installed (.ci/run installs it)";
+// The page as both formatters of the manual read it: groff's warnings and mandoc's lint.
+TEST(Manuals, ManualPageFormatsWithoutWarnings) {
+  std::string missing;
+  for (const std::string checker : {"groff -man -ww -z", "mandoc -Tlint"}) {
+    const std::string program = checker.substr(0, checker.find(' '));
+    if (std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) != 0) {
+      missing += " " + program;
+      continue;
+    }
+    const std::string command = checker + " '" + kDocDir + "natalgen.1' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string warnings;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) warnings += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << checker;
+    EXPECT_EQ(warnings, "") << checker;
   }
-  const std::string command = "groff -man -ww -z '" + kDocDir + "natalgen.1' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string warnings;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) warnings += buffer;
-  EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(warnings, "");
+  if (!missing.empty()) GTEST_SKIP() << "not installed:" << missing << " (tools/setup.sh test)";
 }
 
 // The DOC file and the sample configuration are DOS text: CR LF line ends and nothing

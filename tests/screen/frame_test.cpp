@@ -77,8 +77,8 @@ TEST_P(FrameRowsTest, FrameLinesBannerAndSeparatorSitWhereTheyBelong) {
 INSTANTIATE_TEST_SUITE_P(DisplayRows, FrameRowsTest,
                          ::testing::Values(FrameRowsCase{25, 25}, FrameRowsCase{0, 24},
                                            FrameRowsCase{1, 24}, FrameRowsCase{50, 50}),
-                         [](const auto& info) {
-                           return "display_" + std::to_string(info.param.display_rows);
+                         [](const auto& case_info) {
+                           return "display_" + std::to_string(case_info.param.display_rows);
                          });
 
 TEST_F(FrameTest, WithoutRowInformationRow25StaysOutsideTheFrame) {
@@ -173,10 +173,10 @@ INSTANTIATE_TEST_SUITE_P(Pairs, ApplyColoursTest,
                              ColourCase{false, 9, 0, 15, 0}, ColourCase{false, 3, 6, 7, 0},
                              ColourCase{false, 15, 7, 0, 7}, ColourCase{false, 31, 0, 15, 0},
                              ColourCase{false, 2, 9, 0, 7}),
-                         [](const auto& info) {
-                           return std::string(info.param.colour ? "colour_" : "monochrome_") +
-                                  std::to_string(info.param.foreground) + "_on_" +
-                                  std::to_string(info.param.background);
+                         [](const auto& case_info) {
+                           return std::string(case_info.param.colour ? "colour_" : "monochrome_") +
+                                  std::to_string(case_info.param.foreground) + "_on_" +
+                                  std::to_string(case_info.param.background);
                          });
 
 TEST_F(FrameTest, ApplyingTheProgramsPairsTwiceChangesNothing) {

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CentreTest,
                          ::testing::Values(CentreCase{1, 40}, CentreCase{2, 39}, CentreCase{57, 12},
                                            CentreCase{75, 3}, CentreCase{76, 2}, CentreCase{77, 2},
                                            CentreCase{200, 2}),
-                         [](const auto& info) {
-                           return "length_" + std::to_string(info.param.length);
+                         [](const auto& case_info) {
+                           return "length_" + std::to_string(case_info.param.length);
                          });
 
 TEST_F(MessageLineTest, AnEmptyTextPutsTheCursorInColumn40) {

@@ -131,8 +131,9 @@ TEST_P(RunInTerminal, EndsWithTheCompletionMessageCentredOnRow12) {
   EXPECT_TRUE(fs::exists(dir_.path() / "OUT" / "TODAY.BIR"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RunInTerminal, ::testing::Values(25, 24),
-                         [](const auto& info) { return std::to_string(info.param) + "Rows"; });
+INSTANTIATE_TEST_SUITE_P(Rows, RunInTerminal, ::testing::Values(25, 24), [](const auto& case_info) {
+  return std::to_string(case_info.param) + "Rows";
+});
 
 }  // namespace
 }  // namespace natalgen::testing

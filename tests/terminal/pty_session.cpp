@@ -57,7 +57,7 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
   std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
   std::map<std::string, std::string> environment{
-      {"TERM", "xterm"}, {"LANG", "C.UTF-8"}, {"PATH", ""}};
+      {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"PATH", ""}};
   for (const auto& [key, value] : options.environment) environment[key] = value;
   std::vector<std::string> env_text;
   for (const auto& [key, value] : environment) env_text.push_back(key + "=" + value);

@@ -10,52 +10,111 @@ namespace natalgen::dos {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct NamedSignal {
+  int number;
+  const char* name;
+};
+
+// The real-time signals are added to these at run time: their numbers are the C library's.
+constexpr NamedSignal kEndingSignals[] = {
+    {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+    {SIGALRM, "SIGALRM"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGPWR, "SIGPWR"},
+};
 constexpr int kMostCleanups = 4;
 
 // Read by the signal handler, so kept in plain static storage.
 void (*g_cleanups[kMostCleanups])() = {};
 volatile sig_atomic_t g_cleanup_count = 0;
 char g_file_to_remove[PATH_MAX + 1] = {};
+volatile sig_atomic_t g_list_written = 0;
 
-// Only async-signal-safe calls here.
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const NamedSignal& named : kEndingSignals) sigaddset(&set, named.number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
+  return set;
+}
+
+// Only async-signal-safe calls from here to the handler.
+void Append(char*& out, const char* end, const char* text) {
+  while (*text != '\0' && out < end) *out++ = *text++;
+}
+
+void AppendNumber(char*& out, const char* end, int number) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && count < 12);
+  while (count > 0 && out < end) *out++ = digits[--count];
+}
+
+void AppendSignalName(char*& out, const char* end, int signal_number) {
+  for (const NamedSignal& named : kEndingSignals) {
+    if (named.number == signal_number) {
+      Append(out, end, named.name);
+      return;
+    }
+  }
+  if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) {
+    Append(out, end, "SIGRTMIN+");
+    AppendNumber(out, end, signal_number - SIGRTMIN);
+  } else {
+    Append(out, end, "signal ");
+    AppendNumber(out, end, signal_number);
+  }
+}
+
+// "natalgen: ended by SIGTERM" and the ending, in one write.
+void SayEnding(int signal_number, const char* ending) {
+  char line[128];
+  char* out = line;
+  const char* end = line + sizeof line;
+  Append(out, end, "natalgen: ended by ");
+  AppendSignalName(out, end, signal_number);
+  Append(out, end, ending);
+  const ssize_t ignored = write(STDERR_FILENO, line, static_cast<std::size_t>(out - line));
+  static_cast<void>(ignored);
+}
+
 extern "C" void CleanUpAndEnd(int signal_number) {
   for (int i = 0; i < g_cleanup_count; ++i) g_cleanups[i]();
+  if (g_list_written != 0) {
+    SayEnding(signal_number, " after TODAY.BIR was written\n");
+    _exit(0);
+  }
   if (g_file_to_remove[0] != '\0') unlink(g_file_to_remove);
+  SayEnding(signal_number, "; TODAY.BIR left as it was\n");
   DefaultActionNow(signal_number);
 }
+
+}  // namespace
 
 void TakeEndingSignals() {
   static bool taken = false;
   if (taken) return;
   taken = true;
-  for (int signal_number : kEndingSignals) {
+  const sigset_t ending = EndingSignalSet();
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (sigismember(&ending, signal_number) != 1) continue;
     struct sigaction current {};
-    sigaction(signal_number, nullptr, &current);
+    if (sigaction(signal_number, nullptr, &current) != 0) continue;
     if (current.sa_handler != SIG_IGN) TakeSignal(signal_number, CleanUpAndEnd);
   }
 }
 
-// Blocks the ending signals while the handler's data changes.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal_number : kEndingSignals) sigaddset(&held, signal_number);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+EndingSignalsHeld::EndingSignalsHeld() {
+  const sigset_t held = EndingSignalSet();
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
 
- private:
-  sigset_t previous_;
-};
-
-}  // namespace
+EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void OnEndingSignal(void (*cleanup)()) {
+  TakeEndingSignals();
   EndingSignalsHeld held;
   for (int i = 0; i < g_cleanup_count; ++i) {
     if (g_cleanups[i] == cleanup) return;
@@ -64,23 +123,29 @@ void OnEndingSignal(void (*cleanup)()) {
   if (count == kMostCleanups) return;
   g_cleanups[count] = cleanup;
   g_cleanup_count = count + 1;
-  TakeEndingSignals();
 }
 
 void RemoveFileOnEndingSignal(const std::string& host_path) {
+  TakeEndingSignals();
   EndingSignalsHeld held;
   if (host_path.size() > PATH_MAX) return;
   std::memcpy(g_file_to_remove, host_path.c_str(), host_path.size() + 1);
-  if (!host_path.empty()) TakeEndingSignals();
+}
+
+void ListWrittenOnEndingSignal() {
+  TakeEndingSignals();
+  EndingSignalsHeld held;
+  g_file_to_remove[0] = '\0';
+  g_list_written = 1;
 }
 
 void TakeSignal(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
   // While one ending or stop is handled, the others wait.
-  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  action.sa_mask = EndingSignalSet();
   sigaddset(&action.sa_mask, SIGTSTP);
+  sigaddset(&action.sa_mask, SIGTTOU);
   sigaction(signal_number, &action, nullptr);
 }
 

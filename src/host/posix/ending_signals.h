@@ -1,23 +1,48 @@
 #pragma once
-// What must happen when the process is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT: the
-// terminal handed back, an unfinished TODAY.BIR removed. After the cleanups the signal
-// has its default action, so the process ends as the signal asks.
+// What must happen when a signal ends the process (SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+// SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR and the real-time
+// signals): the terminal handed back, an unfinished TODAY.BIR removed, and one line on
+// standard error. After the cleanups the signal has its default action, so the process
+// ends as the signal asks; once TODAY.BIR is in place it ends with status 0 instead.
+// The fault signals keep their default actions.
+
+#include <signal.h>
 
 #include <string>
 
 namespace natalgen::dos {
 
-// Adds an async-signal-safe cleanup and, the first time, takes the ending signals (those
-// already ignored, as under nohup, stay ignored). Cleanups run in the order added.
+// Takes the ending signals, those already ignored (as under nohup) left ignored. Done by
+// the first call of the routines below as well.
+void TakeEndingSignals();
+
+// Adds an async-signal-safe cleanup. Cleanups run in the order added.
 void OnEndingSignal(void (*cleanup)());
 
 // The file to remove if an ending signal comes; an empty path forgets it.
 void RemoveFileOnEndingSignal(const std::string& host_path);
 
-// Installs handler for the signal, with the ending signals and SIGTSTP held while it runs.
+// From now on an ending signal ends the process with status 0, saying that TODAY.BIR was
+// written. Call it with the ending signals held, together with what put the list in place.
+void ListWrittenOnEndingSignal();
+
+// Installs handler for the signal, with the ending signals, SIGTSTP and SIGTTOU held while
+// it runs (so that a handler may still write to a terminal that stops background writers).
 void TakeSignal(int signal_number, void (*handler)(int));
 
 // Gives the signal its default action now (async-signal-safe): the process ends or stops.
 void DefaultActionNow(int signal_number);
+
+// Blocks the ending signals for its lifetime, while what a handler reads changes.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace natalgen::dos

@@ -125,14 +125,9 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
   // Never past the caller's storage, whatever count it asks for.
   std::size_t wanted =
       std::min(Buffer.size(), static_cast<std::size_t>(std::max(TransferCount, 0)));
-  // One positioned read per call: the handle keeps its own position, so a read at the
-  // current position needs no seek either.
-  ssize_t got;
-  do {
-    got = pread(open_file->descriptor, Buffer.data(), wanted, open_file->position);
-    // A pipe or a device has no position: it is read as it comes.
-    if (got < 0 && errno == ESPIPE) got = read(open_file->descriptor, Buffer.data(), wanted);
-  } while (got < 0 && errno == EINTR);
+  // The handle keeps its own position, so a read at the current position needs no seek.
+  const ssize_t got = ReadThrough(open_file->descriptor, open_file->ahead, Buffer.data(), wanted,
+                                  open_file->position);
   if (got < 0) {
     ECode = ECodeOfErrno();
     return;
@@ -156,6 +151,7 @@ void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t&
   }
   FileSize = size;
   open_file->position = 0;
+  ForgetReadAhead(open_file->ahead);
   ECode = 0;
 }
 

@@ -22,7 +22,7 @@ std::optional<std::uint16_t> AddHandle(int descriptor) {
   while (index < table.size() && table[index].descriptor >= 0) ++index;
   if (index + kFirstHandle > UINT16_MAX) return std::nullopt;
   if (index == table.size()) table.emplace_back();
-  table[index] = OpenFile{descriptor, 0};
+  table[index] = OpenFile{descriptor, 0, {}};
   return static_cast<std::uint16_t>(index + kFirstHandle);
 }
 

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/posix/read_ahead.h"
+
 namespace natalgen::dos {
 
-// What a handle stands for: the descriptor, and the file position that reads at the
-// current position go on from (kept here, so that every read is one positioned read).
+// What a handle stands for: the descriptor, the file position that reads at the current
+// position go on from (kept here, so that a read needs no seek), and its read-ahead.
 struct OpenFile {
   int descriptor = -1;
   std::int64_t position = 0;
+  ReadAhead ahead;
 };
 
 // A new handle for the descriptor, positioned at the start; none when the 16-bit handles

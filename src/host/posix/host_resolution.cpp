@@ -21,14 +21,17 @@ namespace {
 
 std::optional<PathComponents> DriveRoot(int drive) {
   if (drive < 0 || drive >= 26) return std::nullopt;
-  const std::optional<std::string>& directory = ActiveDriveMap().directories[drive];
+  const std::optional<std::string>& directory =
+      ActiveDriveMap().directories[static_cast<std::size_t>(drive)];
   if (!directory) return std::nullopt;
   return ParseHostPath(*directory).components;
 }
 
 DriveRoots RealDriveRoots() {
   DriveRoots roots;
-  for (int drive = 0; drive < 26; ++drive) roots[drive] = RealDriveRoot(drive);
+  for (std::size_t drive = 0; drive < roots.size(); ++drive) {
+    roots[drive] = RealDriveRoot(static_cast<int>(drive));
+  }
   return roots;
 }
 
@@ -101,7 +104,9 @@ std::optional<PathComponents> StartOf(const PathParts& parts) {
 // (the drive's directory as mapped or with its links followed), never above.
 std::size_t ClimbRoom(const PathComponents& start) {
   DriveRoots mapped;
-  for (int drive = 0; drive < 26; ++drive) mapped[drive] = DriveRoot(drive);
+  for (std::size_t drive = 0; drive < mapped.size(); ++drive) {
+    mapped[drive] = DriveRoot(static_cast<int>(drive));
+  }
   std::size_t room = start.size();
   for (const auto& location : {LocateHostDirectory(start), LocateOnDrives(start, mapped)}) {
     if (location) room = std::min(room, location->rest.size());

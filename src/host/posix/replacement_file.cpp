@@ -102,13 +102,17 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
   }
 
   std::string pattern = DirectoryOf(target) + "/." + NameOf(target) + ".XXXXXX";
-  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) Fail("cannot create", shown, errno);
-  fd_ = fd;
+  {
+    // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary file,
+    // not even one that a signal finds just made.
+    EndingSignalsHeld held;
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) Fail("cannot create", shown, errno);
+    RemoveFileOnEndingSignal(pattern);
+    fd_ = fd;
+  }
   target_host_path_ = target;
   temporary_host_path_ = pattern;
-  // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary file.
-  RemoveFileOnEndingSignal(temporary_host_path_);
   pending_.clear();
 }
 
@@ -133,10 +137,14 @@ void ReplacementFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) Fail("cannot write", target_host_path_, errno);
-  if (rename(temporary_host_path_.c_str(), target_host_path_.c_str()) != 0) {
-    Fail("cannot replace", target_host_path_, errno);
+  {
+    // An ending signal comes before the list is in place or after it, never between.
+    EndingSignalsHeld held;
+    if (rename(temporary_host_path_.c_str(), target_host_path_.c_str()) != 0) {
+      Fail("cannot replace", target_host_path_, errno);
+    }
+    ListWrittenOnEndingSignal();
   }
-  RemoveFileOnEndingSignal("");
   temporary_host_path_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "host/posix/fault_injection.h"
@@ -203,6 +204,57 @@ TEST_F(FileServicesTest, ReadsAtAPositionAndAtTheCurrentPosition) {
     EXPECT_EQ(count_, step.transferred) << step.position;
     EXPECT_EQ(words_.ecode, 0);
   }
+}
+
+// Records of 1,000 bytes read one after the other, each at its position, as the record
+// loop reads them: every byte arrives, across the blocks that the reads are served from.
+TEST_F(FileServicesTest, SequentialReadsDeliverEveryRecordOfALargeFile) {
+  constexpr int kRecords = 300;
+  constexpr std::int32_t kLength = 1000;
+  std::string file;
+  for (int r = 0; r < kRecords; ++r) {
+    for (int i = 0; i < kLength; ++i) file += static_cast<char>('A' + (r * 7 + i) % 26);
+  }
+  Make("ALLUSERS.DAT", file);
+  ASSERT_EQ(Open("ALLUSERS.DAT"), 0);
+  for (int r = 1; r < kRecords; ++r) {
+    const std::string got = Read(kLength, std::int64_t{r} * kLength, kLength);
+    ASSERT_EQ(count_, kLength) << "record " << r;
+    ASSERT_EQ(got, file.substr(static_cast<std::size_t>(r) * kLength, kLength)) << "record " << r;
+  }
+  EXPECT_EQ(Read(kLength, std::int64_t{kRecords} * kLength, kLength), std::string(kLength, '.'));
+  EXPECT_EQ(count_, 0);
+}
+
+// A read that runs past what was read ahead goes to the file again, so records that the
+// board appends while the file is read are read as well.
+TEST_F(FileServicesTest, BytesAppendedWhileReadInSequenceAreRead) {
+  Make("ALLUSERS.DAT", std::string(100, 'h') + std::string(100, 'a') + std::string(60, 'b'));
+  ASSERT_EQ(Open("ALLUSERS.DAT"), 0);
+  EXPECT_EQ(Read(100, 100, 100), std::string(100, 'a'));
+  EXPECT_EQ(Read(100, 200, 100), std::string(60, 'b') + std::string(40, '.'));
+  EXPECT_EQ(count_, 60);
+  {
+    std::ofstream append(Under("ALLUSERS.DAT"), std::ios::binary | std::ios::app);
+    append << std::string(40, 'b') << std::string(100, 'c');
+  }
+  EXPECT_EQ(Read(100, 200, 100), std::string(100, 'b'));
+  EXPECT_EQ(Read(100, 300, 100), std::string(100, 'c'));
+  EXPECT_EQ(count_, 100);
+}
+
+// After a rewind the file is looked at afresh: a file cut short since is read as it is now.
+TEST_F(FileServicesTest, AfterARewindReadsSeeTheFileAsItIsNow) {
+  Make("ALLUSERS.DAT", std::string(300, 'x'));
+  ASSERT_EQ(Open("ALLUSERS.DAT"), 0);
+  Read(50, 50, 50);
+  Read(50, 100, 50);
+  ASSERT_EQ(truncate(Under("ALLUSERS.DAT").c_str(), 160), 0);
+  std::int64_t size = -1;
+  FileRewind(words_.handle, size, words_.ecode);
+  EXPECT_EQ(size, 160);
+  EXPECT_EQ(Read(50, 150, 50), std::string(10, 'x') + std::string(40, '.'));
+  EXPECT_EQ(count_, 10);
 }
 
 TEST_F(FileServicesTest, ReadNeverWritesPastTheBuffer) {

@@ -192,7 +192,7 @@ bool LineAtATime(const termios& modes) {
 
 TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) {
   Child child = Child::InTerminal([] {
-    UseEnvironment("xterm", "C.UTF-8", "");
+    UseEnvironment("xterm-256color", "C.UTF-8", "");
     ProgramState s;
     DrawScreen(s, "Strike a key");
     s.WaitSeconds = 20;
@@ -219,6 +219,36 @@ TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) 
       << "plain colours, the cursor shown below the frame";
 }
 
+// The colours come from the terminal's terminfo description: 256 (or 16) colours take
+// the light ones as they are, 8 take them as bold base colours, none gives monochrome.
+TEST(TerminalConsole, DrawsWithTheColoursOfTheTerminalsDescription) {
+  struct Case {
+    const char* term;
+    std::string frame;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"xterm-256color", "\x1b[0;96;44m║", "\x1b[0;93;44mColours"},
+           Case{"linux", "\x1b[0;1;36;44m║", "\x1b[0;1;33;44mColours"},
+           Case{"xterm", "\x1b[0;1;36;44m║", "\x1b[0;1;33;44mColours"},
+           Case{"vt100", "\x1b[0m║", "\x1b[0;1mColours"},
+       }) {
+    Child child = Child::InTerminal([&] {
+      UseEnvironment(c.term, "C.UTF-8", nullptr);
+      ProgramState s;
+      DrawScreen(s, "Colours");
+      EndChild(s);
+    });
+    child.Wait();
+    const std::string& sent = child.Sent();
+    EXPECT_NE(sent.find(c.frame), std::string::npos) << c.term << " frame\n" << sent;
+    EXPECT_NE(sent.find(c.text), std::string::npos) << c.term << " text\n" << sent;
+    if (c.term != std::string("xterm-256color")) {
+      EXPECT_EQ(sent.find("\x1b[0;9"), std::string::npos) << c.term << ": a light colour code";
+    }
+  }
+}
+
 TEST(TerminalConsole, NoColorGivesMonochromeAndTheCLocaleAsciiFrame) {
   Child child = Child::InTerminal([] {
     UseEnvironment("xterm", "C", "1");
@@ -236,7 +266,8 @@ TEST(TerminalConsole, NoColorGivesMonochromeAndTheCLocaleAsciiFrame) {
 }
 
 TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const auto& [signal_number, name] :
+       {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
     Child child = Child::InTerminal([] {
       UseEnvironment("xterm", "C.UTF-8", nullptr);
       ProgramState s;
@@ -251,8 +282,10 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
     const int status = child.Wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
     EXPECT_TRUE(LineAtATime(child.Modes())) << signal_number;
-    EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25h"))
-        << "plain colours, the cursor shown on a new line below the frame";
+    EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25hnatalgen: ended by " +
+                                       std::string(name) + "; TODAY.BIR left as it was\r\n"))
+        << "plain colours, the cursor shown on a new line below the frame, then the line that "
+           "says why";
   }
 }
 
