@@ -33,7 +33,11 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
 
   // An answer to --help on a closed standard output still fails as it should; a run's
   // files must never take the place of a closed standard descriptor.
-  host.open_closed_standard_descriptors();
+  // The dry run's report has nowhere to go then.
+  if (host.open_closed_standard_descriptors() && options.check) {
+    SayOnStandardError("cannot write the report to standard output: it is closed");
+    return kStatusErrorTrap;
+  }
 
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
