@@ -4,6 +4,7 @@
 // then, and whenever the writing is abandoned, the target stays byte for byte as it was.
 
 #include <string>
+#include <string_view>
 
 namespace natalgen::dos {
 
@@ -20,8 +21,8 @@ class ReplacementFile {
   void Begin(const std::string& dosPath, const std::string& spelling = {});
   bool IsOpen() const { return fd_ >= 0; }
 
-  // Writes the line followed by CR LF. Throws TextFileError.
-  void WriteLine(const std::string& line);
+  // Writes whole lines, each already ended by CR LF. Throws TextFileError.
+  void WriteLines(std::string_view lines);
 
   // Writes out what is held, flushes the file to disk, closes it and renames it over the
   // target. Throws TextFileError; the target is then untouched.

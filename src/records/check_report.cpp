@@ -136,7 +136,7 @@ void ReportRecord(ProgramState& s) {
             << "\" ";
   if (s.LeftOutBy == RecordRule::kListed) {
     std::string line;
-    BuildBirthdayLine(s, line);
+    AppendBirthdayLine(s, line);
     std::cout << "listed: " << ScreenText(line, s.ReportInUtf8) << '\n';
   } else {
     std::cout << "left out: " << RuleText(s) << '\n';

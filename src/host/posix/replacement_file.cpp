@@ -116,9 +116,8 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
   pending_.clear();
 }
 
-void ReplacementFile::WriteLine(const std::string& line) {
-  pending_ += line;
-  pending_ += "\r\n";
+void ReplacementFile::WriteLines(std::string_view lines) {
+  pending_ += lines;
   if (pending_.size() >= kWriteBlock) WriteAll(fd_, pending_, target_host_path_);
 }
 
