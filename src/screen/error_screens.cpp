@@ -1,8 +1,7 @@
 #include "screen/error_screens.h"
 
-#include <ctime>
-
 #include "dos/dos_errors.h"
+#include "dos/host_clock.h"
 #include "dos/host_paths.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
@@ -31,11 +30,9 @@ void ShowOnRow(ProgramState& s, int row, const std::string& text) {
   ShowMessageLine(s);
 }
 
-std::string LogTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  char text[32];
-  std::strftime(text, sizeof text, "%H:%M:%S on %m-%d-%Y", std::localtime(&now));
-  return text;
+// Two digits, or more for a number that needs them.
+std::string TwoDigits(int number) {
+  return number < 10 && number >= 0 ? "0" + std::to_string(number) : std::to_string(number);
 }
 
 void AppendLogEntry(ProgramState& s) {
@@ -43,7 +40,7 @@ void AppendLogEntry(ProgramState& s) {
   s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
   s.ErrorLogFile.WriteLine("");
   s.ErrorLogFile.WriteLine(rule);
-  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp());
+  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()));
   s.ErrorLogFile.WriteLine(s.ErrorText);
   s.ErrorLogFile.WriteLine(rule);
   s.ErrorLogFile.Close();
@@ -126,6 +123,14 @@ void AppendLogEntry(ProgramState& s) {
   s.ExitReason =
       failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " + std::to_string(s.ECode) + ")";
   ReportECodeError(s);
+}
+
+std::string LogTimeStamp(std::int64_t seconds) {
+  dos::LocalDateTime local;
+  if (!dos::LocalDateTimeAt(seconds, local)) return "--:--:-- on ----------";
+  return TwoDigits(local.hour) + ":" + TwoDigits(local.minute) + ":" + TwoDigits(local.second) +
+         " on " + TwoDigits(local.month) + "-" + TwoDigits(local.day) + "-" +
+         std::to_string(local.year);
 }
 
 std::string NameWithHostPath(const std::string& dosPath) {

@@ -33,7 +33,8 @@ uid_t UnprivilegedUser() {
   return nobody != nullptr ? nobody->pw_uid : 65534;
 }
 
-ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
+ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
+    : time_limit_(options.time_limit) {
   std::string pattern = (fs::temp_directory_path() / "natalgen-output-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   output_dir_ = pattern;
@@ -178,8 +179,21 @@ ChildEnd ChildRun::Wait() {
   if (!end_) {
     Continue();
     int status = 0;
-    waitpid(pid_, &status, 0);
     ChildEnd end;
+    if (time_limit_.count() > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + time_limit_;
+      while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          end.timed_out = true;
+          kill(pid_, SIGKILL);
+          waitpid(pid_, &status, 0);
+          break;
+        }
+        usleep(2000);
+      }
+    } else {
+      waitpid(pid_, &status, 0);
+    }
     end.signalled = WIFSIGNALED(status);
     if (end.signalled)
       end.signal = WTERMSIG(status);
