@@ -1,9 +1,12 @@
 #include "run/installation_discovery.h"
 
+#include "dos/dos_errors.h"
 #include "dos/file_services.h"
+#include "dos/host_paths.h"
 #include "records/user_file.h"
 #include "run/advice_screens.h"
 #include "run/directory_search.h"
+#include "run/plain_text.h"
 #include "screen/error_screens.h"
 
 namespace natalgen {
@@ -80,6 +83,30 @@ void ReadMakewild(ProgramState& s) {
   s.FileHandle = 0;
 }
 
+// Neither tried nor USERFILE.DAT was found: the reason, told apart from a file that is not
+// there when the current directory cannot be read (a name longer than the host allows) or
+// MAKEWILD.DAT names a drive that is not mapped.
+std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
+  AskCurrentDirectory(s);
+  if (s.ECode == dos::ECodeOf(dos::kPathNotFound)) {
+    return "the current directory could not be read (its name may be longer than the system "
+           "allows), so neither " +
+           tried + " nor " + s.UserFilePath + " could be looked for";
+  }
+  const std::string neither =
+      "neither " + NameWithHostPath(tried) + " nor " + NameWithHostPath(s.UserFilePath) + " exists";
+  const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
+  if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither;
+  std::string letter = tried.substr(0, 1);
+  MakeCapitals(letter);
+  std::string folder = letter;
+  folder[0] = static_cast<char>(folder[0] | 0x20);
+  return NameWithHostPath(s.MakewildPath) + " names " + tried + ", but drive " + letter +
+         ": is not mapped: add it to NATALGEN_DRIVES, for example NATALGEN_DRIVES='C=/srv/dos/c;" +
+         letter + "=/srv/dos/" + folder + "'; and " + NameWithHostPath(s.UserFilePath) +
+         " does not exist";
+}
+
 }  // namespace
 
 void FindMakewild(ProgramState& s) {
@@ -98,8 +125,7 @@ void ChooseUserFile(ProgramState& s) {
   s.UserFileVersion = 2;
   CountMatchingFiles(s, s.UserFilePath);
   if (s.FoundCount != 0) return;
-  s.ExitReason = "no user file: neither " + NameWithHostPath(tried) + " nor " +
-                 NameWithHostPath(s.UserFilePath) + " exists";
+  s.ExitReason = "no user file: " + WhyNoUserFile(s, tried);
   MissingUserFileScreen(s);
 }
 

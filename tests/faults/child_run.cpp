@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,17 @@ namespace {
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// chdir, also to a directory whose name is longer than the host takes in one call: one
+// component at a time.
+bool ChangeDirectory(const fs::path& directory) {
+  if (chdir(directory.c_str()) == 0) return true;
+  if (errno != ENAMETOOLONG || chdir("/") != 0) return false;
+  for (const fs::path& component : directory.relative_path()) {
+    if (chdir(component.c_str()) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -100,7 +112,7 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (chdir(options.directory.c_str()) != 0) _exit(127);
+    if (!ChangeDirectory(options.directory)) _exit(127);
     if (user != static_cast<uid_t>(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
     std::vector<char*> argv;
     for (auto& a : argv_text) argv.push_back(a.data());

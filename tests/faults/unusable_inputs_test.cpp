@@ -1,10 +1,14 @@
 // Inputs that are not files a board keeps: a device, a pipe, a huge configuration. Each
 // fails at once, before anything is read for long, and leaves TODAY.BIR as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +83,42 @@ INSTANTIATE_TEST_SUITE_P(
                                     "NATALGEN.CFG): it is 70016 bytes long, more than the 65536 a "
                                     "configuration file may have"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// A current directory whose name is longer than the host's PATH_MAX cannot be read: the run
+// says so, instead of saying that the user file in it does not exist.
+TEST(LongCurrentDirectory, IsSaidToBeUnreadable) {
+  FaultBoard board(5);
+  struct RemoveDeep {
+    fs::path top;
+    ~RemoveDeep() { EXPECT_EQ(std::system(("rm -rf '" + top.string() + "'").c_str()), 0); }
+  } remove_deep{board.root() / std::string(250, 'a')};
+  fs::path deep = board.root();
+  // Made one level at a time from the one above, as no name this long is taken whole.
+  int above = open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < 18; ++level) {
+    const std::string part(250, static_cast<char>('a' + level));
+    ASSERT_EQ(mkdirat(above, part.c_str(), 0755), 0);
+    const int below = openat(above, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(above);
+    above = below;
+    deep /= part;
+  }
+  close(above);
+  ASSERT_GT(deep.string().size(), static_cast<std::size_t>(PATH_MAX));
+
+  ChildOptions options = board.Options();
+  options.directory = deep;
+  options.arguments = {board.out().string() + "/"};
+  options.time_limit = std::chrono::seconds(10);
+  ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
+  ASSERT_FALSE(end.timed_out);
+  EXPECT_EQ(end.code, 66) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("natalgen: no user file: the current directory could not be "
+                                    "read"),
+            std::string::npos)
+      << end.standard_error;
+  EXPECT_EQ(ReadBytes(board.out() / "TODAY.BIR"), kEarlierList);
+}
 
 }  // namespace
 }  // namespace natalgen::testing
