@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace natalgen::dos {
 
@@ -49,6 +50,9 @@ class TextFile {
   bool ReadLine(std::string& line);
   // Writes the line followed by CR LF.
   void WriteLine(const std::string& line);
+  // Writes the lines, each followed by CR LF, in one write: other runs appending to the
+  // same file never come between them.
+  void WriteLines(const std::vector<std::string>& lines);
   void Close();
 
  private:

@@ -21,6 +21,7 @@ void TextScreen::Reset(int rows) {
   cursor_column_ = 1;
   foreground_ = 7;
   background_ = 0;
+  pending_count_ = 0;
   ++version_;
 }
 
@@ -35,6 +36,7 @@ void TextScreen::LiftWindow() { SetWindow(1, rows_); }
 
 void TextScreen::ClearWindow() {
   if (rows_ == 0) return;
+  Settle();
   Blank(IndexOf(window_top_, 1),
         static_cast<std::size_t>(window_bottom_ - window_top_ + 1) * kColumns);
   cursor_row_ = window_top_;
@@ -58,6 +60,7 @@ void TextScreen::SetColours(int foreground, int background) {
 
 void TextScreen::Write(std::string_view text) {
   if (rows_ == 0 || text.empty()) return;
+  Settle();
   while (!text.empty()) {
     if (cursor_column_ > kColumns) LineBreak();
     // The part that fits on the cursor's row.
@@ -84,7 +87,70 @@ void TextScreen::LineBreak() {
   }
 }
 
+void TextScreen::WriteField(int row, int column, int last_column, std::string_view text,
+                            std::size_t blanks) {
+  MoveTo(row, column);
+  if (rows_ == 0) return;
+  const int last = std::min(last_column, kColumns);
+  const std::size_t room = static_cast<std::size_t>(std::max(0, last - cursor_column_ + 1));
+  text = text.substr(0, std::min(text.size(), room));
+  const std::size_t fill = std::min(blanks, room - text.size());
+  const std::size_t count = text.size() + fill;
+  if (count == 0) return;
+
+  PendingField* field = nullptr;
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    PendingField& pending = pending_[i];
+    if (pending.row != cursor_row_) continue;
+    // Another field on the row, or other colours: what was written first goes first.
+    if (pending.column == cursor_column_ && pending.foreground == foreground_ &&
+        pending.background == background_) {
+      field = &pending;
+    } else {
+      Settle();
+    }
+    break;
+  }
+  if (field == nullptr) {
+    if (pending_count_ == pending_.size()) Settle();
+    field = &pending_[pending_count_++];
+    field->row = cursor_row_;
+    field->column = cursor_column_;
+    field->foreground = static_cast<std::uint8_t>(foreground_);
+    field->background = static_cast<std::uint8_t>(background_);
+    field->extent = 0;
+  }
+  std::memcpy(field->glyphs.data(), text.data(), text.size());
+  std::memset(field->glyphs.data() + text.size(), ' ', fill);
+  field->extent = std::max(field->extent, count);
+  cursor_column_ += static_cast<int>(count);
+  ++version_;
+}
+
+void TextScreen::Settle() {
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    const PendingField& field = pending_[i];
+    const std::size_t index = IndexOf(field.row, field.column);
+    std::memcpy(glyphs_.data() + index, field.glyphs.data(), field.extent);
+    std::memset(foregrounds_.data() + index, field.foreground, field.extent);
+    std::memset(backgrounds_.data() + index, field.background, field.extent);
+  }
+  pending_count_ = 0;
+}
+
+const TextScreen::PendingField* TextScreen::PendingAt(int row, int column) const {
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    const PendingField& field = pending_[i];
+    if (field.row == row && column >= field.column &&
+        static_cast<std::size_t>(column - field.column) < field.extent) {
+      return &field;
+    }
+  }
+  return nullptr;
+}
+
 void TextScreen::ScrollWindow() {
+  Settle();
   const std::size_t top = IndexOf(window_top_, 1);
   const std::size_t moved = static_cast<std::size_t>(window_bottom_ - window_top_) * kColumns;
   for (std::vector<std::uint8_t>* plane : {&glyphs_, &foregrounds_, &backgrounds_}) {
@@ -95,6 +161,10 @@ void TextScreen::ScrollWindow() {
 }
 
 Cell TextScreen::At(int row, int column) const {
+  if (const PendingField* field = PendingAt(row, column)) {
+    return Cell{field->glyphs[static_cast<std::size_t>(column - field->column)], field->foreground,
+                field->background};
+  }
   const std::size_t index = IndexOf(row, column);
   return Cell{glyphs_[index], foregrounds_[index], backgrounds_[index]};
 }
@@ -111,7 +181,15 @@ void TextScreen::Blank(std::size_t index, std::size_t count) {
 
 std::string TextScreen::RowGlyphs(int row) const {
   const auto* start = glyphs_.data() + IndexOf(row, 1);
-  return std::string(reinterpret_cast<const char*>(start), kColumns);
+  std::string glyphs(reinterpret_cast<const char*>(start), kColumns);
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    const PendingField& field = pending_[i];
+    if (field.row == row) {
+      glyphs.replace(static_cast<std::size_t>(field.column - 1), field.extent,
+                     reinterpret_cast<const char*>(field.glyphs.data()), field.extent);
+    }
+  }
+  return glyphs;
 }
 
 }  // namespace natalgen::dos

@@ -5,6 +5,7 @@
 // A console host shows the model to the person; tests read it directly. Until the first
 // Reset the screen has no rows and ignores what is written to it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ class TextScreen {
   void Write(std::string_view text);
   // Cursor to column 1 of the next row; on the window's last row the window scrolls up.
   void LineBreak();
+  // What MoveTo(row, column) and writing text and then `blanks` blanks do, but nothing
+  // past last_column (at most 80). Made for a field rewritten far more often than the
+  // screen is looked at, such as a progress display: the rewrites of the same field are
+  // gathered apart from the cells, and every reading of the screen sees them as written.
+  void WriteField(int row, int column, int last_column, std::string_view text, std::size_t blanks);
 
   Cell At(int row, int column) const;
   // The glyphs of one row, 80 bytes.
@@ -64,6 +70,20 @@ class TextScreen {
   // Blanks count cells from index in the current colours.
   void Blank(std::size_t index, std::size_t count);
 
+  // The cells of one field's rewrites since the field was last put into the planes.
+  struct PendingField {
+    int row = 0;
+    int column = 0;
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    std::size_t extent = 0;  // cells from column that the rewrites reached
+    std::array<std::uint8_t, kColumns> glyphs{};
+  };
+  // Puts the pending fields into the planes, before anything else changes them.
+  void Settle();
+  // The pending field that holds a cell; nullptr when the planes hold it.
+  const PendingField* PendingAt(int row, int column) const;
+
   int rows_ = 0;
   int window_top_ = 1;
   int window_bottom_ = 0;
@@ -77,6 +97,8 @@ class TextScreen {
   std::vector<std::uint8_t> foregrounds_;
   std::vector<std::uint8_t> backgrounds_;
   std::uint64_t version_ = 0;
+  std::array<PendingField, 8> pending_{};
+  std::size_t pending_count_ = 0;
 };
 
 }  // namespace natalgen::dos

@@ -1,6 +1,5 @@
 #include "records/birthday_list.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "run/exit_status.h"
@@ -13,15 +12,15 @@ namespace natalgen {
 namespace {
 
 constexpr std::int16_t kBatchLines = 499;
+// Room for a batch of lines of ordinary length, so that the batch seldom has to grow.
+constexpr std::size_t kBatchBytes = 32 * 1024;
 
 // A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
 // list early for a DOS reader; such a byte is written as a blank.
-void BlankLineBreaks(std::string& line, std::size_t from) {
-  for (const char breaking : {'\r', '\n', '\x1a'}) {
-    for (std::size_t at = line.find(breaking, from); at != std::string::npos;
-         at = line.find(breaking, at + 1)) {
-      line[at] = ' ';
-    }
+void BlankLineBreaks(std::string& lines, std::size_t from) {
+  for (std::size_t at = from; at < lines.size(); ++at) {
+    const char c = lines[at];
+    if (c == '\r' || c == '\n' || c == '\x1a') lines[at] = ' ';
   }
 }
 
@@ -29,33 +28,27 @@ void BlankLineBreaks(std::string& line, std::size_t from) {
 
 void OpenBirthdayList(ProgramState& s) {
   s.LineIndex = 1;
+  s.BirthdayLines.clear();
+  s.BirthdayLines.reserve(kBatchBytes);
   s.BirthdayFile.Begin(s.OutputFilePath, s.OutputFilePathAsTyped);
 }
 
 void AddBirthdayLine(ProgramState& s) {
-  // Built in the entry's own storage, which an emptied entry keeps for the next batch,
-  // piece by piece into its final length.
-  constexpr std::string_view kFrom = ", from ";
+  // Appended to the batch in place, which keeps its storage from one batch to the next.
   const std::string_view date = s.BirthdayText;  // MM/DD/YY
-  const std::string_view month = date.substr(0, 2);
-  const std::string_view day = date.substr(3, 2);
-  const std::string_view year = date.substr(6, 2);
-  const std::size_t fields =
-      1 + month.size() + day.size() + s.BirthdayCentury.size() + year.size() + 1;
-  std::string& line = s.BirthdayLines[static_cast<std::size_t>(s.LineIndex)];
-  line.resize(fields + s.UserName.size() + kFrom.size() + s.UserTown.size());
-  char* out = line.data();
-  auto put = [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
-  put("B");
-  put(month);
-  put(day);
-  put(s.BirthdayCentury);
-  put(year);
-  put(" ");
-  put(s.UserName);
-  put(kFrom);
-  put(s.UserTown);
-  BlankLineBreaks(line, fields);
+  std::string& lines = s.BirthdayLines;
+  lines += 'B';
+  lines += date.substr(0, 2);
+  lines += date.substr(3, 2);
+  lines += s.BirthdayCentury;
+  lines += date.substr(6, 2);
+  lines += ' ';
+  const std::size_t texts = lines.size();
+  lines += s.UserName;
+  lines += ", from ";
+  lines += s.UserTown;
+  BlankLineBreaks(lines, texts);
+  lines += "\r\n";
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);
@@ -64,12 +57,8 @@ void AddBirthdayLine(ProgramState& s) {
 }
 
 void FlushBirthdayLines(ProgramState& s) {
-  for (std::size_t i = 1; i < s.BirthdayLines.size(); ++i) {
-    std::string& line = s.BirthdayLines[i];
-    if (line.empty()) continue;
-    s.BirthdayFile.WriteLine(line);
-    line.clear();
-  }
+  s.BirthdayFile.WriteLines(s.BirthdayLines);
+  s.BirthdayLines.clear();
 }
 
 [[noreturn]] void FinishBirthdayList(ProgramState& s) {

@@ -1,6 +1,7 @@
 #include "records/progress_display.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace natalgen {
@@ -18,35 +19,28 @@ constexpr int kTownRow = 14;
 constexpr int kAliasRow = 16;
 constexpr int kBirthdayRow = 18;
 
-constexpr std::string_view kBlanks =
-    "                                                                                ";
-
-// Writes text and then padding blanks at the cursor, as far as the frame's inside edge.
-void WriteInside(ProgramState& s, std::string_view text, std::int64_t padding) {
-  std::size_t room =
-      static_cast<std::size_t>(std::max(0, kInsideEdge - s.Screen.CursorColumn() + 1));
-  text = text.substr(0, std::min(text.size(), room));
-  s.Screen.Write(text);
-  room -= text.size();
-  const std::size_t blanks = static_cast<std::size_t>(std::max<std::int64_t>(padding, 0));
-  s.Screen.Write(kBlanks.substr(0, std::min(blanks, room)));
+// Writes text at the cursor, cut at the frame's inside edge.
+void WriteInside(ProgramState& s, std::string_view text) {
+  const int room = std::max(0, kInsideEdge - s.Screen.CursorColumn() + 1);
+  s.Screen.Write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
+// A value is rewritten for every record, so it goes in as a field of the screen.
 void ShowValue(ProgramState& s, int row, std::string_view text, std::int64_t padding) {
-  s.Screen.MoveTo(row, kValueColumn);
-  WriteInside(s, text, padding);
+  s.Screen.WriteField(row, kValueColumn, kInsideEdge, text,
+                      static_cast<std::size_t>(std::max<std::int64_t>(padding, 0)));
 }
 
 void ShowLabel(ProgramState& s, int row, std::string_view label) {
   s.Screen.MoveTo(row, kLabelColumn);
-  WriteInside(s, label, 0);
+  WriteInside(s, label);
 }
 
 }  // namespace
 
 void ShowProgressLabels(ProgramState& s) {
   ShowLabel(s, kFileRow, "Reading data from ");
-  WriteInside(s, s.UserFilePath, 0);
+  WriteInside(s, s.UserFilePath);
   ShowLabel(s, kRecordRow, "Record No: ");
   ShowLabel(s, kNameRow, "User name: ");
   ShowLabel(s, kTownRow, " Location: ");
@@ -55,11 +49,17 @@ void ShowProgressLabels(ProgramState& s) {
 }
 
 std::string RecordNumberText(std::int64_t number) {
-  std::string text = std::to_string(number);
-  for (std::ptrdiff_t at = std::ssize(text) - 3; at > 0; at -= 3)
-    text.insert(static_cast<std::size_t>(at), 1, ',');
-  if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
-  return text;
+  // Digits from the right, a comma before every third; formatted once a record.
+  char text[32];
+  char* start = std::end(text);
+  std::uint64_t rest = static_cast<std::uint64_t>(std::max<std::int64_t>(number, 0));
+  for (int digits = 0; digits == 0 || rest > 0; ++digits) {
+    if (digits > 0 && digits % 3 == 0) *--start = ',';
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  while (std::end(text) - start < 6) *--start = ' ';
+  return std::string(start, std::end(text));
 }
 
 void ShowRecordNumber(ProgramState& s) {

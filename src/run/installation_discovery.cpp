@@ -1,12 +1,12 @@
 #include "run/installation_discovery.h"
 
+#include "dos/ascii_text.h"
 #include "dos/dos_errors.h"
 #include "dos/file_services.h"
 #include "dos/host_paths.h"
 #include "records/user_file.h"
 #include "run/advice_screens.h"
 #include "run/directory_search.h"
-#include "run/plain_text.h"
 #include "screen/error_screens.h"
 
 namespace natalgen {
@@ -97,10 +97,8 @@ std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
       "neither " + NameWithHostPath(tried) + " nor " + NameWithHostPath(s.UserFilePath) + " exists";
   const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
   if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither;
-  std::string letter = tried.substr(0, 1);
-  MakeCapitals(letter);
-  std::string folder = letter;
-  folder[0] = static_cast<char>(folder[0] | 0x20);
+  const std::string letter(1, dos::UpperAscii(tried[0]));
+  const std::string folder(1, dos::LowerAscii(tried[0]));
   return NameWithHostPath(s.MakewildPath) + " names " + tried + ", but drive " + letter +
          ": is not mapped: add it to NATALGEN_DRIVES, for example NATALGEN_DRIVES='C=/srv/dos/c;" +
          letter + "=/srv/dos/" + folder + "'; and " + NameWithHostPath(s.UserFilePath) +

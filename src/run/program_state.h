@@ -85,8 +85,8 @@ struct ProgramState {
   std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
 
   // Birthday list writer.
-  std::array<std::string, 501> BirthdayLines;  // entries 1..500
-  std::int16_t LineIndex = 0;
+  std::string BirthdayLines;   // the lines of the batch, each ended by CR LF
+  std::int16_t LineIndex = 0;  // the number the next line of the batch gets, 1..499
 
   // Screen.
   std::int16_t VideoRows = 0;

@@ -38,11 +38,11 @@ std::string TwoDigits(int number) {
 void AppendLogEntry(ProgramState& s) {
   const std::string rule(23, '-');
   s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
-  s.ErrorLogFile.WriteLine("");
-  s.ErrorLogFile.WriteLine(rule);
-  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()));
-  s.ErrorLogFile.WriteLine(s.ErrorText);
-  s.ErrorLogFile.WriteLine(rule);
+  // One write to a file opened for appending: entries of runs failing at the same moment
+  // stay whole.
+  s.ErrorLogFile.WriteLines({"", rule,
+                             "Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()),
+                             s.ErrorText, rule});
   s.ErrorLogFile.Close();
 }
 

@@ -78,22 +78,42 @@ TEST_P(InstructionScreenInTerminal, ColourTerminalShowsLightCyanFrameAndYellowTe
   EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 14, 1))
       << "instruction text";
   EXPECT_EQ(screen.ColoursAt(20, 40).background, 1) << "the inside of the frame is blue";
+  EXPECT_FALSE(screen.ColoursAt(1, 1).bold)
+      << "a terminal of 256 colours shows light cyan as it is";
 }
 
-TEST_P(InstructionScreenInTerminal, NoColorShowsTheMonochromePairs) {
-  const EmulatedTerminal& screen = Start({{"NO_COLOR", "1"}}).Screen();
-  EXPECT_TRUE(ColoursAre(screen, 1, 1, 7, 0));
-  EXPECT_TRUE(ColoursAre(screen, 2, 13, 7, 0)) << "banner";
+// A light colour on a terminal of 8 colours: its base colour in bold, as curses does.
+TEST_P(InstructionScreenInTerminal, EightColourTerminalShowsTheLightColoursAsBold) {
+  PtySession& session = Start({{"TERM", "linux"}});
+  const EmulatedTerminal& screen = session.Screen();
+  EXPECT_TRUE(ColoursAre(screen, 1, 1, 11, 1));
+  EXPECT_TRUE(screen.ColoursAt(1, 1).bold) << "light cyan as bold cyan";
   const auto& line = kInstructions[0];
-  EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 15, 0))
-      << "instruction text";
-  for (int row = 1; row <= Rows(); ++row)
-    for (int column = 1; column <= 80; ++column) {
-      TerminalColours c = screen.ColoursAt(row, column);
-      ASSERT_TRUE(c.background == 0 && (c.foreground == 7 || c.foreground == 15))
-          << "a colour at row " << row << " column " << column << ": " << c.foreground << " on "
-          << c.background;
-    }
+  const int column = CentredColumn(line.text.size());
+  EXPECT_TRUE(ColoursAre(screen, line.row, column, 14, 1)) << "instruction text";
+  EXPECT_TRUE(screen.ColoursAt(line.row, column).bold) << "yellow as bold brown";
+  EXPECT_EQ(session.Transcript().find("\x1b[0;9"), std::string::npos) << "a light colour code";
+}
+
+// NO_COLOR, and a terminal whose description has no colours.
+TEST_P(InstructionScreenInTerminal, MonochromeShowsTheMonochromePairs) {
+  for (const std::map<std::string, std::string>& environment :
+       {std::map<std::string, std::string>{{"NO_COLOR", "1"}}, {{"TERM", "vt100"}}}) {
+    const std::string name = environment.begin()->first + "=" + environment.begin()->second;
+    const EmulatedTerminal& screen = Start(environment).Screen();
+    EXPECT_TRUE(ColoursAre(screen, 1, 1, 7, 0)) << name;
+    EXPECT_TRUE(ColoursAre(screen, 2, 13, 7, 0)) << name << ": banner";
+    const auto& line = kInstructions[0];
+    EXPECT_TRUE(ColoursAre(screen, line.row, CentredColumn(line.text.size()), 15, 0))
+        << name << ": instruction text";
+    for (int row = 1; row <= Rows(); ++row)
+      for (int column = 1; column <= 80; ++column) {
+        TerminalColours c = screen.ColoursAt(row, column);
+        ASSERT_TRUE(c.background == 0 && (c.foreground == 7 || c.foreground == 15))
+            << name << ": a colour at row " << row << " column " << column << ": " << c.foreground
+            << " on " << c.background;
+      }
+  }
 }
 
 TEST_P(InstructionScreenInTerminal, AKeyOneSecondIntoTheWaitEndsTheRunWithinThreeTenths) {
@@ -104,7 +124,7 @@ TEST_P(InstructionScreenInTerminal, AKeyOneSecondIntoTheWaitEndsTheRunWithinThre
   session.Send("x");
   auto end = session.WaitForExit(milliseconds(3000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(end->code, kInstructionStatus) << *end;
   EXPECT_LT(std::chrono::duration_cast<milliseconds>(end->at - sent).count(), 300);
 }
 
@@ -113,7 +133,7 @@ TEST_P(InstructionScreenInTerminal, ExitLeavesTheFrameOnTheScreenWithTheCursorBe
   session.Send("x");
   auto end = session.WaitForExit(milliseconds(5000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(end->code, kInstructionStatus) << *end;
   EmulatedTerminal& screen = session.Screen();
   EXPECT_FALSE(screen.AlternateScreen());
   // The line break below the frame's last row, and the line on standard error that says
@@ -152,7 +172,7 @@ TEST_P(InstructionScreenInTerminal, TerminalModesComeBackWhenASignalEndsTheWait)
     session.Signal(signal);
     auto end = session.WaitForExit(milliseconds(5000));
     ASSERT_TRUE(end.has_value());
-    EXPECT_TRUE(end->signalled) << "exit status " << end->code;
+    EXPECT_TRUE(end->signalled) << *end;
     EXPECT_EQ(end->signal, signal);
     EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore())) << "after signal " << signal;
   }
@@ -163,7 +183,7 @@ TEST_P(InstructionScreenInTerminal, AnArrowKeyEndsTheWaitAndIsTakenWhole) {
   session.Send("\x1b[A");
   auto end = session.WaitForExit(milliseconds(3000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(end->code, kInstructionStatus) << *end;
   EXPECT_EQ(session.UnreadInput(), 0) << "the rest of the key is left for the shell";
 }
 
@@ -206,7 +226,7 @@ TEST_P(InstructionScreenInTerminal, ADumbTerminalGetsPlainTextAtTheEndAndNoWait)
     const auto started = Clock::now();
     auto end = session.WaitForExit(milliseconds(5000));
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->code, kInstructionStatus);
+    EXPECT_EQ(end->code, kInstructionStatus) << *end;
     EXPECT_LT(std::chrono::duration_cast<milliseconds>(end->at - started).count(), 2000)
         << "TERM=" << term << ": nobody can read the screen, so nothing waits";
     EXPECT_EQ(session.Transcript().find('\x1b'), std::string::npos) << "TERM=" << term;

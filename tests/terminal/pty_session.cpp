@@ -52,12 +52,19 @@ namespace {
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const ProcessEnd& end) {
+  if (end.signalled) {
+    return out << "ended by signal " << end.signal << " (" << strsignal(end.signal) << ")";
+  }
+  return out << "exited with status " << end.code;
+}
+
 PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& options)
     : terminal_(options.rows, options.columns) {
   std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
   std::map<std::string, std::string> environment{
-      {"TERM", "xterm"}, {"LANG", "C.UTF-8"}, {"PATH", ""}};
+      {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"PATH", ""}};
   for (const auto& [key, value] : options.environment) environment[key] = value;
   std::vector<std::string> env_text;
   for (const auto& [key, value] : environment) env_text.push_back(key + "=" + value);

@@ -9,6 +9,7 @@
 
 #include "dos/console.h"
 #include "dos/host_clock.h"
+#include "host/posix/terminal_description.h"
 #include "host/posix/terminal_io.h"
 #include "host/posix/terminal_renderer.h"
 #include "host/posix/terminal_session.h"
@@ -36,15 +37,15 @@ long TicksToMilliseconds(int ticks) { return std::lround(ticks * 1000.0 / kTicks
 // Standard output is a terminal: the screen is drawn live, keys end the waits.
 class LiveTerminalConsole final : public Console {
  public:
-  LiveTerminalConsole(bool utf8, bool colour, bool linux_console)
-      : utf8_(utf8), colour_(colour), linux_console_(linux_console) {
+  LiveTerminalConsole(bool utf8, int colours, bool linux_console)
+      : utf8_(utf8), colours_(colours), linux_console_(linux_console) {
     int columns = 0;
     TerminalSize(rows_, columns);
     TakeTerminal();
   }
 
   int DisplayRows() override { return rows_; }
-  bool ColourDisplay() override { return colour_; }
+  bool ColourDisplay() override { return colours_ >= kFewestColours; }
   bool Attended() override { return true; }
 
   void Show(const TextScreen& screen, bool now) override {
@@ -117,7 +118,7 @@ class LiveTerminalConsole final : public Console {
   std::string Changes(const TextScreen& screen) {
     std::string out;
     if (screen.Rows() == 0) return out;
-    TerminalLook look{utf8_, colour_, 0, 0};
+    TerminalLook look{utf8_, colours_, 0, 0};
     VisibleSize(screen, look.rows, look.columns);
     if (!drawn_) {
       out += kHideCursor;
@@ -131,7 +132,7 @@ class LiveTerminalConsole final : public Console {
   }
 
   bool utf8_;
-  bool colour_;
+  int colours_;
   bool linux_console_;
   int rows_ = 0;
   TerminalPicture picture_;
@@ -163,8 +164,9 @@ void InstallTerminalConsole() {
   const char* term = std::getenv("TERM");
   const bool utf8 = LocaleUsesUtf8();
   if (StandardOutputIsTerminal() && Set(term) && std::string_view(term) != "dumb") {
-    InstallConsole(std::make_unique<LiveTerminalConsole>(utf8, !Set(std::getenv("NO_COLOR")),
-                                                         std::string_view(term) == "linux"));
+    const int colours = Set(std::getenv("NO_COLOR")) ? 0 : TerminalColourCount(term);
+    InstallConsole(
+        std::make_unique<LiveTerminalConsole>(utf8, colours, std::string_view(term) == "linux"));
   } else {
     InstallConsole(std::make_unique<PlainTextConsole>(utf8));
   }

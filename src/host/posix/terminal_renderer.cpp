@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dos/ascii_text.h"
 #include "dos/cp437.h"
 
 namespace natalgen::dos {
@@ -15,19 +16,24 @@ int TerminalColour(int pc_colour) {
 }
 
 // The select-graphic-rendition sequence for a cell, set from scratch each time.
-std::string Appearance(const Cell& cell, bool colour) {
+std::string Appearance(const Cell& cell, int colours) {
   const int foreground = cell.foreground & 15;
   const bool blink = cell.foreground >= 16;
   // Light grey on black is the terminal's own plain look, the one its prompt uses.
   if (foreground == 7 && cell.background == 0 && !blink) return "\x1b[0m";
   std::string sequence = "\x1b[0";
   if (blink) sequence += ";5";
-  if (colour) {
-    const int background = cell.background & 15;
+  const int background = cell.background & 15;
+  if (colours >= 16) {
     sequence += ';' + std::to_string(foreground < 8 ? 30 + TerminalColour(foreground)
                                                     : 90 + TerminalColour(foreground - 8));
     sequence += ';' + std::to_string(background < 8 ? 40 + TerminalColour(background)
                                                     : 100 + TerminalColour(background - 8));
+  } else if (colours >= kFewestColours) {
+    // As curses programs do on such terminals: a light colour is its base colour in bold.
+    if (foreground >= 8) sequence += ";1";
+    sequence += ';' + std::to_string(30 + TerminalColour(foreground & 7));
+    sequence += ';' + std::to_string(40 + TerminalColour(background & 7));
   } else {
     if (foreground >= 8) sequence += ";1";
     if (cell.background != 0) sequence += ";7";
@@ -71,7 +77,7 @@ std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& lo
                               static_cast<std::size_t>(column - 1)];
       if (cell == old) continue;
       if (row != cursor_row || column != cursor_column) MoveCursor(out, row, column);
-      std::string appearance = Appearance(cell, look.colour);
+      std::string appearance = Appearance(cell, look.colours);
       if (appearance != current_appearance) {
         out += appearance;
         current_appearance = std::move(appearance);
@@ -94,12 +100,9 @@ std::string PlainTextScreen(const TextScreen& screen, bool utf8) {
       const std::uint8_t glyph = screen.At(row, column).glyph;
       if (!IsFrameGlyph(glyph)) kept += static_cast<char>(glyph);
     }
-    const std::size_t first = kept.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    const std::size_t last = kept.find_last_not_of(' ');
-    for (std::size_t i = first; i <= last; ++i) {
-      text += TerminalGlyph(static_cast<std::uint8_t>(kept[i]), utf8);
-    }
+    const std::string_view shown = WithoutTrailingBlanks(WithoutLeadingBlanks(kept));
+    if (shown.empty()) continue;
+    for (const char glyph : shown) text += TerminalGlyph(static_cast<std::uint8_t>(glyph), utf8);
     text += '\n';
   }
   return text;

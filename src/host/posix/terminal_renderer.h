@@ -10,10 +10,15 @@
 
 namespace natalgen::dos {
 
+// A terminal needs this many colours for the screen to be drawn in colour.
+constexpr int kFewestColours = 8;
+
 struct TerminalLook {
-  bool utf8 = true;    // code page 437 as Unicode, else ASCII stand-ins
-  bool colour = true;  // 16 colours, else bold, reverse video and blink
-  int rows = 25;       // the terminal's size; what lies beyond it is not drawn
+  bool utf8 = true;  // code page 437 as Unicode, else ASCII stand-ins
+  // How many colours the terminal shows: 16 or more, the PC's 16 as they are; 8, the
+  // light ones as bold with the 8 base colours; fewer, bold, reverse video and blink.
+  int colours = 16;
+  int rows = 25;  // the terminal's size; what lies beyond it is not drawn
   int columns = 80;
 };
 

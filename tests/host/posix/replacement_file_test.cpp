@@ -29,7 +29,7 @@ TEST(ReplacementFile, TheTargetChangesOnlyAtCommit) {
   ReplacementFile file;
   file.Begin(target.string());
   EXPECT_TRUE(file.IsOpen());
-  for (int i = 0; i < 20000; ++i) file.WriteLine("line " + std::to_string(i));
+  for (int i = 0; i < 20000; ++i) file.WriteLines("line " + std::to_string(i) + "\r\n");
   EXPECT_EQ(ReadFile(target), "old\r\n");
   EXPECT_EQ(EntryCount(dir.path()), 2u);
   file.Commit();
@@ -49,14 +49,14 @@ TEST(ReplacementFile, AbandoningLeavesTheTargetAndNoTemporaryFile) {
   {
     ReplacementFile abandoned;
     abandoned.Begin(target.string());
-    abandoned.WriteLine("new");
+    abandoned.WriteLines("new\r\n");
     abandoned.Abandon();
     EXPECT_FALSE(abandoned.IsOpen());
   }
   {
     ReplacementFile destroyed;
     destroyed.Begin(target.string());
-    destroyed.WriteLine("new");
+    destroyed.WriteLines("new\r\n");
   }
   EXPECT_EQ(ReadFile(target), "old\r\n");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
@@ -80,7 +80,7 @@ TEST(ReplacementFile, ACommitThatCannotReplaceTheTargetFailsAndLeavesNoTemporary
   const std::filesystem::path target = dir.path() / "TODAY.BIR";
   ReplacementFile file;
   file.Begin(target.string());
-  file.WriteLine("new");
+  file.WriteLines("new\r\n");
   // Something else takes the name while the list is written.
   std::filesystem::create_directory(target);
   WriteFile(target / "inside", "");
@@ -108,7 +108,7 @@ TEST(ReplacementFile, AnEndingSignalRemovesTheUnfinishedFile) {
     if (child == 0) {
       ReplacementFile file;
       file.Begin(target.string());
-      file.WriteLine("new");
+      file.WriteLines("new\r\n");
       raise(signal_number);
       _exit(0);
     }

@@ -192,7 +192,7 @@ bool LineAtATime(const termios& modes) {
 
 TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) {
   Child child = Child::InTerminal([] {
-    UseEnvironment("xterm", "C.UTF-8", "");
+    UseEnvironment("xterm-256color", "C.UTF-8", "");
     ProgramState s;
     DrawScreen(s, "Strike a key");
     s.WaitSeconds = 20;
@@ -217,6 +217,36 @@ TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) 
   EXPECT_EQ(sent.find("\x1b[?47h"), std::string::npos) << "never the alternate screen";
   EXPECT_TRUE(sent.ends_with("\x1b[0m\x1b[25;1H\x1b[?25h"))
       << "plain colours, the cursor shown below the frame";
+}
+
+// The colours come from the terminal's terminfo description: 256 (or 16) colours take
+// the light ones as they are, 8 take them as bold base colours, none gives monochrome.
+TEST(TerminalConsole, DrawsWithTheColoursOfTheTerminalsDescription) {
+  struct Case {
+    const char* term;
+    std::string frame;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{"xterm-256color", "\x1b[0;96;44m║", "\x1b[0;93;44mColours"},
+           Case{"linux", "\x1b[0;1;36;44m║", "\x1b[0;1;33;44mColours"},
+           Case{"xterm", "\x1b[0;1;36;44m║", "\x1b[0;1;33;44mColours"},
+           Case{"vt100", "\x1b[0m║", "\x1b[0;1mColours"},
+       }) {
+    Child child = Child::InTerminal([&] {
+      UseEnvironment(c.term, "C.UTF-8", nullptr);
+      ProgramState s;
+      DrawScreen(s, "Colours");
+      EndChild(s);
+    });
+    child.Wait();
+    const std::string& sent = child.Sent();
+    EXPECT_NE(sent.find(c.frame), std::string::npos) << c.term << " frame\n" << sent;
+    EXPECT_NE(sent.find(c.text), std::string::npos) << c.term << " text\n" << sent;
+    if (c.term != std::string("xterm-256color")) {
+      EXPECT_EQ(sent.find("\x1b[0;9"), std::string::npos) << c.term << ": a light colour code";
+    }
+  }
 }
 
 TEST(TerminalConsole, NoColorGivesMonochromeAndTheCLocaleAsciiFrame) {

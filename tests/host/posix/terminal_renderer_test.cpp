@@ -79,18 +79,33 @@ TEST(RenderScreenChanges, SwapsThePcPaletteIntoTheTerminals) {
   }
 }
 
-TEST(RenderScreenChanges, MonochromeUsesBoldReverseAndBlinkOnly) {
-  TextScreen screen;
-  screen.Reset(1);
-  Put(screen, 1, 1, "b", 15, 0);
-  Put(screen, 1, 2, "r", 0, 7);
-  Put(screen, 1, 3, "k", 23, 0);
-  Put(screen, 1, 4, "p", 7, 0);
-  TerminalPicture shown;
-  TerminalLook monochrome;
-  monochrome.colour = false;
-  EXPECT_EQ(RenderScreenChanges(screen, monochrome, shown),
-            kClear + "\x1b[1;1H\x1b[0;1mb\x1b[0;7mr\x1b[0;5mk\x1b[0mp");
+// The same cells on terminals of 256, 16, 8, 0 and 2 colours: light colours as bold base
+// colours where only 8 exist, bold, reverse video and blink where none do.
+TEST(RenderScreenChanges, DrawsTheCellsWithWhatTheTerminalsColoursAllow) {
+  struct Case {
+    int colours;
+    std::string sent;
+  };
+  for (const Case& c : {
+           Case{256, "\x1b[0;97;40mb\x1b[0;30;47mr\x1b[0;5;96;44mk\x1b[0mp\x1b[0;34;46mn"},
+           Case{16, "\x1b[0;97;40mb\x1b[0;30;47mr\x1b[0;5;96;44mk\x1b[0mp\x1b[0;34;46mn"},
+           Case{8, "\x1b[0;1;37;40mb\x1b[0;30;47mr\x1b[0;5;1;36;44mk\x1b[0mp\x1b[0;34;46mn"},
+           Case{0, "\x1b[0;1mb\x1b[0;7mr\x1b[0;5;1;7mk\x1b[0mp\x1b[0;7mn"},
+           Case{2, "\x1b[0;1mb\x1b[0;7mr\x1b[0;5;1;7mk\x1b[0mp\x1b[0;7mn"},
+       }) {
+    TextScreen screen;
+    screen.Reset(1);
+    Put(screen, 1, 1, "b", 15, 0);
+    Put(screen, 1, 2, "r", 0, 7);
+    Put(screen, 1, 3, "k", 16 + 11, 1);  // blinking light cyan on blue
+    Put(screen, 1, 4, "p", 7, 0);
+    Put(screen, 1, 5, "n", 1, 3);
+    TerminalPicture shown;
+    TerminalLook look;
+    look.colours = c.colours;
+    EXPECT_EQ(RenderScreenChanges(screen, look, shown), kClear + "\x1b[1;1H" + c.sent)
+        << c.colours << " colours";
+  }
 }
 
 TEST(RenderScreenChanges, SendsOnlyTheCellsThatChanged) {
