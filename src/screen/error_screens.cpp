@@ -41,11 +41,9 @@ std::string LogTimeStamp() {
 void AppendLogEntry(ProgramState& s) {
   const std::string rule(23, '-');
   s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
-  s.ErrorLogFile.WriteLine("");
-  s.ErrorLogFile.WriteLine(rule);
-  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp());
-  s.ErrorLogFile.WriteLine(s.ErrorText);
-  s.ErrorLogFile.WriteLine(rule);
+  // One write to a file opened for appending: entries of runs failing at the same moment
+  // stay whole.
+  s.ErrorLogFile.WriteLines({"", rule, "Error occurred at: " + LogTimeStamp(), s.ErrorText, rule});
   s.ErrorLogFile.Close();
 }
 
