@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "dos/ascii_text.h"
+
 namespace natalgen::dos {
 
 namespace {
-
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct NameAndExtension {
   std::string_view name;
@@ -24,7 +24,7 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
   for (; i < pattern.size(); ++i) {
     if (pattern[i] == '*') return true;
     if (pattern[i] == '?') continue;
-    if (i >= part.size() || FoldCase(pattern[i]) != FoldCase(part[i])) return false;
+    if (i >= part.size() || UpperAscii(pattern[i]) != UpperAscii(part[i])) return false;
   }
   return i >= part.size();
 }
@@ -33,7 +33,7 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
+           return UpperAscii(x) == UpperAscii(y);
          });
 }
 

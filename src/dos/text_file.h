@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace natalgen::dos {
 
@@ -44,6 +45,9 @@ class TextFile {
   bool ReadLine(std::string& line);
   // Writes the line followed by CR LF.
   void WriteLine(const std::string& line);
+  // Writes the lines, each followed by CR LF, in one write: other runs appending to the
+  // same file never come between them.
+  void WriteLines(const std::vector<std::string>& lines);
   void Close();
 
  private:

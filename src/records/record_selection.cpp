@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/ascii_text.h"
 #include "dos/text_routines.h"
-#include "records/ascii_case.h"
 #include "records/record_bytes.h"
 
 namespace natalgen {
@@ -87,7 +87,7 @@ bool TakeUserTown(ProgramState& s) {
   if (ByteAt(s.RecordBuffer, kState) == 2) {
     s.UserState.assign(1, ' ');
     s.UserState.append(s.RecordBuffer, kState + 1, 2);
-    ToUpperAscii(s.UserState);
+    dos::ToUpperAscii(s.UserState);
   }
   return true;
 }

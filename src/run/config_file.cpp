@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "dos/ascii_text.h"
 #include "dos/text_file.h"
 #include "dos/text_routines.h"
 #include "run/config_keys.h"
 #include "run/directory_search.h"
 #include "run/exit_status.h"
-#include "run/plain_text.h"
 #include "screen/error_screens.h"
 
 namespace natalgen {
@@ -37,13 +37,13 @@ void ExcludeProfiles(ProgramState& s, std::string list) {
   std::string comma = ",";
   std::string blank = " ";
   dos::CharReplace(list, comma, blank);
-  list = WithoutLeadingBlanks(list);
+  list = dos::WithoutLeadingBlanks(list);
   std::string left_out;
   while (!list.empty()) {
     const std::size_t blank_at = list.find(' ');
     AddExcludedProfile(s, list.substr(0, blank_at), left_out);
-    list =
-        blank_at == std::string::npos ? std::string() : WithoutLeadingBlanks(list.substr(blank_at));
+    list.erase(0, blank_at);
+    list = dos::WithoutLeadingBlanks(list);
   }
   if (!left_out.empty()) {
     s.Warnings.push_back(
@@ -88,10 +88,11 @@ void ReadConfigFile(ProgramState& s) {
 
 void ApplyConfigLine(ProgramState& s, std::string line) {
   const std::string as_written = line;
-  MakeCapitals(line);
+  dos::ToUpperAscii(line);
   if (IsSetting(line, kKeyPath)) {
-    s.OutputDirectory = WithoutLeadingBlanks(line.substr(kKeyPath.size()));
-    s.OutputDirectoryAsTyped = WithoutLeadingBlanks(as_written.substr(kKeyPath.size()));
+    s.OutputDirectory = dos::WithoutLeadingBlanks(std::string_view(line).substr(kKeyPath.size()));
+    s.OutputDirectoryAsTyped =
+        dos::WithoutLeadingBlanks(std::string_view(as_written).substr(kKeyPath.size()));
   } else if (IsSetting(line, kKeyExclude)) {
     ExcludeProfiles(s, line.substr(kKeyExclude.size()));
   } else if (IsSetting(line, kKeyAlias)) {

@@ -41,12 +41,16 @@ std::string LogTimeStamp() {
 void AppendLogEntry(ProgramState& s) {
   const std::string rule(23, '-');
   s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
-  s.ErrorLogFile.WriteLine("");
-  s.ErrorLogFile.WriteLine(rule);
-  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp());
-  s.ErrorLogFile.WriteLine(s.ErrorText);
-  s.ErrorLogFile.WriteLine(rule);
+  // One write to a file opened for appending: entries of runs failing at the same moment
+  // stay whole.
+  s.ErrorLogFile.WriteLines({"", rule, "Error occurred at: " + LogTimeStamp(), s.ErrorText, rule});
   s.ErrorLogFile.Close();
+}
+
+// ": file not found (ECode 258)": the meaning of an ECode, as the failure line gives it
+// behind what failed.
+std::string ECodeMeaning(std::int16_t ecode) {
+  return ": " + dos::DescribeECode(ecode) + " (ECode " + std::to_string(ecode) + ")";
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ void AppendLogEntry(ProgramState& s) {
   s.Screen.MoveTo(24, 1);
   s.Screen.Write("Error has occurred in NATALGEN.");
   s.Screen.LineBreak();
-  s.Screen.SetColours(7, 0);
+  SetPlainColours(s);
   s.ExitStatus = status;
   // A failure while an error screen was up must not hide the error it was showing.
   s.ExitReason =
@@ -115,16 +119,12 @@ void AppendLogEntry(ProgramState& s) {
   ClearRowRange(s, 21, 23);
   ShowOnRow(s, 22, "ECode error:" + NumberForm(s.ECode) + ", Element:" + NumberForm(s.Element));
   s.ExitStatus = kStatusInputOutput;
-  if (s.ExitReason.empty()) {
-    s.ExitReason = "DOS service failed: " + dos::DescribeECode(s.ECode) + " (ECode " +
-                   std::to_string(s.ECode) + ")";
-  }
+  if (s.ExitReason.empty()) s.ExitReason = "DOS service failed" + ECodeMeaning(s.ECode);
   ExitProgram(s);
 }
 
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
-  s.ExitReason =
-      failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " + std::to_string(s.ECode) + ")";
+  s.ExitReason = failure + ECodeMeaning(s.ECode);
   ReportECodeError(s);
 }
 

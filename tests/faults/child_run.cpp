@@ -45,11 +45,21 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
       throw std::runtime_error("inotify failed");
   }
 
-  std::vector<std::string> argv_text{program.string()};
+  const uid_t user = options.unprivileged ? UnprivilegedUser() : static_cast<uid_t>(-1);
+  // An unprivileged child may not reach the build tree (a checkout in root's own home,
+  // mode 0700): it runs a copy of the program from the temporary directory.
+  fs::path program_to_run = program;
+  if (user != static_cast<uid_t>(-1)) {
+    program_to_run = output_dir_ / program.filename();
+    fs::copy_file(program, program_to_run);
+    fs::permissions(output_dir_,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+
+  std::vector<std::string> argv_text{program_to_run.string()};
   argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> env_text{"PATH="};
   for (const auto& [key, value] : options.environment) env_text.push_back(key + "=" + value);
-  const uid_t user = options.unprivileged ? UnprivilegedUser() : static_cast<uid_t>(-1);
   const std::string out_path = (output_dir_ / "stdout").string();
   const std::string err_path = (output_dir_ / "stderr").string();
 

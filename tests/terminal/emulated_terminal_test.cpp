@@ -43,8 +43,8 @@ TEST(PtySession, ShowsWhatAProgramWritesAndHowItEnded) {
   session.Send("\r");
   auto end = session.WaitForExit(milliseconds(5000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_FALSE(end->signalled);
-  EXPECT_EQ(end->code, 3);
+  EXPECT_FALSE(end->signalled) << *end;
+  EXPECT_EQ(end->code, 3) << *end;
 }
 
 }  // namespace

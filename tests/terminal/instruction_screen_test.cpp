@@ -124,7 +124,7 @@ TEST_P(InstructionScreenInTerminal, AKeyOneSecondIntoTheWaitEndsTheRunWithinThre
   session.Send("x");
   auto end = session.WaitForExit(milliseconds(3000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(end->code, kInstructionStatus) << *end;
   EXPECT_LT(std::chrono::duration_cast<milliseconds>(end->at - sent).count(), 300);
 }
 
@@ -133,7 +133,7 @@ TEST_P(InstructionScreenInTerminal, ExitLeavesTheFrameOnTheScreenWithTheCursorBe
   session.Send("x");
   auto end = session.WaitForExit(milliseconds(5000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(end->code, kInstructionStatus) << *end;
   EmulatedTerminal& screen = session.Screen();
   EXPECT_FALSE(screen.AlternateScreen());
   // The line break below the frame's last row, and the line on standard error that says
@@ -172,7 +172,7 @@ TEST_P(InstructionScreenInTerminal, TerminalModesComeBackWhenASignalEndsTheWait)
     session.Signal(signal);
     auto end = session.WaitForExit(milliseconds(5000));
     ASSERT_TRUE(end.has_value());
-    EXPECT_TRUE(end->signalled) << "exit status " << end->code;
+    EXPECT_TRUE(end->signalled) << *end;
     EXPECT_EQ(end->signal, signal);
     EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore())) << "after signal " << signal;
   }
@@ -183,7 +183,7 @@ TEST_P(InstructionScreenInTerminal, AnArrowKeyEndsTheWaitAndIsTakenWhole) {
   session.Send("\x1b[A");
   auto end = session.WaitForExit(milliseconds(3000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, kInstructionStatus);
+  EXPECT_EQ(end->code, kInstructionStatus) << *end;
   EXPECT_EQ(session.UnreadInput(), 0) << "the rest of the key is left for the shell";
 }
 
@@ -226,7 +226,7 @@ TEST_P(InstructionScreenInTerminal, ADumbTerminalGetsPlainTextAtTheEndAndNoWait)
     const auto started = Clock::now();
     auto end = session.WaitForExit(milliseconds(5000));
     ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->code, kInstructionStatus);
+    EXPECT_EQ(end->code, kInstructionStatus) << *end;
     EXPECT_LT(std::chrono::duration_cast<milliseconds>(end->at - started).count(), 2000)
         << "TERM=" << term << ": nobody can read the screen, so nothing waits";
     EXPECT_EQ(session.Transcript().find('\x1b'), std::string::npos) << "TERM=" << term;

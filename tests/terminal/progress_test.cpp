@@ -109,7 +109,7 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
 
   auto end = session.WaitForExit(milliseconds(60000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(end->code, 0) << *end;
 }
 
 TEST_P(RunInTerminal, EndsWithTheCompletionMessageCentredOnRow12) {
@@ -117,7 +117,7 @@ TEST_P(RunInTerminal, EndsWithTheCompletionMessageCentredOnRow12) {
   PtySession& session = Start();
   auto end = session.WaitForExit(milliseconds(10000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(end->code, 0) << *end;
   const EmulatedTerminal& screen = session.Screen();
   // The exit's line break has scrolled the frame up by one row.
   const int shift = -1;

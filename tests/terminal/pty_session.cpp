@@ -52,6 +52,13 @@ namespace {
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const ProcessEnd& end) {
+  if (end.signalled) {
+    return out << "ended by signal " << end.signal << " (" << strsignal(end.signal) << ")";
+  }
+  return out << "exited with status " << end.code;
+}
+
 PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& options)
     : terminal_(options.rows, options.columns) {
   std::vector<std::string> argv_text{program.string()};

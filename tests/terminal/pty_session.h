@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct ProcessEnd {
   int signal = 0;  // the signal that ended it
   Clock::time_point at;
 };
+
+// "exited with status N" or "ended by signal N (name)", for the failure messages.
+std::ostream& operator<<(std::ostream& out, const ProcessEnd& end);
 
 class PtySession {
  public:

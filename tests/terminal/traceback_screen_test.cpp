@@ -40,7 +40,7 @@ TEST(TracebackScreenInTerminal, ShowsTheErrorRingsTwiceAndEndsOnAKey) {
   session.Send(" ");
   auto end = session.WaitForExit(milliseconds(3000));
   ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 65);
+  EXPECT_EQ(end->code, 65) << *end;
   EXPECT_LT(std::chrono::duration_cast<milliseconds>(end->at - sent).count(), 300);
   std::ifstream log(dir.path() / "NATALGEN.ERR", std::ios::binary);
   const std::string entry((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

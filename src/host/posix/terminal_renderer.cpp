@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dos/ascii_text.h"
 #include "dos/cp437.h"
 
 namespace natalgen::dos {
@@ -99,12 +100,9 @@ std::string PlainTextScreen(const TextScreen& screen, bool utf8) {
       const std::uint8_t glyph = screen.At(row, column).glyph;
       if (!IsFrameGlyph(glyph)) kept += static_cast<char>(glyph);
     }
-    const std::size_t first = kept.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    const std::size_t last = kept.find_last_not_of(' ');
-    for (std::size_t i = first; i <= last; ++i) {
-      text += TerminalGlyph(static_cast<std::uint8_t>(kept[i]), utf8);
-    }
+    const std::string_view shown = WithoutTrailingBlanks(WithoutLeadingBlanks(kept));
+    if (shown.empty()) continue;
+    for (const char glyph : shown) text += TerminalGlyph(static_cast<std::uint8_t>(glyph), utf8);
     text += '\n';
   }
   return text;

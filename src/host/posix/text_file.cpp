@@ -83,9 +83,12 @@ bool TextFile::ReadLine(std::string& line) {
   return read_any;
 }
 
-void TextFile::WriteLine(const std::string& line) {
+void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
+
+void TextFile::WriteLines(const std::vector<std::string>& lines) {
   if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
-  std::string bytes = line + "\r\n";
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
   for (std::size_t written = 0; written < bytes.size();) {
     ssize_t count = write(fd_, bytes.data() + written, bytes.size() - written);
     if (count < 0 && errno == EINTR) continue;
