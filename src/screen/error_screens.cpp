@@ -46,6 +46,12 @@ void AppendLogEntry(ProgramState& s) {
   s.ErrorLogFile.Close();
 }
 
+// ": file not found (ECode 258)": the meaning of an ECode, as the failure line gives it
+// behind what failed.
+std::string ECodeMeaning(std::int16_t ecode) {
+  return ": " + dos::DescribeECode(ecode) + " (ECode " + std::to_string(ecode) + ")";
+}
+
 }  // namespace
 
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason) {
@@ -57,7 +63,7 @@ void AppendLogEntry(ProgramState& s) {
   s.Screen.MoveTo(24, 1);
   s.Screen.Write("Error has occurred in NATALGEN.");
   s.Screen.LineBreak();
-  s.Screen.SetColours(7, 0);
+  SetPlainColours(s);
   s.ExitStatus = status;
   // A failure while an error screen was up must not hide the error it was showing.
   s.ExitReason =
@@ -112,16 +118,12 @@ void AppendLogEntry(ProgramState& s) {
   ClearRowRange(s, 21, 23);
   ShowOnRow(s, 22, "ECode error:" + NumberForm(s.ECode) + ", Element:" + NumberForm(s.Element));
   s.ExitStatus = kStatusInputOutput;
-  if (s.ExitReason.empty()) {
-    s.ExitReason = "DOS service failed: " + dos::DescribeECode(s.ECode) + " (ECode " +
-                   std::to_string(s.ECode) + ")";
-  }
+  if (s.ExitReason.empty()) s.ExitReason = "DOS service failed" + ECodeMeaning(s.ECode);
   ExitProgram(s);
 }
 
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
-  s.ExitReason =
-      failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " + std::to_string(s.ECode) + ")";
+  s.ExitReason = failure + ECodeMeaning(s.ECode);
   ReportECodeError(s);
 }
 
