@@ -75,9 +75,7 @@ void FlushBirthdayLines(ProgramState& s) {
   s.Screen.MoveToRow(12);
   s.MessageLine = "File output is complete.";
   ShowMessageLine(s);
-  s.TextForeground = 7;
-  s.TextBackground = 0;
-  s.Screen.SetColours(s.TextForeground, s.TextBackground);
+  SetPlainColours(s);
   s.ExitStatus = kStatusListWritten;
   ExitProgram(s);
 }

@@ -55,6 +55,11 @@ struct ProgramState {
   std::string OutputFilePathAsTyped;
   std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
   std::int16_t ExcludedCount = 0;
+  // The profiles past the room in ExcludedProfiles: the first few by name, and how many in
+  // all, for the one warning that says so (Warnings[LeftOutWarning]).
+  std::vector<std::string> LeftOutProfiles;
+  std::int64_t LeftOutCount = 0;
+  std::size_t LeftOutWarning = 0;
   std::int16_t AliasMode = 0;  // 0 none, 1 ONLY, 2 BOTH
 
   // Installation discovery.
