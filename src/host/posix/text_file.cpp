@@ -21,8 +21,9 @@ namespace {
       std::string("cannot ") + what + " " + host_path + ": " + std::strerror(error_number), kind);
 }
 
-// Opens the file a DOS path names; host_path becomes its host path.
-int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path) {
+// Opens the file a DOS path names; host_path becomes its host path, status what it is.
+int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path,
+                   struct stat& status) {
   host_path = HostPathOf(dosPath);
   if (host_path.empty()) {
     throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
@@ -31,7 +32,7 @@ int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path
   // Not blocking, so that a FIFO given as a name cannot hang the run.
   int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) Fail("open", host_path, errno);
-  struct stat status {};
+  status = {};
   if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
     int error_number = S_ISDIR(status.st_mode) ? EISDIR : errno;
     close(descriptor);
@@ -46,14 +47,18 @@ TextFile::~TextFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-void TextFile::OpenForReading(const std::string& dosPath) {
-  Close();
-  fd_ = OpenDescriptor(dosPath, O_RDONLY, host_path_);
-}
+void TextFile::OpenForReading(const std::string& dosPath) { Open(dosPath, O_RDONLY); }
 
 void TextFile::OpenForAppending(const std::string& dosPath) {
+  Open(dosPath, O_WRONLY | O_APPEND | O_CREAT);
+}
+
+void TextFile::Open(const std::string& dosPath, int flags) {
   Close();
-  fd_ = OpenDescriptor(dosPath, O_WRONLY | O_APPEND | O_CREAT, host_path_);
+  struct stat status {};
+  fd_ = OpenDescriptor(dosPath, flags, host_path_, status);
+  regular_ = S_ISREG(status.st_mode);
+  size_ = regular_ ? status.st_size : 0;
 }
 
 void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
@@ -74,6 +79,8 @@ void TextFile::Close() {
   buffer_.clear();
   next_ = 0;
   at_end_ = false;
+  regular_ = false;
+  size_ = 0;
   if (fd_ < 0) return;
   int descriptor = fd_;
   fd_ = -1;
