@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "dos/ascii_text.h"
+
 namespace natalgen::dos {
 
 namespace {
-
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct NameAndExtension {
   std::string_view name;
@@ -24,7 +24,7 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
   for (; i < pattern.size(); ++i) {
     if (pattern[i] == '*') return true;
     if (pattern[i] == '?') continue;
-    if (i >= part.size() || FoldCase(pattern[i]) != FoldCase(part[i])) return false;
+    if (i >= part.size() || UpperAscii(pattern[i]) != UpperAscii(part[i])) return false;
   }
   return i >= part.size();
 }
@@ -33,7 +33,7 @@ bool MatchesPart(std::string_view pattern, std::string_view part) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
+           return UpperAscii(x) == UpperAscii(y);
          });
 }
 
@@ -47,10 +47,19 @@ std::optional<std::string> ChooseEntry(std::string_view wanted,
   return choice;
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
-  NameAndExtension wanted = SplitAtLastDot(pattern);
+DosPattern::DosPattern(std::string_view pattern)
+    : name_(SplitAtLastDot(pattern).name),
+      extension_(SplitAtLastDot(pattern).extension),
+      length_(pattern.size()),
+      wildcards_(pattern.find_first_of("*?") != std::string_view::npos) {}
+
+bool DosPattern::Matches(std::string_view name) const {
+  // Without wildcards both parts must be as long as the pattern's, so the whole name is
+  // as long as the pattern or one closing dot longer or shorter: a directory's other
+  // entries are passed over on their length alone.
+  if (!wildcards_ && (name.size() + 1 < length_ || name.size() > length_ + 1)) return false;
   NameAndExtension given = SplitAtLastDot(name);
-  return MatchesPart(wanted.name, given.name) && MatchesPart(wanted.extension, given.extension);
+  return MatchesPart(name_, given.name) && MatchesPart(extension_, given.extension);
 }
 
 }  // namespace natalgen::dos

@@ -1,7 +1,11 @@
 #pragma once
-// A text file that replaces another only when it is complete: lines go to a new temporary
-// file beside the target, and the target is swapped for it in one step at the end. Until
-// then, and whenever the writing is abandoned, the target stays byte for byte as it was.
+// A text file that takes the place of another only when it is complete. The lines go to a
+// temporary file; at the end that file is renamed over the target where a rename keeps the
+// target what it was, and otherwise copied into the target in place (a link leads to it,
+// it has other names, its directory is not writable, or its owner could not be kept).
+// Until then, and whenever the writing is abandoned, the target stays byte for byte as it
+// was. A symbolic link at the name is followed only when it is the running user's own, and
+// only a regular file, or no file, is ever replaced.
 
 #include <string>
 #include <string_view>
@@ -15,27 +19,38 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();  // abandons an unfinished file
 
-  // Creates the temporary file in the directory of dosPath. Throws TextFileError
-  // ("cannot create /srv/bbs/TODAY.BIR: No such file or directory"). spelling is the same
-  // name as the user typed it, before capitals: a part that is not found is shown so.
+  // Finds the target that dosPath names and creates the temporary file. Throws
+  // TextFileError (kCannotCreate: "cannot create /srv/bbs/TODAY.BIR: No such file or
+  // directory"); nothing is changed then. spelling is the same name as the user typed it,
+  // before capitals: a part that is not found is shown so.
   void Begin(const std::string& dosPath, const std::string& spelling = {});
   bool IsOpen() const { return fd_ >= 0; }
 
-  // Writes whole lines, each already ended by CR LF. Throws TextFileError.
+  // Writes whole lines, each already ended by CR LF. Throws TextFileError (kInputOutput).
   void WriteLines(std::string_view lines);
 
-  // Writes out what is held, flushes the file to disk, closes it and renames it over the
-  // target. Throws TextFileError; the target is then untouched.
+  // Writes out what is held, flushes it to disk and puts it in place of the target. Throws
+  // TextFileError; the target is then untouched, unless writing it over in place failed
+  // after the room for the list was reserved.
   void Commit();
 
   // Closes and removes the temporary file. Never throws.
   void Abandon();
 
  private:
-  int fd_ = -1;
+  void CommitRename();
+  void CommitInPlace();
+
+  int fd_ = -1;         // the list as it is built
+  int directory_ = -1;  // the target's directory
+  bool directory_syncable_ = false;
+  int in_place_ = -1;           // the target itself, when the list is copied into it
+  std::string name_;            // the target's name in its directory
+  std::string temporary_name_;  // the temporary file's, while it has one there
   std::string target_host_path_;
-  std::string temporary_host_path_;
+  std::string built_in_;  // for messages: where the list is built, when not beside the target
   std::string pending_;
+  unsigned mode_ = 0;  // the permissions the renamed list gets
 };
 
 }  // namespace natalgen::dos

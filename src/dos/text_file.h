@@ -3,8 +3,10 @@
 // paths. Unlike the DOS services these do not report through ECode: a failure throws
 // TextFileError, which the error trap catches.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace natalgen::dos {
 
@@ -38,22 +40,34 @@ class TextFile {
   // Creates the file when it does not exist.
   void OpenForAppending(const std::string& dosPath);
   bool IsOpen() const { return fd_ >= 0; }
+  // What the open file is, as it was found when it was opened: a regular file, and its
+  // size in bytes (0 for anything else).
+  bool IsRegularFile() const { return regular_; }
+  std::int64_t Size() const { return size_; }
 
   // Reads one line without its ending (CR LF or LF alone); false at the end of the file.
   // A Ctrl-Z byte ends the file.
   bool ReadLine(std::string& line);
   // Writes the line followed by CR LF.
   void WriteLine(const std::string& line);
+  // Writes the lines, each followed by CR LF, in one write: other runs appending to the
+  // same file never come between them.
+  void WriteLines(const std::vector<std::string>& lines);
   void Close();
 
  private:
+  void Open(const std::string& dosPath, int flags);
   void Fill();
+  // The host's read: up to count bytes, 0 at the end of the file. Throws TextFileError.
+  std::size_t ReadSome(char* bytes, std::size_t count);
 
   int fd_ = -1;
   std::string host_path_;
   std::string buffer_;
   std::size_t next_ = 0;
   bool at_end_ = false;
+  bool regular_ = false;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace natalgen::dos

@@ -1,5 +1,7 @@
 #include "dos/text_routines.h"
 
+#include "dos/ascii_text.h"
+
 namespace natalgen::dos {
 
 namespace {
@@ -34,10 +36,9 @@ void NameCase(std::string& Text) {
   static constexpr Tables kTables = [] {
     Tables t{};
     for (int byte = 0; byte < 256; ++byte) {
-      t.upper[byte] =
-          static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
-      t.lower[byte] =
-          static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+      const char c = static_cast<char>(byte);
+      t.upper[byte] = static_cast<unsigned char>(UpperAscii(c));
+      t.lower[byte] = static_cast<unsigned char>(LowerAscii(c));
       t.separator[byte] = byte == ' ' || byte == '\'';
     }
     return t;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/ascii_text.h"
 #include "dos/text_routines.h"
-#include "records/ascii_case.h"
 
 namespace natalgen {
 
@@ -22,12 +22,11 @@ void KeepFirst(std::string& text, std::int32_t count) {
 
 void RewriteState(std::string& state) {
   if (!state.empty() && state.front() == ' ') {
-    const std::size_t first = state.find_first_not_of(' ');
-    state.erase(0, first == std::string::npos ? state.size() : first);
-    ToUpperAscii(state);
+    state.erase(0, state.size() - dos::WithoutLeadingBlanks(state).size());
+    dos::ToUpperAscii(state);
     state.insert(0, ", ");
   } else if (state != "BBS" && state != "USA") {
-    ToLowerAscii(state);
+    dos::ToLowerAscii(state);
   } else {
     state.insert(0, " ");
   }
@@ -37,8 +36,7 @@ void RewriteState(std::string& state) {
 bool EndsAlike(std::string_view town_end, std::string_view state_end) {
   if (town_end.size() != state_end.size()) return false;
   for (std::size_t i = 0; i < town_end.size(); ++i) {
-    const char c = town_end[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != state_end[i]) return false;
+    if (dos::UpperAscii(town_end[i]) != state_end[i]) return false;
   }
   return true;
 }
@@ -49,14 +47,20 @@ void NormaliseTown(ProgramState& s) {
   std::int16_t comma = ',';
   std::int16_t blank = ' ';
   dos::CodeReplace(s.UserTown, comma, blank);
-  if (!s.UserTown.empty() && s.UserTown.back() == '.') KeepFirst(s.UserTown, s.TownLength - 1);
-  if (s.TownLength > 3 && s.UserState.empty()) {
+  // The split below counts from the length without a closing dot, or "PARIS." would come
+  // out as "Parris" (the R both in the town and in the split-off part).
+  std::int32_t length = s.TownLength;
+  if (!s.UserTown.empty() && s.UserTown.back() == '.') {
+    KeepFirst(s.UserTown, s.TownLength - 1);
+    length = s.TownLength - 1;
+  }
+  if (length > 3 && s.UserState.empty()) {
     s.UserState.assign(LastThree(s.UserTown));
-    KeepFirst(s.UserTown, s.TownLength - 3);
+    KeepFirst(s.UserTown, length - 3);
   }
   dos::NameCase(s.UserTown);
   RewriteState(s.UserState);
-  s.UserTown.erase(s.UserTown.find_last_not_of(' ') + 1);
+  s.UserTown.resize(dos::WithoutTrailingBlanks(s.UserTown).size());
 
   if (!EndsAlike(LastThree(s.UserTown), LastThree(s.UserState))) s.UserTown += s.UserState;
 }

@@ -5,6 +5,7 @@
 
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
+#include "screen/frame.h"
 #include "screen/message_line.h"
 
 namespace natalgen {
@@ -24,9 +25,7 @@ struct AdviceLine {
   }
   s.WaitSeconds = 3;
   TimedWait(s);
-  s.TextForeground = 7;
-  s.TextBackground = 0;
-  s.Screen.SetColours(s.TextForeground, s.TextBackground);
+  SetPlainColours(s);
   ExitProgram(s);
 }
 

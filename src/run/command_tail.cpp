@@ -1,6 +1,6 @@
 #include "run/command_tail.h"
 
-#include "run/plain_text.h"
+#include "dos/ascii_text.h"
 
 namespace natalgen {
 
@@ -10,12 +10,12 @@ std::string TypedCommandTail(const std::vector<std::string>& words) {
     if (!tail.empty()) tail += ' ';
     tail += word;
   }
-  return WithoutLeadingBlanks(tail);
+  return std::string(dos::WithoutLeadingBlanks(tail));
 }
 
 std::string MakeCommandTail(const std::vector<std::string>& words) {
   std::string tail = TypedCommandTail(words);
-  MakeCapitals(tail);
+  dos::ToUpperAscii(tail);
   return tail;
 }
 

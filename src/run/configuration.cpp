@@ -1,8 +1,8 @@
 #include "run/configuration.h"
 
+#include "dos/ascii_text.h"
 #include "run/advice_screens.h"
 #include "run/config_file.h"
-#include "run/plain_text.h"
 
 namespace natalgen {
 
@@ -33,7 +33,7 @@ bool EndsInSeparator(const std::string& directory, bool host_directory) {
 void CloseDirectory(std::string& directory, bool host_directory) {
   if (!EndsInSeparator(directory, host_directory)) {
     // Blanks go first, so that "C:\TODAY\ " is closed once, not twice.
-    directory = WithoutTrailingBlanks(WithoutLeadingBlanks(directory));
+    directory = dos::WithoutTrailingBlanks(dos::WithoutLeadingBlanks(directory));
     if (!EndsInSeparator(directory, host_directory)) directory += host_directory ? '/' : '\\';
   }
 }

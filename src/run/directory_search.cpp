@@ -1,7 +1,7 @@
 #include "run/directory_search.h"
 
+#include "dos/ascii_text.h"
 #include "dos/directory_queries.h"
-#include "run/plain_text.h"
 
 namespace natalgen {
 
@@ -39,8 +39,8 @@ bool DirectoryBufferIsBlank(const ProgramState& s) {
 
 std::string CompletedDirectory(const ProgramState& s) {
   std::string directory = s.DirectoryBuffer.substr(0, s.DirectoryBuffer.find('\0'));
-  MakeCapitals(directory);
-  directory = WithoutTrailingBlanks(directory);
+  dos::ToUpperAscii(directory);
+  directory = dos::WithoutTrailingBlanks(directory);
   if (directory.size() < 3 || directory.compare(1, 2, ":\\") != 0) {
     directory.insert(0, std::string(1, static_cast<char>(64 + s.DriveNumber)) + ":\\");
   }

@@ -1,8 +1,7 @@
 #include "screen/error_screens.h"
 
-#include <ctime>
-
 #include "dos/dos_errors.h"
+#include "dos/host_clock.h"
 #include "dos/host_paths.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
@@ -31,22 +30,26 @@ void ShowOnRow(ProgramState& s, int row, const std::string& text) {
   ShowMessageLine(s);
 }
 
-std::string LogTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  char text[32];
-  std::strftime(text, sizeof text, "%H:%M:%S on %m-%d-%Y", std::localtime(&now));
-  return text;
+// Two digits, or more for a number that needs them.
+std::string TwoDigits(int number) {
+  return number < 10 && number >= 0 ? "0" + std::to_string(number) : std::to_string(number);
 }
 
 void AppendLogEntry(ProgramState& s) {
   const std::string rule(23, '-');
   s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
-  s.ErrorLogFile.WriteLine("");
-  s.ErrorLogFile.WriteLine(rule);
-  s.ErrorLogFile.WriteLine("Error occurred at: " + LogTimeStamp());
-  s.ErrorLogFile.WriteLine(s.ErrorText);
-  s.ErrorLogFile.WriteLine(rule);
+  // One write to a file opened for appending: entries of runs failing at the same moment
+  // stay whole.
+  s.ErrorLogFile.WriteLines({"", rule,
+                             "Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()),
+                             s.ErrorText, rule});
   s.ErrorLogFile.Close();
+}
+
+// ": file not found (ECode 258)": the meaning of an ECode, as the failure line gives it
+// behind what failed.
+std::string ECodeMeaning(std::int16_t ecode) {
+  return ": " + dos::DescribeECode(ecode) + " (ECode " + std::to_string(ecode) + ")";
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ void AppendLogEntry(ProgramState& s) {
   s.Screen.MoveTo(24, 1);
   s.Screen.Write("Error has occurred in NATALGEN.");
   s.Screen.LineBreak();
-  s.Screen.SetColours(7, 0);
+  SetPlainColours(s);
   s.ExitStatus = status;
   // A failure while an error screen was up must not hide the error it was showing.
   s.ExitReason =
@@ -99,8 +102,12 @@ void AppendLogEntry(ProgramState& s) {
   s.MessageLine.clear();
 
   CloseTextFiles(s);
-  AppendLogEntry(s);
-  s.ExitReason += "; logged in " + s.ErrorLogName;
+  if (s.CheckOnly) {
+    s.ExitReason += "; a real run would log it in " + s.ErrorLogName;
+  } else {
+    AppendLogEntry(s);
+    s.ExitReason += "; logged in " + s.ErrorLogName;
+  }
 
   ClearRowRange(s, 22, 23);
   ShowOnRow(s, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
@@ -115,17 +122,21 @@ void AppendLogEntry(ProgramState& s) {
   ClearRowRange(s, 21, 23);
   ShowOnRow(s, 22, "ECode error:" + NumberForm(s.ECode) + ", Element:" + NumberForm(s.Element));
   s.ExitStatus = kStatusInputOutput;
-  if (s.ExitReason.empty()) {
-    s.ExitReason = "DOS service failed: " + dos::DescribeECode(s.ECode) + " (ECode " +
-                   std::to_string(s.ECode) + ")";
-  }
+  if (s.ExitReason.empty()) s.ExitReason = "DOS service failed" + ECodeMeaning(s.ECode);
   ExitProgram(s);
 }
 
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
-  s.ExitReason =
-      failure + ": " + dos::DescribeECode(s.ECode) + " (ECode " + std::to_string(s.ECode) + ")";
+  s.ExitReason = failure + ECodeMeaning(s.ECode);
   ReportECodeError(s);
+}
+
+std::string LogTimeStamp(std::int64_t seconds) {
+  dos::LocalDateTime local;
+  if (!dos::LocalDateTimeAt(seconds, local)) return "--:--:-- on ----------";
+  return TwoDigits(local.hour) + ":" + TwoDigits(local.minute) + ":" + TwoDigits(local.second) +
+         " on " + TwoDigits(local.month) + "-" + TwoDigits(local.day) + "-" +
+         std::to_string(local.year);
 }
 
 std::string NameWithHostPath(const std::string& dosPath) {

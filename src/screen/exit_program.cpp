@@ -4,8 +4,8 @@
 
 #include "dos/console.h"
 #include "dos/file_services.h"
-#include "dos/video_query.h"
 #include "run/exit_status.h"
+#include "screen/frame.h"
 #include "screen/standard_error.h"
 #include "screen/text_files.h"
 
@@ -21,12 +21,10 @@ namespace natalgen {
     CloseTextFiles(s);
     if (s.FileHandle != 0) dos::FileClose(s.FileHandle, s.RC);
 
-    std::int16_t scratch = 0;
-    dos::VideoQuery(scratch, scratch, s.VideoRows, scratch, s.VideoFlags);
-    if (s.VideoRows < 2) s.VideoRows = 24;
+    QueryDisplay(s.VideoRows, s.VideoFlags, kUnknownLastRow);
     s.Screen.LiftWindow();
     s.Screen.MoveTo(s.VideoRows, 79);
-    s.Screen.SetColours(7, 0);
+    SetPlainColours(s);
     s.Screen.LineBreak();
     dos::ActiveConsole().Finish(s.Screen);
   } catch (const std::exception& failure) {

@@ -20,12 +20,9 @@ constexpr char kSeparatorRight = '\xB9';
 
 constexpr int kFrameRightColumn = 79;
 
-// Queries the display into VideoRows and VideoFlags; a display that cannot tell its rows
-// gets 24.
-void QueryDisplay(ProgramState& s) {
-  std::int16_t unused = 0;
-  dos::VideoQuery(unused, unused, s.VideoRows, unused, s.VideoFlags);
-  if (s.VideoRows < 2) s.VideoRows = 24;
+// VideoRows and VideoFlags as the frame works with them.
+void QueryFrameDisplay(ProgramState& s) {
+  QueryDisplay(s.VideoRows, s.VideoFlags, kUnknownLastRow);
 }
 
 // One frame line of 79 characters: its two ends with the double line between them.
@@ -38,17 +35,27 @@ std::string FrameLine(char left, char right) {
 
 }  // namespace
 
-void ClearScreen(ProgramState& s) {
+void QueryDisplay(std::int16_t& rows, std::int16_t& flags, std::int16_t unknown_rows) {
   std::int16_t unused = 0;
+  dos::VideoQuery(unused, unused, rows, unused, flags);
+  if (rows < 2) rows = unknown_rows;
+}
+
+void ClearScreen(ProgramState& s) {
   std::int16_t rows = 0;
   std::int16_t flags = 0;
-  dos::VideoQuery(unused, unused, rows, unused, flags);
-  // A PC display that cannot tell its rows shows 25 of them.
-  s.Screen.Reset(rows < 2 ? 25 : rows);
+  QueryDisplay(rows, flags, kUnknownDisplayRows);
+  s.Screen.Reset(rows);
+}
+
+void SetPlainColours(ProgramState& s) {
+  s.TextForeground = 7;
+  s.TextBackground = 0;
+  s.Screen.SetColours(s.TextForeground, s.TextBackground);
 }
 
 void ApplyColours(ProgramState& s) {
-  QueryDisplay(s);
+  QueryFrameDisplay(s);
   std::int16_t& foreground = s.TextForeground;
   std::int16_t& background = s.TextBackground;
   if ((s.VideoFlags & 0x80) != 0) {
@@ -75,13 +82,13 @@ void ApplyColours(ProgramState& s) {
 
 void DrawFrame(ProgramState& s) {
   // A screen that was never cleared at start-up is cleared now, so the frame fits.
-  QueryDisplay(s);
+  QueryFrameDisplay(s);
   if (s.Screen.Rows() < s.VideoRows) ClearScreen(s);
 
   s.TextForeground = 7;
   s.TextBackground = 0;
   ApplyColours(s);
-  QueryDisplay(s);
+  QueryFrameDisplay(s);
 
   dos::TextScreen& screen = s.Screen;
   screen.SetWindow(1, s.VideoRows);

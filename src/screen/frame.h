@@ -2,6 +2,8 @@
 // The double-line frame with its banner, the colour mapping, and blanking rows inside
 // the frame.
 
+#include <cstdint>
+
 #include "run/program_state.h"
 
 namespace natalgen {
@@ -16,5 +18,15 @@ void DrawFrame(ProgramState& s);
 void ApplyColours(ProgramState& s);
 // Blanks columns 2 to 78 of rows ClearFromRow to ClearToRow in the current colours.
 void ClearRows(ProgramState& s);
+// Makes 7 on 0, the plain colours the screen is handed back in, TextForeground and
+// TextBackground and the current colours.
+void SetPlainColours(ProgramState& s);
+
+// A display that cannot tell its rows: the PC's 25 for the screen itself, and 24 as the
+// last row the frame and the exit work with.
+inline constexpr std::int16_t kUnknownDisplayRows = 25;
+inline constexpr std::int16_t kUnknownLastRow = 24;
+// The video query's rows and colour flag; rows is unknown_rows when the display cannot tell.
+void QueryDisplay(std::int16_t& rows, std::int16_t& flags, std::int16_t unknown_rows);
 
 }  // namespace natalgen

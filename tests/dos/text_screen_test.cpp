@@ -108,15 +108,15 @@ TEST(TextScreen, FieldWritesReadAsIfWrittenPlainly) {
       {Step::kField, 12, 70, 80, "edge", 40},
       {Step::kWrite, 10, 30, 0, "plain", 0},
       {Step::kField, 10, 23, 78, "Town", 2},
-      {Step::kColours, 14, 2},
+      {Step::kColours, 14, 2, 78, "", 0},
       {Step::kField, 10, 23, 78, "X", 0},
       {Step::kField, 10, 40, 78, "second field on the row", 0},
       {Step::kField, 10, 23, 78, "back to the first", 1},
   };
   for (int row = 1; row <= 9; ++row) steps.push_back({Step::kField, row, 5, 78, "nine", 2});
-  steps.push_back({Step::kLineBreak, 25, 1});
+  steps.push_back({Step::kLineBreak, 25, 1, 78, "", 0});
   steps.push_back({Step::kField, 3, 1, 80, "after the scroll", 0});
-  steps.push_back({Step::kClear});
+  steps.push_back({Step::kClear, 0, 0, 78, "", 0});
   steps.push_back({Step::kField, 5, 79, 78, "past the last column", 9});
 
   TextScreen fields, plain;

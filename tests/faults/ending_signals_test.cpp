@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingSignal{SIGPWR, "SIGPWR"}, EndingSignal{SIGRTMIN, "SIGRTMIN+0"},
                       EndingSignal{SIGRTMIN + 3, "SIGRTMIN+3"},
                       EndingSignal{SIGRTMAX, "SIGRTMIN+" + std::to_string(SIGRTMAX - SIGRTMIN)}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& case_info) {
+      std::string name = case_info.param.name;
       std::erase(name, '+');
       return name;
     });

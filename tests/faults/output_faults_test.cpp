@@ -81,18 +81,27 @@ TEST_F(OutputDirectoryChanges, RemovedDuringTheRun) {
   EXPECT_FALSE(fs::exists(board_.out())) << "the output directory came back";
 }
 
+// The list goes to the directory that was looked at when the run began, wherever that
+// directory is by the end: nothing can swap it for another in between.
 TEST_F(OutputDirectoryChanges, MovedAwayDuringTheRun) {
   ChildRun& run = StartAndHold();
   ASSERT_TRUE(run.Stopped()) << "the run ended before OUT could be moved";
   const fs::path moved = board_.root() / "MOVED";
   fs::rename(board_.out(), moved);
+  fs::create_directory(board_.out());
   ChildEnd end = run.Wait();
-  EXPECT_EQ(end.code, kCannotCreateStatus) << end.standard_error;
-  EXPECT_EQ(ReadBytes(moved / "TODAY.BIR"), kEarlierList);
-  EXPECT_FALSE(fs::exists(board_.out()));
+  EXPECT_EQ(end.code, 0) << end.standard_error;
+  EXPECT_EQ(ReadBytes(moved / "TODAY.BIR").rfind("B01081930 Synthetic User 1, from ", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(board_.out()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(moved), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputDirectoryChanges, MadeReadOnlyDuringTheRun) {
+  // The list is the running user's own, so that it is replaced by a rename.
+  const uid_t user = UnprivilegedUser();
+  if (user != static_cast<uid_t>(-1)) {
+    ASSERT_EQ(chown((board_.out() / "TODAY.BIR").c_str(), user, user), 0);
+  }
   ChildRun& run = StartAndHold(/*unprivileged=*/true);
   ASSERT_TRUE(run.Stopped()) << "the run ended before OUT could be made read-only";
   chmod(board_.out().c_str(), 0555);

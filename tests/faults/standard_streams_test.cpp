@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FinalScreenFails,
                          ::testing::Values(ScreenFailure{"FullDevice", true, false,
                                                          "No space left on device"},
                                            ScreenFailure{"ClosedPipe", false, true, "Broken pipe"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ClosedStandardOutput, TheListIsWrittenAndNothingIsSaid) {
   FaultBoard board(50);

@@ -96,7 +96,8 @@ TEST_F(RecordStageTest, AMissingOutputDirectoryEndsInTheErrorTrapAfterTheUserFil
 TEST_F(RecordStageTest, AListThatIsADirectoryEndsInTheErrorTrap) {
   std::filesystem::create_directory(OutputFile());
   EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusCannotCreateList);
-  EXPECT_EQ(s.ExitReason, "cannot create " + OutputFile().string() + ": Is a directory");
+  EXPECT_EQ(s.ExitReason,
+            "cannot replace " + OutputFile().string() + ": a directory, not a regular file");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// Whether a run could write TODAY.BIR at a name now, and how, asked of the host without
+// changing anything: the same rules decide it as decide a real run.
+
+#include <string>
+
+namespace natalgen::dos {
+
+enum class ListWay {
+  kRefused,       // a run would end with status 73; reason is the line it would give
+  kCreate,        // no file there yet: the finished list would be renamed to the name
+  kReplace,       // the finished list would be renamed over the old file
+  kWriteInPlace,  // the old file would be written over in place; reason says why
+};
+
+struct ListDestination {
+  ListWay way = ListWay::kRefused;
+  // The file a run would write (where the user's own link leads), or what was refused.
+  std::string host_path;
+  // kRefused: "cannot replace /srv/bbs/TODAY.BIR: a FIFO, not a regular file";
+  // kWriteInPlace: "it has 2 links"; otherwise empty.
+  std::string reason;
+};
+
+// Examines the TODAY.BIR that dosPath (or a host path beginning with "/") names, as a
+// run would just before it creates its list; spelling, when given, is the name as typed,
+// for the reason.
+ListDestination ExamineListDestination(const std::string& dosPath,
+                                       const std::string& spelling = {});
+
+}  // namespace natalgen::dos

@@ -1,0 +1,33 @@
+#include "dos/list_destination.h"
+
+#include "dos/host_paths.h"
+#include "dos/text_file.h"
+#include "host/posix/list_target.h"
+
+namespace natalgen::dos {
+
+ListDestination ExamineListDestination(const std::string& dosPath, const std::string& spelling) {
+  ListDestination destination;
+  destination.host_path = HostPathOf(dosPath.substr(0, dosPath.find('\0')));
+  try {
+    const ListTarget target = FindListTarget(dosPath, spelling);
+    destination.host_path = target.host_path;
+    switch (ChooseListPlacement(target, destination.reason)) {
+      case ListPlacement::kCreate:
+        destination.way = ListWay::kCreate;
+        break;
+      case ListPlacement::kRename:
+        destination.way = ListWay::kReplace;
+        break;
+      case ListPlacement::kWriteInPlace:
+        destination.way = ListWay::kWriteInPlace;
+        break;
+    }
+  } catch (const TextFileError& refusal) {
+    destination.way = ListWay::kRefused;
+    destination.reason = refusal.what();
+  }
+  return destination;
+}
+
+}  // namespace natalgen::dos

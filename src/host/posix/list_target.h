@@ -1,0 +1,58 @@
+#pragma once
+// Where TODAY.BIR is to be written, found the way a run may write it: a symbolic link at
+// the name is followed only when it belongs to the user the program runs as, and what it
+// leads to must be a regular file or nothing. The run then works relative to the open
+// directory, so that no component can be swapped between this look and the writing.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace natalgen::dos {
+
+// A descriptor that is closed with its holder.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept;
+  ~Descriptor();
+  int get() const { return fd_; }
+  int Release();
+
+ private:
+  int fd_ = -1;
+};
+
+struct ListTarget {
+  Descriptor directory;             // the directory that holds, or will hold, the file
+  bool directory_readable = false;  // else opened only as a path, which cannot be synced
+  std::string directory_path;
+  std::string name;       // the file's name in that directory
+  std::string host_path;  // directory_path and name, for messages
+  bool exists = false;
+  struct stat status {};  // of the existing file
+  bool through_link = false;
+};
+
+enum class ListPlacement {
+  kCreate,        // no file yet: the finished list is renamed to the name
+  kRename,        // the finished list is renamed over the old file
+  kWriteInPlace,  // the old file is written over, keeping what a rename would lose
+};
+
+// Finds the file that dosPath (or a host path) names. Throws TextFileError (kCannotCreate)
+// for a link or a kind of file that is refused, or a directory that cannot be opened;
+// spelling is the same name as the user typed it, which names what the host has not got.
+ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling);
+
+// How the list can be put in place, and when not by a rename, why not (in_place_reason).
+// Throws TextFileError (kCannotCreate) when this user cannot put it there at all.
+ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_place_reason);
+
+// Where a list to be copied in place is built when its own directory cannot take it.
+std::vector<std::string> TemporaryDirectories();
+
+}  // namespace natalgen::dos
