@@ -19,7 +19,7 @@ void HandleRecord(ProgramState& s) {
   if (!TakeUserTown(s)) return;
   NormaliseTown(s);
   ShowUserTown(s);
-  if (s.AliasMode != 0) {
+  if (s.AliasMode != AliasUse::kNone) {
     TakeUserAlias(s);
     ShowUserAlias(s);
   }
@@ -33,7 +33,7 @@ void HandleRecord(ProgramState& s) {
 
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
   // Aliases exist only in 3.x records.
-  if (s.UserFileVersion < 3 && s.AliasMode > 0) s.AliasMode = 0;
+  if (s.UserFileVersion < 3) s.AliasMode = AliasUse::kNone;
   LoadMonthLengths(s);
   OpenUserFile(s);
   OpenBirthdayList(s);

@@ -13,14 +13,18 @@
 
 namespace natalgen {
 
+// AliasMode: whether a record's alias is shown in place of the name (ALIAS= ONLY: always;
+// BOTH: where the record has one).
+enum class AliasUse : std::int16_t { kNone = 0, kOnly = 1, kBoth = 2 };
+
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
-  std::int16_t False = 0;
-  std::int16_t True = -1;
+  static constexpr std::int16_t False = 0;
+  static constexpr std::int16_t True = static_cast<std::int16_t>(~False);
 
   // Run flow.
   std::int16_t DosVersion = 0;
-  std::int16_t ShareMode = 0;
+  std::int16_t ShareMode = 0;  // dos::kSharingModes or dos::kNoSharingModes
   std::string ErrorLogName;
   std::string BannerLine1;
   std::string BannerLine2;
@@ -38,7 +42,7 @@ struct ProgramState {
   std::string OutputFilePathAsTyped;
   std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
   std::int16_t ExcludedCount = 0;
-  std::int16_t AliasMode = 0;  // 0 none, 1 ONLY, 2 BOTH
+  AliasUse AliasMode = AliasUse::kNone;
 
   // Installation discovery.
   std::string MakewildPath;
@@ -111,7 +115,6 @@ struct ProgramState {
   // Lines for standard error about settings that could not be followed in full; said
   // after the screen is handed back, whatever the ending.
   std::vector<std::string> Warnings;
-  bool ErrorTrapArmed = false;
 };
 
 }  // namespace natalgen
