@@ -47,10 +47,19 @@ std::optional<std::string> ChooseEntry(std::string_view wanted,
   return choice;
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
-  NameAndExtension wanted = SplitAtLastDot(pattern);
+DosPattern::DosPattern(std::string_view pattern)
+    : name_(SplitAtLastDot(pattern).name),
+      extension_(SplitAtLastDot(pattern).extension),
+      length_(pattern.size()),
+      wildcards_(pattern.find_first_of("*?") != std::string_view::npos) {}
+
+bool DosPattern::Matches(std::string_view name) const {
+  // Without wildcards both parts must be as long as the pattern's, so the whole name is
+  // as long as the pattern or one closing dot longer or shorter: a directory's other
+  // entries are passed over on their length alone.
+  if (!wildcards_ && (name.size() + 1 < length_ || name.size() > length_ + 1)) return false;
   NameAndExtension given = SplitAtLastDot(name);
-  return MatchesPart(wanted.name, given.name) && MatchesPart(wanted.extension, given.extension);
+  return MatchesPart(name_, given.name) && MatchesPart(extension_, given.extension);
 }
 
 }  // namespace natalgen::dos

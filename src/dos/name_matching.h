@@ -17,9 +17,19 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 std::optional<std::string> ChooseEntry(std::string_view wanted,
                                        const std::vector<std::string>& entries);
 
-// DOS directory-search matching: name and extension (split at the last ".") match apart;
+// A DOS directory-search pattern: name and extension (split at the last ".") match apart;
 // "?" matches one character or the end of the part, "*" the rest of the part; a pattern
-// without "." matches only names without one.
-bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// without "." matches only names without one. Made once for the entries of a directory.
+class DosPattern {
+ public:
+  explicit DosPattern(std::string_view pattern);
+  bool Matches(std::string_view name) const;
+
+ private:
+  std::string name_;
+  std::string extension_;
+  std::size_t length_;
+  bool wildcards_;
+};
 
 }  // namespace natalgen::dos

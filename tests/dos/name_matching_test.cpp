@@ -18,7 +18,7 @@ class MatchesDosPatternTest : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(MatchesDosPatternTest, MatchesAsADirectorySearchDoes) {
   const PatternCase& c = GetParam();
-  EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+  EXPECT_EQ(DosPattern(c.pattern).Matches(c.name), c.matches) << c.pattern << " vs " << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"A??.TXT", "ABC.TXT", true},
                       PatternCase{"A??.TXT", "ABCD.TXT", false}, PatternCase{"A?C", "A", false},
                       PatternCase{"USER*.D?T", "userfile.dat", true},
-                      PatternCase{"FOO.", "FOO", true},
+                      PatternCase{"FOO.", "FOO", true}, PatternCase{"FOO", "FOO.", true},
                       PatternCase{"\xE9T\xC9", "\xC9T\xC9", false}));  // only A-Z fold
 
 TEST(ChooseEntry, ExactSpellingWinsElseFirstInByteOrder) {

@@ -86,6 +86,14 @@ TEST_F(ProgressDisplayTest, ASkippedRecordChangesOnlyTheFieldsItReached) {
   EXPECT_EQ(ShownBefore(4, 14, 23, 28), "Albany");
 }
 
+TEST_F(ProgressDisplayTest, AShortTownLeavesNothingOfALongerOneBefore) {
+  // 37 bytes, the most a 2.x town has, shown as 38 characters with its state.
+  ASSERT_EQ(Run(FileOf(2, {User("PAT", std::string(34, 'F') + " ZZ", 2), User("LEE", "NYC", 2)})),
+            kStatusListWritten);
+  EXPECT_EQ(ShownBefore(2, 14, 23, 60), "F" + std::string(33, 'f') + ", ZZ");
+  EXPECT_EQ(ShownBefore(3, 14, 23, 78), "Nyc" + std::string(53, ' '));
+}
+
 TEST_F(ProgressDisplayTest, ALongTownIsCutAtTheFrameButWholeInTheList) {
   const std::string town(120, 'W');
   ASSERT_EQ(Run(FileOf(3, {User("PAT", town)})), kStatusListWritten);

@@ -51,12 +51,12 @@ std::vector<std::string> ReadEntries(const std::string& host_directory) {
 // The search path is walked again and again (a file not found along it is searched for
 // up to 21 times), and long directories such as /usr/bin cost far more to read than the
 // whole user file: a directory that has not changed is read once.
-const std::vector<std::string>& DirectoryEntries(const std::string& host_directory) {
+const std::vector<std::string>& DirectoryEntries(const std::string& host_directory,
+                                                 const struct stat& status) {
   static std::map<std::string, Listing> kept;
   static Listing uncached;
 
-  struct stat status {};
-  if (stat(host_directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+  if (!S_ISDIR(status.st_mode)) {
     uncached.entries.clear();
     return uncached.entries;
   }
@@ -79,6 +79,12 @@ const std::vector<std::string>& DirectoryEntries(const std::string& host_directo
   Listing& stored = kept[host_directory];
   stored = std::move(listing);
   return stored.entries;
+}
+
+const std::vector<std::string>& DirectoryEntries(const std::string& host_directory) {
+  struct stat status {};
+  if (stat(host_directory.c_str(), &status) != 0) status.st_mode = 0;
+  return DirectoryEntries(host_directory, status);
 }
 
 }  // namespace natalgen::dos

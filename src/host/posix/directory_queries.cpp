@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dos/dos_errors.h"
 #include "dos/name_matching.h"
@@ -24,11 +26,12 @@ bool IsDirectory(const std::string& host_path) {
   return stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::int32_t CountMatches(const std::string& host_directory, std::string_view pattern,
-                          bool directories_too) {
+std::int32_t CountMatches(const std::string& host_directory, const struct stat& status,
+                          std::string_view pattern, bool directories_too) {
   std::int32_t count = 0;
-  for (const std::string& entry : DirectoryEntries(host_directory)) {
-    if (!MatchesDosPattern(pattern, entry)) continue;
+  const DosPattern wanted(pattern);
+  for (const std::string& entry : DirectoryEntries(host_directory, status)) {
+    if (!wanted.Matches(entry)) continue;
     if (!directories_too && IsDirectory(host_directory + "/" + entry)) continue;
     ++count;
   }
@@ -41,7 +44,42 @@ std::int32_t CountFrom(const PathComponents& start, PathParts name, bool directo
   if (name.components.empty() || name.closing_separator) return 0;
   std::string pattern = name.components.back();
   name.components.pop_back();
-  return CountMatches(JoinHostPath(ResolveFrom(start, name)), pattern, directories_too);
+  const std::string directory = JoinHostPath(ResolveFrom(start, name));
+  struct stat status {};
+  if (stat(directory.c_str(), &status) != 0) return 0;
+  return CountMatches(directory, status, pattern, directories_too);
+}
+
+// A directory of the search path as it was looked at: its host path and its status.
+struct LookedAt {
+  std::string path;
+  struct stat status {};
+};
+
+// The directory a search-path element names, when it is one. The element as written is
+// tried first, with one stat; only a spelling that is not there is matched against the
+// directories' entries without regard to case.
+std::optional<LookedAt> ElementDirectory(const PathComponents& start, const PathParts& element) {
+  LookedAt directory;
+  bool found = false;
+  if (element.parents == 0) {
+    directory.path = JoinHostPath(Descend(start, element));
+    found = stat(directory.path.c_str(), &directory.status) == 0;
+  }
+  if (!found) {
+    directory.path = JoinHostPath(ResolveFrom(start, element));
+    found = stat(directory.path.c_str(), &directory.status) == 0;
+  }
+  if (!found || !S_ISDIR(directory.status.st_mode)) return std::nullopt;
+  return directory;
+}
+
+// The entries matching the name in a directory of the search path.
+std::int32_t CountIn(const LookedAt& directory, const PathParts& name, bool directories_too) {
+  if (name.components.size() == 1 && name.parents == 0 && !name.closing_separator) {
+    return CountMatches(directory.path, directory.status, name.components.front(), directories_too);
+  }
+  return CountFrom(ParseHostPath(directory.path).components, name, directories_too);
 }
 
 // The directory text of a drive (1 = A:): its part of the current directory, empty when
@@ -57,18 +95,20 @@ std::int16_t PutCurrentDirectory(int drive_number, const std::optional<PathCompo
 }
 
 // A host directory as a DOS directory text; none when no drive holds it.
-std::optional<std::string> DosTextOf(const PathComponents& directory, bool closing_separator) {
-  std::optional<PathComponents> real = RealPathOf(JoinHostPath(directory));
+std::optional<std::string> DosTextOf(const std::string& host_directory, bool closing_separator) {
+  std::optional<PathComponents> real = RealPathOf(host_directory);
   std::optional<DosLocation> location = real ? LocateHostDirectory(*real) : std::nullopt;
   if (!location) return std::nullopt;
   return DosDirectoryText(*location, closing_separator);
 }
 
 // The first element of a host search path whose directory holds the name. An empty
-// element ends the search; an element that no drive holds is passed over.
+// element ends the search; an element that no drive holds is passed over, and so is a
+// directory that an earlier element of this search named already.
 std::optional<std::string> DirectoryAlongPath(std::string_view path, const PathParts& name,
                                               bool directories_too) {
   std::optional<PathComponents> current = HostCurrentDirectory();
+  std::vector<std::pair<dev_t, ino_t>> looked_at;
   for (std::size_t begin = 0;;) {
     std::size_t end = std::min(path.find(':', begin), path.size());
     std::string_view element = path.substr(begin, end - begin);
@@ -76,11 +116,16 @@ std::optional<std::string> DirectoryAlongPath(std::string_view path, const PathP
     PathParts parts = ParseHostPath(element);
     std::optional<PathComponents> start =
         parts.start == PathStart::kHostRoot ? PathComponents{} : current;
-    if (start) {
-      PathComponents directory = ResolveFrom(*start, parts);
-      if (CountFrom(directory, name, directories_too) > 0) {
-        if (std::optional<std::string> text = DosTextOf(directory, parts.closing_separator)) {
-          return text;
+    std::optional<LookedAt> directory = start ? ElementDirectory(*start, parts) : std::nullopt;
+    if (directory) {
+      const std::pair identity{directory->status.st_dev, directory->status.st_ino};
+      if (std::find(looked_at.begin(), looked_at.end(), identity) == looked_at.end()) {
+        looked_at.push_back(identity);
+        if (CountIn(*directory, name, directories_too) > 0) {
+          if (std::optional<std::string> text =
+                  DosTextOf(directory->path, parts.closing_separator)) {
+            return text;
+          }
         }
       }
     }

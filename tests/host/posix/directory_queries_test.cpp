@@ -187,6 +187,8 @@ TEST_F(PathSearchTest, ElementsInOrderUpToAnEmptyOne) {
       {"../Other/:{R}WILDCAT", "C:\\Other\\"},  // relative to the current directory
       {"{R}Missing:{R}Other", "C:\\Other"},
       {"{R}sub/../WILDCAT", "C:\\WILDCAT"},
+      {"{R}DOS:{R}dos/:{R}WILDCAT", "C:\\WILDCAT"},  // one directory named twice
+      {"{R}WILDCAT:{R}WILDCAT/", "C:\\WILDCAT"},     // the first of its names wins
   };
   for (const auto& c : cases) EXPECT_EQ(Search(c.path), c.text) << c.path;
 }
