@@ -38,6 +38,11 @@ RunResult RunProgram(const CaseSettings& settings, const fs::path& root, const f
   const std::string stderr_path = (outputs / "stderr").string();
 
   const pid_t child = fork();
+  if (child < 0) {
+    // Never on to the kill below: a kill of -1 would reach every process there is.
+    ADD_FAILURE() << "fork failed";
+    return RunResult{};
+  }
   if (child == 0) {
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
