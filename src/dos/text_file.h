@@ -3,6 +3,7 @@
 // paths. Unlike the DOS services these do not report through ECode: a failure throws
 // TextFileError, which the error trap catches.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ class TextFile {
   // Creates the file when it does not exist.
   void OpenForAppending(const std::string& dosPath);
   bool IsOpen() const { return fd_ >= 0; }
+  // What the open file is, as it was found when it was opened: a regular file, and its
+  // size in bytes (0 for anything else).
+  bool IsRegularFile() const { return regular_; }
+  std::int64_t Size() const { return size_; }
 
   // Reads one line without its ending (CR LF or LF alone); false at the end of the file.
   // A Ctrl-Z byte ends the file.
@@ -51,13 +56,18 @@ class TextFile {
   void Close();
 
  private:
+  void Open(const std::string& dosPath, int flags);
   void Fill();
+  // The host's read: up to count bytes, 0 at the end of the file. Throws TextFileError.
+  std::size_t ReadSome(char* bytes, std::size_t count);
 
   int fd_ = -1;
   std::string host_path_;
   std::string buffer_;
   std::size_t next_ = 0;
   bool at_end_ = false;
+  bool regular_ = false;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace natalgen::dos

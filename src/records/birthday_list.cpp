@@ -41,16 +41,13 @@ void OpenBirthdayList(ProgramState& s) {
   s.BirthdayFile.Begin(s.OutputFilePath, s.OutputFilePathAsTyped);
 }
 
-void AddBirthdayLine(ProgramState& s) {
-  // Put together in place, then appended to the batch, which keeps its storage from one
-  // batch to the next.
+void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
+  // Put together in place at the end of lines, in one piece.
   constexpr std::string_view kFrom = ", from ";
   const std::string_view date = s.BirthdayText;  // MM/DD/YY
   const std::string_view century = s.BirthdayCentury;
-  const std::size_t length = 12 + s.UserName.size() + kFrom.size() + s.UserTown.size();
-  std::string& lines = s.BirthdayLines;
   const std::size_t start = lines.size();
-  lines.resize(start + length);
+  lines.resize(start + 10 + s.UserName.size() + kFrom.size() + s.UserTown.size());
   char* out = lines.data() + start;
   *out++ = 'B';
   out = std::copy_n(date.data(), 2, out);
@@ -60,9 +57,13 @@ void AddBirthdayLine(ProgramState& s) {
   *out++ = ' ';
   out = PutSafely(s.UserName, out);
   out = std::copy(kFrom.begin(), kFrom.end(), out);
-  out = PutSafely(s.UserTown, out);
-  *out++ = '\r';
-  *out = '\n';
+  PutSafely(s.UserTown, out);
+}
+
+void AddBirthdayLine(ProgramState& s) {
+  // Appended to the batch in place, which keeps its storage from one batch to the next.
+  AppendBirthdayLine(s, s.BirthdayLines);
+  s.BirthdayLines += "\r\n";
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

@@ -44,7 +44,7 @@ void ShowProgressLabels(ProgramState& s) {
   ShowLabel(s, kRecordRow, "Record No: ");
   ShowLabel(s, kNameRow, "User name: ");
   ShowLabel(s, kTownRow, " Location: ");
-  if (s.AliasMode != 0) ShowLabel(s, kAliasRow, "    Alias: ");
+  if (s.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
   ShowLabel(s, kBirthdayRow, " Birthday: ");
 }
 
@@ -68,7 +68,9 @@ void ShowRecordNumber(ProgramState& s) {
 
 void ShowUserName(ProgramState& s) { ShowValue(s, kNameRow, s.UserName, 37 - s.NameLength); }
 
-void ShowUserTown(ProgramState& s) { ShowValue(s, kTownRow, s.UserTown, 37 - s.TownLength); }
+// Blanked to the frame: a town with its state can be longer than its length byte says
+// ("Nyc" after "...Falls, ZZ" would leave ", ZZ" on the screen).
+void ShowUserTown(ProgramState& s) { ShowValue(s, kTownRow, s.UserTown, kInsideEdge); }
 
 void ShowUserAlias(ProgramState& s) {
   ShowValue(s, kAliasRow, std::string_view(s.UserAlias).substr(0, 25),

@@ -47,10 +47,16 @@ void NormaliseTown(ProgramState& s) {
   std::int16_t comma = ',';
   std::int16_t blank = ' ';
   dos::CodeReplace(s.UserTown, comma, blank);
-  if (!s.UserTown.empty() && s.UserTown.back() == '.') KeepFirst(s.UserTown, s.TownLength - 1);
-  if (s.TownLength > 3 && s.UserState.empty()) {
+  // The split below counts from the length without a closing dot, or "PARIS." would come
+  // out as "Parris" (the R both in the town and in the split-off part).
+  std::int32_t length = s.TownLength;
+  if (!s.UserTown.empty() && s.UserTown.back() == '.') {
+    KeepFirst(s.UserTown, s.TownLength - 1);
+    length = s.TownLength - 1;
+  }
+  if (length > 3 && s.UserState.empty()) {
     s.UserState.assign(LastThree(s.UserTown));
-    KeepFirst(s.UserTown, s.TownLength - 3);
+    KeepFirst(s.UserTown, length - 3);
   }
   dos::NameCase(s.UserTown);
   RewriteState(s.UserState);

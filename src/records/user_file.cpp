@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::int16_t kInvalidData = 256 + 13;
 constexpr std::int32_t kHeaderBytes = 16;
+// A 2.x user file has no header: every record is this long.
+constexpr std::int32_t kRecordLength2x = 258;
+constexpr std::int32_t kRecordLengthEnd = 14;  // the record length is the word at 12 and 13
 
 // Says what failed on the user file, then the ECode error screen.
 [[noreturn]] void ReportUserFileError(ProgramState& s, const std::string& what) {
@@ -33,6 +36,15 @@ void ReadHeader(ProgramState& s) {
   s.TransferCount = kHeaderBytes;
   dos::FileRead(s.FileHandle, read, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
   if (s.ECode > 0) ReportUserFileError(s, "cannot read the header of");
+  // A file too short to hold the record length (an empty one, /dev/null) would read the
+  // blanks it was filled with as 8224 and replace a good list with an empty one.
+  if (s.TransferCount < kRecordLengthEnd) {
+    s.ECode = kInvalidData;
+    ReportECodeFailure(s, "cannot read " + NameWithHostPath(s.UserFilePath) + ": its header is " +
+                              std::to_string(s.TransferCount) +
+                              " bytes long, too short to give a "
+                              "record length");
+  }
   s.RecordLength = ReadHeaderWord(s, 13);
   // A damaged header: the fields would lie outside the record, and a length of 0 would
   // read the same slot for ever.
@@ -53,14 +65,14 @@ void OpenUserFile(ProgramState& s) {
   std::int16_t attribute = 0;
   // Read only: nothing is ever written to the board's user database, so a read-only
   // file or mount, or a board holding the file open, must not stop the run.
-  s.AccessMode = s.ShareMode == 4 ? 0x40 : 0x00;
+  s.AccessMode = dos::ReadOnlyAccessMode(s.ShareMode);
   s.FileHandle = 0;
   s.ECode = 0;
   dos::FileOpen(open_existing, name, s.AccessMode, attribute, s.FileHandle, s.ECode);
   if (s.ECode > 0) ReportUserFileError(s, "cannot open");
 
   if (s.UserFileVersion < 3) {
-    s.RecordLength = 258;
+    s.RecordLength = kRecordLength2x;
   } else {
     ReadHeader(s);
   }

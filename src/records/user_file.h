@@ -13,8 +13,8 @@ namespace natalgen {
 inline constexpr std::int32_t kSmallest3xRecordLength = 813;
 
 // Opens UserFilePath for reading only and settles RecordLength (258 for 2.x, the header
-// word for 3.x) and the RecordBuffer of that size. A 3.x length below 813 ends the run
-// with ECode 269 (invalid data).
+// word for 3.x) and the RecordBuffer of that size. A 3.x header too short to hold the
+// length, or a length below 813, ends the run with ECode 269 (invalid data).
 void OpenUserFile(ProgramState& s);
 
 // ReadPosition := RecordNumber x RecordLength; a position of 0 rewinds the file.

@@ -16,19 +16,44 @@ namespace {
 
 const std::string kConfigFileName = "NATALGEN.CFG";
 constexpr std::int16_t kRoomForProfiles = 20;
+constexpr std::ptrdiff_t kLeftOutNamed = 5;
+// A real NATALGEN.CFG is well under 1 KiB; anything far larger is not one.
+constexpr std::int64_t kLargestConfigFile = 64 * 1024;
 
 // A setting has its key in the very first column and something behind it.
 bool IsSetting(const std::string& line, std::string_view key) {
   return line.size() > key.size() && line.compare(0, key.size(), key) == 0;
 }
 
-// Names past the room there is are left out, and said so once for the line.
-void AddExcludedProfile(ProgramState& s, const std::string& name, std::string& left_out) {
+// "P21, P22, P23, P24, P25 and 3 more": the profiles left out, the first few by name.
+std::string LeftOutText(const ProgramState& s) {
+  std::string text;
+  for (const std::string& name : s.LeftOutProfiles) text += (text.empty() ? "" : ", ") + name;
+  const std::int64_t unnamed = s.LeftOutCount - std::ssize(s.LeftOutProfiles);
+  if (unnamed > 0) text += " and " + std::to_string(unnamed) + " more";
+  return text;
+}
+
+// Names past the room there is are left out, and said so in one warning for the file,
+// which names only the first few: a file of thousands of EXCLUDE= lines gives one short line.
+void LeaveOutProfile(ProgramState& s, const std::string& name) {
+  if (s.LeftOutCount == 0) {
+    s.LeftOutWarning = s.Warnings.size();
+    s.Warnings.emplace_back();
+  }
+  ++s.LeftOutCount;
+  if (std::ssize(s.LeftOutProfiles) < kLeftOutNamed) s.LeftOutProfiles.push_back(name);
+  s.Warnings[s.LeftOutWarning] =
+      NameWithHostPath(s.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
+      " security profiles can be excluded; the users of " + LeftOutText(s) + " stay in the list";
+}
+
+void AddExcludedProfile(ProgramState& s, const std::string& name) {
   if (s.ExcludedCount < kRoomForProfiles) {
     ++s.ExcludedCount;
     s.ExcludedProfiles[static_cast<std::size_t>(s.ExcludedCount)] = name;
   } else {
-    left_out += left_out.empty() ? name : ", " + name;
+    LeaveOutProfile(s, name);
   }
 }
 
@@ -38,23 +63,17 @@ void ExcludeProfiles(ProgramState& s, std::string list) {
   std::string blank = " ";
   dos::CharReplace(list, comma, blank);
   list = dos::WithoutLeadingBlanks(list);
-  std::string left_out;
   while (!list.empty()) {
     const std::size_t blank_at = list.find(' ');
-    AddExcludedProfile(s, list.substr(0, blank_at), left_out);
+    AddExcludedProfile(s, list.substr(0, blank_at));
     list.erase(0, blank_at);
     list = dos::WithoutLeadingBlanks(list);
-  }
-  if (!left_out.empty()) {
-    s.Warnings.push_back(
-        NameWithHostPath(s.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
-        " security profiles can be excluded; the users of " + left_out + " stay in the list");
   }
 }
 
 void ChooseAliasMode(ProgramState& s, const std::string& line) {
-  if (line.find("ONLY") != std::string::npos) s.AliasMode = 1;
-  if (line.find("BOTH") != std::string::npos) s.AliasMode = 2;
+  if (line.find("ONLY") != std::string::npos) s.AliasMode = AliasUse::kOnly;
+  if (line.find("BOTH") != std::string::npos) s.AliasMode = AliasUse::kBoth;
 }
 
 }  // namespace
@@ -76,6 +95,17 @@ bool FindConfigFile(ProgramState& s) {
 void ReadConfigFile(ProgramState& s) {
   try {
     s.ConfigFile.OpenForReading(s.ConfigFilePath);
+    // A device or a pipe could be read for ever, and a huge file would fill the memory.
+    const std::string name = NameWithHostPath(s.ConfigFilePath);
+    if (!s.ConfigFile.IsRegularFile()) {
+      throw dos::TextFileError("cannot use " + name + ": it is not a regular file");
+    }
+    if (s.ConfigFile.Size() > kLargestConfigFile) {
+      throw dos::TextFileError("cannot use " + name + ": it is " +
+                               std::to_string(s.ConfigFile.Size()) + " bytes long, more than the " +
+                               std::to_string(kLargestConfigFile) +
+                               " a configuration file may have");
+    }
     s.ExcludedCount = 0;
     std::string line;
     while (s.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);

@@ -1,6 +1,9 @@
 #include "run/installation_discovery.h"
 
+#include "dos/ascii_text.h"
+#include "dos/dos_errors.h"
 #include "dos/file_services.h"
+#include "dos/host_paths.h"
 #include "records/user_file.h"
 #include "run/advice_screens.h"
 #include "run/directory_search.h"
@@ -48,9 +51,12 @@ bool LocateMakewild(ProgramState& s) {
 void TakeUserFileDirectory(ProgramState& s) {
   const auto length = static_cast<unsigned char>(s.RecordBuffer[kDirectoryLengthOffset]);
   if (length == 0) ReportMakewildError(s);
-  s.UserFilePath = length <= kLongestUserFileDirectory
-                       ? s.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name
-                       : kUserFile3Name;
+  if (length > kLongestUserFileDirectory) {
+    s.UserFilePath = kUserFile3Name;
+    return;
+  }
+  s.UserFilePath = s.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name;
+  s.MakewildUserFilePath = s.UserFilePath;
 }
 
 void ReadMakewild(ProgramState& s) {
@@ -60,7 +66,7 @@ void ReadMakewild(ProgramState& s) {
   s.FileHandle = 0;
   s.RecordLength = kMakewildRecordLength;
   s.RecordBuffer.assign(kMakewildRecordLength, ' ');
-  s.AccessMode = s.ShareMode == 4 ? 0x40 : 0x00;
+  s.AccessMode = dos::ReadOnlyAccessMode(s.ShareMode);
   std::string file_name = s.MakewildPath + '\0';
   s.ECode = 0;
   dos::FileOpen(operation, file_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
@@ -74,10 +80,34 @@ void ReadMakewild(ProgramState& s) {
   // A file shorter than one record is not a board's configuration: it is passed over.
   if (s.TransferCount >= s.RecordLength) TakeUserFileDirectory(s);
 
+  // Closed by FileOpen with an empty name rather than FileClose: this close reports in
+  // ECode, which is tested like the open and the read before it.
   std::string no_name;
   dos::FileOpen(operation, no_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot close " + shown_name);
   s.FileHandle = 0;
+}
+
+// Neither tried nor USERFILE.DAT was found: the reason, told apart from a file that is not
+// there when the current directory cannot be read (a name longer than the host allows) or
+// MAKEWILD.DAT names a drive that is not mapped.
+std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
+  AskCurrentDirectory(s);
+  if (s.ECode == dos::ECodeOf(dos::kPathNotFound)) {
+    return "the current directory could not be read (its name may be longer than the system "
+           "allows), so neither " +
+           tried + " nor " + s.UserFilePath + " could be looked for";
+  }
+  const std::string neither =
+      "neither " + NameWithHostPath(tried) + " nor " + NameWithHostPath(s.UserFilePath) + " exists";
+  const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
+  if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither;
+  const std::string letter(1, dos::UpperAscii(tried[0]));
+  const std::string folder(1, dos::LowerAscii(tried[0]));
+  return NameWithHostPath(s.MakewildPath) + " names " + tried + ", but drive " + letter +
+         ": is not mapped: add it to NATALGEN_DRIVES, for example NATALGEN_DRIVES='C=/srv/dos/c;" +
+         letter + "=/srv/dos/" + folder + "'; and " + NameWithHostPath(s.UserFilePath) +
+         " does not exist";
 }
 
 }  // namespace
@@ -98,8 +128,7 @@ void ChooseUserFile(ProgramState& s) {
   s.UserFileVersion = 2;
   CountMatchingFiles(s, s.UserFilePath);
   if (s.FoundCount != 0) return;
-  s.ExitReason = "no user file: neither " + NameWithHostPath(tried) + " nor " +
-                 NameWithHostPath(s.UserFilePath) + " exists";
+  s.ExitReason = "no user file: " + WhyNoUserFile(s, tried);
   MissingUserFileScreen(s);
 }
 

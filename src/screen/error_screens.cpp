@@ -1,8 +1,7 @@
 #include "screen/error_screens.h"
 
-#include <ctime>
-
 #include "dos/dos_errors.h"
+#include "dos/host_clock.h"
 #include "dos/host_paths.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
@@ -31,11 +30,9 @@ void ShowOnRow(ProgramState& s, int row, const std::string& text) {
   ShowMessageLine(s);
 }
 
-std::string LogTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  char text[32];
-  std::strftime(text, sizeof text, "%H:%M:%S on %m-%d-%Y", std::localtime(&now));
-  return text;
+// Two digits, or more for a number that needs them.
+std::string TwoDigits(int number) {
+  return number < 10 && number >= 0 ? "0" + std::to_string(number) : std::to_string(number);
 }
 
 void AppendLogEntry(ProgramState& s) {
@@ -43,7 +40,9 @@ void AppendLogEntry(ProgramState& s) {
   s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
   // One write to a file opened for appending: entries of runs failing at the same moment
   // stay whole.
-  s.ErrorLogFile.WriteLines({"", rule, "Error occurred at: " + LogTimeStamp(), s.ErrorText, rule});
+  s.ErrorLogFile.WriteLines({"", rule,
+                             "Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()),
+                             s.ErrorText, rule});
   s.ErrorLogFile.Close();
 }
 
@@ -103,8 +102,12 @@ std::string ECodeMeaning(std::int16_t ecode) {
   s.MessageLine.clear();
 
   CloseTextFiles(s);
-  AppendLogEntry(s);
-  s.ExitReason += "; logged in " + s.ErrorLogName;
+  if (s.CheckOnly) {
+    s.ExitReason += "; a real run would log it in " + s.ErrorLogName;
+  } else {
+    AppendLogEntry(s);
+    s.ExitReason += "; logged in " + s.ErrorLogName;
+  }
 
   ClearRowRange(s, 22, 23);
   ShowOnRow(s, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
@@ -126,6 +129,14 @@ std::string ECodeMeaning(std::int16_t ecode) {
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
   s.ExitReason = failure + ECodeMeaning(s.ECode);
   ReportECodeError(s);
+}
+
+std::string LogTimeStamp(std::int64_t seconds) {
+  dos::LocalDateTime local;
+  if (!dos::LocalDateTimeAt(seconds, local)) return "--:--:-- on ----------";
+  return TwoDigits(local.hour) + ":" + TwoDigits(local.minute) + ":" + TwoDigits(local.second) +
+         " on " + TwoDigits(local.month) + "-" + TwoDigits(local.day) + "-" +
+         std::to_string(local.year);
 }
 
 std::string NameWithHostPath(const std::string& dosPath) {

@@ -1,6 +1,7 @@
 #pragma once
 // The error screens. None of them returns: each ends in ExitProgram.
 
+#include <cstdint>
 #include <string>
 
 #include "dos/text_file.h"
@@ -26,6 +27,10 @@ namespace natalgen {
 // failure says what was being done ("cannot open C:\X (/x)"); ExitReason becomes it with
 // the meaning of ECode behind it, then the ECode error screen ends the run.
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure);
+
+// "14:05:09 on 03-21-1995": a moment (seconds since 1970) in local time, for the error
+// log; dashes where the host's calendar does not reach it.
+std::string LogTimeStamp(std::int64_t seconds);
 
 // "C:\WC30\ALLUSERS.DAT (/srv/dosbox/c/WC30/ALLUSERS.DAT)": a DOS name with the host path
 // it stands for, or the name alone when the two are the same, for messages.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,17 @@ std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// chdir, also to a directory whose name is longer than the host takes in one call: one
+// component at a time.
+bool ChangeDirectory(const fs::path& directory) {
+  if (chdir(directory.c_str()) == 0) return true;
+  if (errno != ENAMETOOLONG || chdir("/") != 0) return false;
+  for (const fs::path& component : directory.relative_path()) {
+    if (chdir(component.c_str()) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uid_t UnprivilegedUser() {
@@ -33,7 +45,8 @@ uid_t UnprivilegedUser() {
   return nobody != nullptr ? nobody->pw_uid : 65534;
 }
 
-ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
+ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
+    : time_limit_(options.time_limit) {
   std::string pattern = (fs::temp_directory_path() / "natalgen-output-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   output_dir_ = pattern;
@@ -109,7 +122,7 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options) {
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (chdir(options.directory.c_str()) != 0) _exit(127);
+    if (!ChangeDirectory(options.directory)) _exit(127);
     if (user != static_cast<uid_t>(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
     std::vector<char*> argv;
     for (auto& a : argv_text) argv.push_back(a.data());
@@ -177,7 +190,10 @@ long ChildRun::BytesRead() const {
   return -1;
 }
 
-void ChildRun::Signal(int signal_number) { kill(pid_, signal_number); }
+// Only while the child runs: once reaped, its number may be another process's.
+void ChildRun::Signal(int signal_number) {
+  if (!end_) kill(pid_, signal_number);
+}
 
 void ChildRun::Continue() {
   if (stopped_) kill(pid_, SIGCONT);
@@ -188,8 +204,21 @@ ChildEnd ChildRun::Wait() {
   if (!end_) {
     Continue();
     int status = 0;
-    waitpid(pid_, &status, 0);
     ChildEnd end;
+    if (time_limit_.count() > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + time_limit_;
+      while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          end.timed_out = true;
+          kill(pid_, SIGKILL);
+          waitpid(pid_, &status, 0);
+          break;
+        }
+        usleep(2000);
+      }
+    } else {
+      waitpid(pid_, &status, 0);
+    }
     end.signalled = WIFSIGNALED(status);
     if (end.signalled)
       end.signal = WTERMSIG(status);

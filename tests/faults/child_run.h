@@ -33,12 +33,15 @@ struct ChildOptions {
   // When set, the child is stopped (SIGSTOP) as soon as a file is created in this
   // directory, and Start returns with it stopped.
   std::optional<std::filesystem::path> stop_on_create;
+  // When not 0, a run still going after this long is killed (ChildEnd::timed_out).
+  std::chrono::milliseconds time_limit{0};
 };
 
 struct ChildEnd {
   bool signalled = false;
   int code = -1;
   int signal = 0;
+  bool timed_out = false;
   std::string standard_output;
   std::string standard_error;
 };
@@ -65,6 +68,7 @@ class ChildRun {
   bool stopped_ = false;
   std::optional<ChildEnd> end_;
   int held_pipe_ = -1;  // the reading end of a full standard output pipe
+  std::chrono::milliseconds time_limit_;
   std::filesystem::path output_dir_;
 };
 

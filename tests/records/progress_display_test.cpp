@@ -56,7 +56,7 @@ TEST_F(ProgressDisplayTest, ShowsEachRecordsFieldsBehindTheLabels) {
   UserRecord pat = User("PAT SAMPLE", "ALBANY");
   pat.state = "ny";
   pat.alias = "Zorro";
-  s.AliasMode = 2;
+  s.AliasMode = AliasUse::kBoth;
   ASSERT_EQ(Run(FileOf(3, {pat})), kStatusListWritten);
   ASSERT_EQ(shown.size(), 2u);  // before the read of record 1 and of the short record 2
 
@@ -84,6 +84,14 @@ TEST_F(ProgressDisplayTest, ASkippedRecordChangesOnlyTheFieldsItReached) {
   EXPECT_EQ(ShownBefore(3, 12, 23, 25), "Pat");
   EXPECT_EQ(ShownBefore(4, 12, 23, 25), "Kim");
   EXPECT_EQ(ShownBefore(4, 14, 23, 28), "Albany");
+}
+
+TEST_F(ProgressDisplayTest, AShortTownLeavesNothingOfALongerOneBefore) {
+  // 37 bytes, the most a 2.x town has, shown as 38 characters with its state.
+  ASSERT_EQ(Run(FileOf(2, {User("PAT", std::string(34, 'F') + " ZZ", 2), User("LEE", "NYC", 2)})),
+            kStatusListWritten);
+  EXPECT_EQ(ShownBefore(2, 14, 23, 60), "F" + std::string(33, 'f') + ", ZZ");
+  EXPECT_EQ(ShownBefore(3, 14, 23, 78), "Nyc" + std::string(53, ' '));
 }
 
 TEST_F(ProgressDisplayTest, ALongTownIsCutAtTheFrameButWholeInTheList) {

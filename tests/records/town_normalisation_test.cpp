@@ -43,6 +43,12 @@ const TownCase kTownCases[] = {
     {3, "", "", std::string(30, 'A'), "A" + std::string(26, 'a') + "aaa"},
     {3, "", "", std::string(31, 'A'), ""},
     {3, "NO", "", "", "No"},
+    // A closing dot is gone before the last three letters are split off and joined again.
+    {2, "PARIS.", "", "", "Paris"},
+    {3, "PARIS.", "", "", "Paris"},
+    {2, "ABC.", "", "", "Abc"},
+    {2, "PAR.", "", "", "Par"},
+    {2, "PARIS", "", "", "Paris"},
     {3, "ALBANY", "N", "", "Albany"},
     {2, "AB", "", "", ""},
     {2, std::string(37, 'B'), "", "", "B" + std::string(33, 'b') + "bbb"},

@@ -154,6 +154,37 @@ TEST_P(DamagedHeaderTest, ARecordLengthBelow813EndsOnTheECodeScreenBeforeTodayBi
 
 INSTANTIATE_TEST_SUITE_P(Lengths, DamagedHeaderTest, ::testing::Values(0, 16, 258, 812));
 
+// An empty ALLUSERS.DAT, or one cut inside its header, gives no record length: read as the
+// blanks the header was filled with, it would replace a good list with an empty one.
+class ShortHeaderTest : public RecordStageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShortHeaderTest, EndsOnTheECodeScreenAndKeepsTheOldList) {
+  WriteFile(OutputFile(), "B01011950 Old List, from Anytown\r\n");
+  const std::string user_file = (dir.path() / "ALLUSERS.DAT").string();
+  WriteFile(user_file, std::string(static_cast<std::size_t>(GetParam()), '\x03'));
+  EXPECT_EQ(RunOn(user_file, 3), kStatusInputOutput);
+  EXPECT_EQ(s.ECode, 269);
+  EXPECT_NE(s.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
+  EXPECT_NE(s.ExitReason.find("its header is " + std::to_string(GetParam()) + " bytes long"),
+            std::string::npos)
+      << s.ExitReason;
+  EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortHeaderTest, ::testing::Values(0, 10, 13));
+
+TEST_F(UserFileTest, AHeaderThatEndsAfterTheRecordLengthIsEnough) {
+  std::string header(14, '\0');
+  header[12] = '\x00';
+  header[13] = '\x04';  // 1,024
+  const std::string user_file = (dir.path() / "ALLUSERS.DAT").string();
+  WriteFile(user_file, header);
+  EXPECT_EQ(RunOn(user_file, 3), kStatusListWritten) << s.ExitReason;
+  EXPECT_EQ(s.RecordLength, 1024);
+  EXPECT_EQ(ReadFile(OutputFile()), "");
+}
+
 TEST_F(UserFileTest, TheSmallestWholeThreeXRecordIsRead) {
   UserFile file = FileOf(3, {User("PAT", "ALBANY")});
   file.record_length = 813;

@@ -28,7 +28,7 @@ TEST_P(ConfigLines, SetWhatTheyName) {
   for (const std::string& line : c.lines) ApplyConfigLine(s, line);
   EXPECT_EQ(s.OutputDirectory, c.output_directory);
   EXPECT_EQ(Excluded(s), c.excluded);
-  EXPECT_EQ(s.AliasMode, c.alias_mode);
+  EXPECT_EQ(s.AliasMode, static_cast<AliasUse>(c.alias_mode));
   EXPECT_TRUE(s.Warnings.empty());
 }
 
@@ -66,10 +66,24 @@ TEST(ConfigLines, ProfilesPastTwentyAreLeftOutAndSaidSo) {
 
   ASSERT_EQ(s.ExcludedCount, 20);
   EXPECT_EQ(s.ExcludedProfiles[20], "P20");
-  ASSERT_EQ(s.Warnings.size(), 2u);
+  ASSERT_EQ(s.Warnings.size(), 1u) << "one warning for the whole file";
   EXPECT_NE(s.Warnings[0].find("only 20 security profiles"), std::string::npos) << s.Warnings[0];
-  EXPECT_NE(s.Warnings[0].find("P21, P22 stay in the list"), std::string::npos) << s.Warnings[0];
-  EXPECT_NE(s.Warnings[1].find("LATE stay in the list"), std::string::npos) << s.Warnings[1];
+  EXPECT_NE(s.Warnings[0].find("P21, P22, LATE stay in the list"), std::string::npos)
+      << s.Warnings[0];
+}
+
+// Thousands of names past the room give one short warning, not one line of all of them.
+TEST(ConfigLines, ManyProfilesPastTwentyAreCountedNotAllNamed) {
+  ProgramState s;
+  s.ConfigFilePath = "/BBS/NATALGEN.CFG";
+  for (int n = 1; n <= 5000; ++n) ApplyConfigLine(s, "EXCLUDE=P" + std::to_string(n));
+  ASSERT_EQ(s.ExcludedCount, 20);
+  ASSERT_EQ(s.Warnings.size(), 1u);
+  EXPECT_NE(
+      s.Warnings[0].find("the users of P21, P22, P23, P24, P25 and 4975 more stay in the list"),
+      std::string::npos)
+      << s.Warnings[0];
+  EXPECT_LT(s.Warnings[0].size(), 200u);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <limits>
+
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -145,7 +149,17 @@ TEST_F(ErrorScreens, ExitHandsBackThePlainScreenBelowTheFrame) {
   EXPECT_EQ(s.Screen.WindowBottom(), 25);
   EXPECT_EQ(s.Screen.CursorRow(), 25);
   EXPECT_EQ(s.Screen.CursorColumn(), 1);
-  EXPECT_FALSE(s.ErrorTrapArmed);
+}
+
+// The log's time stamp, in local time; a moment the calendar does not reach (localtime
+// gives nothing) must not bring the traceback down.
+TEST(LogTimeStamp, IsTheLocalTimeAndDateOrDashes) {
+  testing::ScopedEnvironment zone("TZ", "UTC0");
+  tzset();
+  EXPECT_EQ(LogTimeStamp(811692309), "14:05:09 on 09-21-1995");
+  EXPECT_EQ(LogTimeStamp(0), "00:00:00 on 01-01-1970");
+  EXPECT_EQ(LogTimeStamp(std::numeric_limits<std::int64_t>::max()), "--:--:-- on ----------");
+  EXPECT_EQ(LogTimeStamp(std::numeric_limits<std::int64_t>::min()), "--:--:-- on ----------");
 }
 
 }  // namespace

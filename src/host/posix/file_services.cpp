@@ -61,8 +61,10 @@ std::int16_t OpenExisting(const std::string& host_path, int flags, std::uint16_t
   std::int16_t failure = 0;
   if (fstat(descriptor, &status) != 0) {
     failure = ECodeOfErrno();
-  } else if (S_ISDIR(status.st_mode)) {
-    failure = ECodeOf(kAccessDenied);  // as DOS answers for a directory opened as a file
+  } else if (!S_ISREG(status.st_mode)) {
+    // As DOS answers for a directory opened as a file. A device or a pipe is refused too:
+    // /dev/zero as a user file would be read for ever.
+    failure = ECodeOf(kAccessDenied);
   } else if (std::optional<std::uint16_t> added = AddHandle(descriptor)) {
     handle = *added;
     return 0;

@@ -17,6 +17,21 @@ void SleepFor(timespec interval) {
 
 }  // namespace
 
+std::int64_t SecondsSinceEpoch() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
+bool LocalDateTimeAt(std::int64_t seconds, LocalDateTime& local) {
+  const time_t moment = static_cast<time_t>(seconds);
+  tm parts{};
+  if (localtime_r(&moment, &parts) == nullptr) return false;
+  local = LocalDateTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+                        parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+  return true;
+}
+
 long LocalHundredthsSinceMidnight() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "dos/drive_map.h"
@@ -59,6 +60,9 @@ std::optional<PathComponents> HostCurrentDirectory() {
     if (errno != ERANGE) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
+  // Every name is handed to the host whole, and a name this long is refused: a directory
+  // that only such a name reaches cannot be used.
+  if (std::strlen(buffer.c_str()) >= PATH_MAX) return std::nullopt;
   return ParseHostPath(buffer.c_str()).components;
 }
 

@@ -9,7 +9,8 @@
 
 namespace natalgen::dos {
 
-// The process's current directory, in the host's real spelling; none when it is gone.
+// The process's current directory, in the host's real spelling; none when it is gone or
+// its name is too long for the host to take.
 std::optional<PathComponents> HostCurrentDirectory();
 
 // A mapped drive's directory with symbolic links followed (as given when it does not

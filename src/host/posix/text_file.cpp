@@ -15,17 +15,15 @@ namespace natalgen::dos {
 
 namespace {
 
-constexpr char kEndOfFile = '\x1A';  // Ctrl-Z, where DOS editors end a text file
-constexpr std::size_t kChunk = 4096;
-
 [[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number,
                        FileFailure kind = FileFailure::kOther) {
   throw TextFileError(
       std::string("cannot ") + what + " " + host_path + ": " + std::strerror(error_number), kind);
 }
 
-// Opens the file a DOS path names; host_path becomes its host path.
-int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path) {
+// Opens the file a DOS path names; host_path becomes its host path, status what it is.
+int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path,
+                   struct stat& status) {
   host_path = HostPathOf(dosPath);
   if (host_path.empty()) {
     throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
@@ -34,7 +32,7 @@ int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path
   // Not blocking, so that a FIFO given as a name cannot hang the run.
   int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) Fail("open", host_path, errno);
-  struct stat status {};
+  status = {};
   if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
     int error_number = S_ISDIR(status.st_mode) ? EISDIR : errno;
     close(descriptor);
@@ -49,38 +47,18 @@ TextFile::~TextFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-void TextFile::OpenForReading(const std::string& dosPath) {
-  Close();
-  fd_ = OpenDescriptor(dosPath, O_RDONLY, host_path_);
-}
+void TextFile::OpenForReading(const std::string& dosPath) { Open(dosPath, O_RDONLY); }
 
 void TextFile::OpenForAppending(const std::string& dosPath) {
-  Close();
-  fd_ = OpenDescriptor(dosPath, O_WRONLY | O_APPEND | O_CREAT, host_path_);
+  Open(dosPath, O_WRONLY | O_APPEND | O_CREAT);
 }
 
-bool TextFile::ReadLine(std::string& line) {
-  if (fd_ < 0) throw TextFileError("cannot read " + host_path_ + ": the file is not open");
-  line.clear();
-  bool read_any = false;
-  for (;;) {
-    if (next_ == buffer_.size()) {
-      if (at_end_) break;
-      Fill();
-      continue;
-    }
-    read_any = true;
-    std::size_t end = buffer_.find('\n', next_);
-    line.append(buffer_, next_, (end == std::string::npos ? buffer_.size() : end) - next_);
-    if (end == std::string::npos) {
-      next_ = buffer_.size();
-      continue;
-    }
-    next_ = end + 1;
-    break;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return read_any;
+void TextFile::Open(const std::string& dosPath, int flags) {
+  Close();
+  struct stat status {};
+  fd_ = OpenDescriptor(dosPath, flags, host_path_, status);
+  regular_ = S_ISREG(status.st_mode);
+  size_ = regular_ ? status.st_size : 0;
 }
 
 void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
@@ -101,27 +79,21 @@ void TextFile::Close() {
   buffer_.clear();
   next_ = 0;
   at_end_ = false;
+  regular_ = false;
+  size_ = 0;
   if (fd_ < 0) return;
   int descriptor = fd_;
   fd_ = -1;
   if (close(descriptor) != 0) Fail("close", host_path_, errno, FileFailure::kInputOutput);
 }
 
-void TextFile::Fill() {
-  next_ = 0;
-  buffer_.resize(kChunk);
-  ssize_t count;
+std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
+  ssize_t got;
   do {
-    count = read(fd_, buffer_.data(), buffer_.size());
-  } while (count < 0 && errno == EINTR);
-  if (count < 0) {
-    buffer_.clear();
-    Fail("read", host_path_, errno, FileFailure::kInputOutput);
-  }
-  buffer_.resize(static_cast<std::size_t>(count));
-  std::size_t end_mark = buffer_.find(kEndOfFile);
-  if (end_mark != std::string::npos) buffer_.resize(end_mark);
-  at_end_ = count == 0 || end_mark != std::string::npos;
+    got = read(fd_, bytes, count);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) Fail("read", host_path_, errno, FileFailure::kInputOutput);
+  return static_cast<std::size_t>(got);
 }
 
 }  // namespace natalgen::dos

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -322,12 +323,18 @@ TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {
   EXPECT_EQ(size, 7);
 }
 
-TEST_F(FileServicesTest, AFifoNeverHangsTheRun) {
+// A FIFO could hang the run, and a device such as /dev/zero would be read for ever: only a
+// regular file is opened, at once and without reading.
+TEST_F(FileServicesTest, OnlyARegularFileIsOpened) {
   ASSERT_EQ(mkfifo(Under("USERFILE.DAT").c_str(), 0600), 0);
-  ASSERT_EQ(Open("USERFILE.DAT"), 0);
-  Read(4);
-  EXPECT_EQ(words_.ecode, 0);
-  EXPECT_EQ(count_, 0);
+  EXPECT_EQ(Open("USERFILE.DAT"), 261);
+  std::filesystem::create_symlink("/dev/zero", Under("ALLUSERS.DAT"));
+  EXPECT_EQ(Open("ALLUSERS.DAT"), 261);
+  std::filesystem::create_symlink("/dev/null", Under("MAKEWILD.DAT"));
+  EXPECT_EQ(Open("MAKEWILD.DAT"), 261);
+  Make("REAL.DAT", "R");
+  std::filesystem::create_symlink(Under("REAL.DAT"), Under("LINKED.DAT"));
+  EXPECT_EQ(Open("LINKED.DAT"), 0);
 }
 
 TEST_F(FileServicesTest, OpensOnAMappedDrive) {
