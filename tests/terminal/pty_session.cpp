@@ -164,7 +164,10 @@ void PtySession::Send(const std::string& bytes) {
   }
 }
 
-void PtySession::Signal(int signal) { kill(pid_, signal); }
+// Only while the program runs: once reaped, its number may be another process's.
+void PtySession::Signal(int signal) {
+  if (!end_) kill(pid_, signal);
+}
 
 std::optional<ProcessEnd> PtySession::WaitForExit(milliseconds timeout) {
   WaitUntil([&] { return end_.has_value(); }, timeout);
