@@ -33,10 +33,8 @@ void OpenBirthdayList(ProgramState& s) {
   s.BirthdayFile.Begin(s.OutputFilePath, s.OutputFilePathAsTyped);
 }
 
-void AddBirthdayLine(ProgramState& s) {
-  // Appended to the batch in place, which keeps its storage from one batch to the next.
+void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
   const std::string_view date = s.BirthdayText;  // MM/DD/YY
-  std::string& lines = s.BirthdayLines;
   lines += 'B';
   lines += date.substr(0, 2);
   lines += date.substr(3, 2);
@@ -48,7 +46,12 @@ void AddBirthdayLine(ProgramState& s) {
   lines += ", from ";
   lines += s.UserTown;
   BlankLineBreaks(lines, texts);
-  lines += "\r\n";
+}
+
+void AddBirthdayLine(ProgramState& s) {
+  // Appended to the batch in place, which keeps its storage from one batch to the next.
+  AppendBirthdayLine(s, s.BirthdayLines);
+  s.BirthdayLines += "\r\n";
   ++s.LineIndex;
   if (s.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);

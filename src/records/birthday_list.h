@@ -10,7 +10,11 @@ namespace natalgen {
 // the file throws TextFileError (the error trap).
 void OpenBirthdayList(ProgramState& s);
 
-// Buffers "B" MMDD CCYY " " UserName ", from " UserTown; a full buffer is written out.
+// Appends the line of the current record to lines: "B" MMDD CCYY " " UserName ", from "
+// UserTown, with a CR, LF or Ctrl-Z in the name or town as a blank, and no line end.
+void AppendBirthdayLine(const ProgramState& s, std::string& lines);
+
+// Buffers the line of the current record; a full buffer is written out.
 void AddBirthdayLine(ProgramState& s);
 
 // Writes the buffered lines in order and empties the buffer.

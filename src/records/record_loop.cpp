@@ -2,6 +2,7 @@
 
 #include "records/birthday_decoding.h"
 #include "records/birthday_list.h"
+#include "records/check_report.h"
 #include "records/progress_display.h"
 #include "records/record_selection.h"
 #include "records/town_normalisation.h"
@@ -12,21 +13,22 @@ namespace natalgen {
 
 namespace {
 
-// The steps of one whole record; a record that fails a test is left at that step.
-void HandleRecord(ProgramState& s) {
-  if (!RecordIsListed(s) || !TakeUserName(s)) return;
+// The steps of one whole record; a record that fails a test is left at that step, and
+// LeftOutBy says which. True when the record yields a line.
+bool HandleRecord(ProgramState& s) {
+  if (!RecordIsListed(s) || !TakeUserName(s)) return false;
   ShowUserName(s);
-  if (!TakeUserTown(s)) return;
+  if (!TakeUserTown(s)) return false;
   NormaliseTown(s);
   ShowUserTown(s);
   if (s.AliasMode != 0) {
     TakeUserAlias(s);
     ShowUserAlias(s);
   }
-  if (!TakeBirthdayValue(s)) return;
+  if (!TakeBirthdayValue(s)) return false;
   DecodeBirthday(s);
   ShowBirthday(s);
-  if (!s.UserName.empty()) AddBirthdayLine(s);
+  return HasNameToList(s);
 }
 
 }  // namespace
@@ -36,16 +38,28 @@ void HandleRecord(ProgramState& s) {
   if (s.UserFileVersion < 3 && s.AliasMode > 0) s.AliasMode = 0;
   LoadMonthLengths(s);
   OpenUserFile(s);
-  OpenBirthdayList(s);
+  if (s.CheckOnly) {
+    BeginCheckReport(s);
+  } else {
+    OpenBirthdayList(s);
+  }
   ShowProgressLabels(s);
 
   for (s.RecordNumber = 1;;) {
     ShowRecordNumber(s);
     RefreshScreen(s);
     ReadUserRecord(s);
-    if (s.TransferCount < s.RecordLength) FinishBirthdayList(s);
+    if (s.TransferCount < s.RecordLength) {
+      if (s.CheckOnly) FinishCheckReport(s);
+      FinishBirthdayList(s);
+    }
     ++s.RecordNumber;
-    HandleRecord(s);
+    const bool listed = HandleRecord(s);
+    if (s.CheckOnly) {
+      ReportRecord(s);
+    } else if (listed) {
+      AddBirthdayLine(s);
+    }
   }
 }
 

@@ -7,7 +7,8 @@
 namespace natalgen {
 
 // Opens the user file and the birthday list, walks the records to the end and finishes
-// the list. Does not return: it ends in ExitProgram or an error screen.
+// the list; with CheckOnly it reports every slot instead and ends with the summary. Does
+// not return: it ends in ExitProgram or an error screen.
 [[noreturn]] void RunRecordLoop(ProgramState& s);
 
 }  // namespace natalgen

@@ -1,6 +1,9 @@
 #pragma once
 // The tests and field takings of one record in RecordBuffer, in the order the record loop
-// runs them. Those that return a flag return false when the record is skipped.
+// runs them. Those that return a flag return false when the record is skipped, and then
+// LeftOutBy, RuleValue and RuleOtherValue say by which rule and what it tested.
+
+#include <string_view>
 
 #include "run/program_state.h"
 
@@ -8,11 +11,15 @@ namespace natalgen {
 
 // The lead word is 0, the record is not marked inactive (3.x: bit 8 of offset 812; 2.x:
 // offset 256 not 0), and, with exclusions set, its 3.x profile is 1 to 10 bytes and not
-// one of ExcludedProfiles (exact, case counts).
+// one of ExcludedProfiles (exact, case counts). Sets LeftOutBy to kListed first.
 bool RecordIsListed(ProgramState& s);
 
 // UserName, name-cased, from a name of 1 to 25 (3.x) or 37 (2.x) bytes.
 bool TakeUserName(ProgramState& s);
+
+// The name field as the record holds it, before casing: as many bytes as its length byte
+// says, at most the field's 25 (3.x) or 37 (2.x).
+std::string_view StoredUserName(const ProgramState& s);
 
 // UserTown and TownLength (3.x: the town field of 2 bytes or more, else the alternative
 // town of 3 to 30; 2.x: 3 to 37), and the 3.x state field of exactly 2 bytes as " XX".
@@ -25,5 +32,9 @@ void TakeUserAlias(ProgramState& s);
 // BirthdayValue: 3.x the unsigned 16-bit day count, 0xFFFF for none; 2.x the signed
 // 32-bit one, -1 for none. A record without a birthday is skipped.
 bool TakeBirthdayValue(ProgramState& s);
+
+// A record that has come this far yields a line unless its name is empty (ALIAS=ONLY and
+// no alias).
+bool HasNameToList(ProgramState& s);
 
 }  // namespace natalgen

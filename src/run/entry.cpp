@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "dos/drive_map.h"
+#include "dos/text_locale.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
 #include "run/options.h"
@@ -32,7 +33,11 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
 
   // An answer to --help on a closed standard output still fails as it should; a run's
   // files must never take the place of a closed standard descriptor.
-  host.open_closed_standard_descriptors();
+  // The dry run's report has nowhere to go then.
+  if (host.open_closed_standard_descriptors() && options.check) {
+    SayOnStandardError("cannot write the report to standard output: it is closed");
+    return kStatusErrorTrap;
+  }
 
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
@@ -42,9 +47,12 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
     return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
-  host.install_console();
+  // The dry run draws nothing and waits for nothing: the console stays the detached one.
+  if (!options.check) host.install_console();
 
   ProgramState s;
+  s.CheckOnly = options.check;
+  s.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
   s.CommandTail = MakeCommandTail(options.words);
   s.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);

@@ -14,7 +14,7 @@ namespace natalgen {
 struct Host {
   dos::DriveDefaults drives;
   void (*install_console)();
-  void (*open_closed_standard_descriptors)();
+  bool (*open_closed_standard_descriptors)();  // true when standard output was closed
 };
 
 // arguments are the words after the program's name.

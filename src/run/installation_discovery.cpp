@@ -51,9 +51,12 @@ bool LocateMakewild(ProgramState& s) {
 void TakeUserFileDirectory(ProgramState& s) {
   const auto length = static_cast<unsigned char>(s.RecordBuffer[kDirectoryLengthOffset]);
   if (length == 0) ReportMakewildError(s);
-  s.UserFilePath = length <= kLongestUserFileDirectory
-                       ? s.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name
-                       : kUserFile3Name;
+  if (length > kLongestUserFileDirectory) {
+    s.UserFilePath = kUserFile3Name;
+    return;
+  }
+  s.UserFilePath = s.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name;
+  s.MakewildUserFilePath = s.UserFilePath;
 }
 
 void ReadMakewild(ProgramState& s) {

@@ -10,6 +10,8 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       options.words.push_back(argument);
     } else if (argument == "--") {
       options_ended = true;
+    } else if (argument == "--check") {
+      options.check = true;
     } else {
       if (argument == "-h" || argument == "--help") {
         options.request = Options::Request::kHelp;

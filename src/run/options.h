@@ -10,6 +10,7 @@ namespace natalgen {
 struct Options {
   enum class Request { kRun, kHelp, kVersion, kUnknownOption };
   Request request = Request::kRun;
+  bool check = false;              // --check: the dry run that reports instead of writing
   std::string unknown;             // the option not known, as typed
   std::vector<std::string> words;  // the arguments that are not options, in order
 };

@@ -7,11 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "dos/list_destination.h"
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
 #include "dos/text_screen.h"
 
 namespace natalgen {
+
+// The rules of the record loop that leave a record out of TODAY.BIR, in the order it
+// applies them.
+enum class RecordRule : std::uint8_t {
+  kListed,           // no rule did
+  kUnusedSlot,       // RuleValue: the first word
+  kProfileUnfit,     // with exclusions set; RuleValue: the profile's length
+  kExcludedProfile,  // ProfileName
+  kInactive,         // RuleValue: the status byte
+  kNoName,
+  kNameTooLong,   // RuleValue: the length; RuleOtherValue: the longest accepted
+  kNoUsableTown,  // RuleValue: the town's length; 3.x RuleOtherValue: the alternative's
+  kNoBirthday,    // RuleValue: the stored value
+  kNoAlias,       // under ALIAS=ONLY; RuleValue: the alias length byte
+};
+inline constexpr std::size_t kRecordRuleCount = 10;
 
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
@@ -47,6 +64,7 @@ struct ProgramState {
 
   // Installation discovery.
   std::string MakewildPath;
+  std::string MakewildUserFilePath;  // the user file MAKEWILD.DAT named, when it named one
   std::string UserFilePath;
   std::int16_t UserFileVersion = 0;
 
@@ -81,6 +99,10 @@ struct ProgramState {
   std::int32_t BirthdayValue = 0;
   std::int32_t DayNumber = 0;
   std::string BirthdayText;
+  // The rule that left the record out (kListed when none did), with the values it tested.
+  RecordRule LeftOutBy = RecordRule::kListed;
+  std::int64_t RuleValue = 0;
+  std::int64_t RuleOtherValue = 0;
   std::string BirthdayCentury = "19";  // of the decoded year, for TODAY.BIR ("20" from 2000)
   std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
 
@@ -106,6 +128,13 @@ struct ProgramState {
   dos::TextFile ConfigFile;
   dos::TextFile ErrorLogFile;
   dos::ReplacementFile BirthdayFile;
+
+  // The dry run (--check): the record stage reports every slot on standard output instead
+  // of writing TODAY.BIR, and nothing is drawn, waited for or logged.
+  bool CheckOnly = false;
+  bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
+  dos::ListDestination BirthdayDestination;  // where and how a real run would write TODAY.BIR
+  std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
 
   // How the run ends: the exit status, and the one line for standard error that says
   // why when the run did not succeed (empty on success).

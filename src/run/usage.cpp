@@ -40,11 +40,15 @@ void WriteEntry(std::ostream& out, std::string_view word, std::size_t column,
 }
 
 void WriteHelp(std::ostream& out) {
-  out << "Usage: natalgen [--] DRIVE:\\DIRECTORY\\\n"
-         "       natalgen [--] /HOST/DIRECTORY/\n"
+  out << "Usage: natalgen [--check] [--] DRIVE:\\DIRECTORY\\\n"
+         "       natalgen [--check] [--] /HOST/DIRECTORY/\n"
          "       natalgen -h | --help | -V | --version\n"
          "\n"
          "Options, decided before anything is read:\n"
+         "  --check        the dry run: reads everything a run reads, writes nothing, and\n"
+         "                 reports on standard output, for each slot of the user file,\n"
+         "                 the TODAY.BIR line it gives or the rule that leaves it out,\n"
+         "                 then a summary; the status is the one a run would end with\n"
          "  -h, --help     this text\n"
          "  -V, --version  the version and the licence\n"
          "  --             ends the options: what follows is the directory, even when it\n"

@@ -102,8 +102,12 @@ std::string ECodeMeaning(std::int16_t ecode) {
   s.MessageLine.clear();
 
   CloseTextFiles(s);
-  AppendLogEntry(s);
-  s.ExitReason += "; logged in " + s.ErrorLogName;
+  if (s.CheckOnly) {
+    s.ExitReason += "; a real run would log it in " + s.ErrorLogName;
+  } else {
+    AppendLogEntry(s);
+    s.ExitReason += "; logged in " + s.ErrorLogName;
+  }
 
   ClearRowRange(s, 22, 23);
   ShowOnRow(s, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");

@@ -265,6 +265,15 @@ TEST(Manuals, EndToEndCasesRunTheDocumentedConfigurations) {
             ReadFile(kDocDir + "NATALGEN.CFG"));
 }
 
+// The example report of the manuals is what --check writes on their board.
+TEST(Manuals, ManualsShowTheReportOfTheDryRunOnTheirBoard) {
+  std::string report =
+      ReadFile(NATALGEN_SOURCE_DIR "/tests/e2e/cases/check_documented_example/expected/stdout");
+  for (std::size_t at; (at = report.find("{root}")) != std::string::npos;) report.erase(at, 6);
+  EXPECT_TRUE(HasBlock(DocExamples(), Lines(report)));
+  EXPECT_TRUE(HasBlock(ManExamples(), Lines(report)));
+}
+
 // A new version is named in the manuals too.
 TEST(Manuals, ManualsNameTheVersionOfTheProgram) {
   std::ostringstream out;

@@ -29,10 +29,10 @@ std::string Answer(InformationRequest request) {
 
 TEST(InformationRequest, HelpIsAUsageText) {
   const std::string help = Answer(InformationRequest::kHelp);
-  EXPECT_EQ(help.rfind("Usage: natalgen [--] DRIVE:\\DIRECTORY\\\n", 0), 0u) << help;
+  EXPECT_EQ(help.rfind("Usage: natalgen [--check] [--] DRIVE:\\DIRECTORY\\\n", 0), 0u) << help;
   EXPECT_NE(help.find("NATALGEN_DRIVES"), std::string::npos);
   EXPECT_NE(help.find("man natalgen"), std::string::npos);
-  for (const std::string option : {"-h, --help", "-V, --version", "  --  "}) {
+  for (const std::string option : {"--check", "-h, --help", "-V, --version", "  --  "}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

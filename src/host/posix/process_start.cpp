@@ -12,14 +12,16 @@ namespace natalgen::dos {
 
 namespace {
 
-void OpenIfClosed(int descriptor) {
-  if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) return;
+// True when the descriptor was closed.
+bool OpenIfClosed(int descriptor) {
+  if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) return false;
   // The lowest free descriptor is this one, the ones below it being open already.
   const int opened = open("/dev/null", O_RDWR);
   if (opened >= 0 && opened != descriptor) {
     dup2(opened, descriptor);
     close(opened);
   }
+  return true;
 }
 
 void Ignore(int signal_number) {
@@ -37,8 +39,11 @@ void TakeProcessSignals() {
   TakeEndingSignals();
 }
 
-void OpenClosedStandardDescriptors() {
-  for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) OpenIfClosed(descriptor);
+bool OpenClosedStandardDescriptors() {
+  OpenIfClosed(STDIN_FILENO);
+  const bool output_was_closed = OpenIfClosed(STDOUT_FILENO);
+  OpenIfClosed(STDERR_FILENO);
+  return output_was_closed;
 }
 
 }  // namespace natalgen::dos

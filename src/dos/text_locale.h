@@ -1,0 +1,10 @@
+#pragma once
+// The encoding the host's text goes out in.
+
+namespace natalgen::dos {
+
+// True when the locale of the environment (LC_ALL, LC_CTYPE, LANG) encodes in UTF-8. The
+// program's own locale is left as it is.
+bool LocaleUsesUtf8();
+
+}  // namespace natalgen::dos

@@ -1,0 +1,175 @@
+#include "records/check_report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "dos/cp437.h"
+#include "records/birthday_list.h"
+#include "records/record_selection.h"
+#include "run/exit_status.h"
+#include "screen/error_screens.h"
+#include "screen/exit_program.h"
+#include "screen/standard_error.h"
+
+namespace natalgen {
+
+namespace {
+
+// Record text as the screen shows it: code page 437 in the report's encoding, and control
+// bytes escaped as on standard error.
+std::string ScreenText(std::string_view bytes, bool utf8) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      text += EscapeControlBytes(std::string_view(&c, 1));
+    } else if (byte < 0x80) {
+      text += c;
+    } else {
+      text += dos::TerminalGlyph(byte, utf8);
+    }
+  }
+  return text;
+}
+
+std::string RuleText(const ProgramState& s) {
+  const std::string value = std::to_string(s.RuleValue);
+  switch (s.LeftOutBy) {
+    case RecordRule::kListed:
+      break;
+    case RecordRule::kUnusedSlot:
+      return "unused slot (first word " + value + ")";
+    case RecordRule::kProfileUnfit:
+      return "profile empty or longer than 10 while EXCLUDE= is set (length " + value + ")";
+    case RecordRule::kExcludedProfile:
+      return "excluded profile " + ScreenText(s.ProfileName, s.ReportInUtf8);
+    case RecordRule::kInactive:
+      return "inactive (status byte " + value + ")";
+    case RecordRule::kNoName:
+      return "no name (length 0)";
+    case RecordRule::kNameTooLong:
+      return "name too long (length " + value + ", at most " + std::to_string(s.RuleOtherValue) +
+             ")";
+    case RecordRule::kNoUsableTown:
+      if (s.UserFileVersion < 3) return "no usable town (length " + value + ", not 3 to 37)";
+      return "no usable town (town length " + value + ", alternative town length " +
+             std::to_string(s.RuleOtherValue) + ", not 3 to 30)";
+    case RecordRule::kNoBirthday:
+      return "no birthday (" + value + ")";
+    case RecordRule::kNoAlias:
+      return "no alias (ALIAS=ONLY, alias length " + value + ")";
+  }
+  return {};
+}
+
+// The rules in the words of the summary, in the order of RecordRule.
+constexpr std::string_view kRuleNames[kRecordRuleCount] = {
+    "listed",           "unused slot",    "profile empty or longer than 10 while EXCLUDE= is set",
+    "excluded profile", "inactive",       "no name",
+    "name too long",    "no usable town", "no birthday",
+    "no alias",
+};
+
+[[noreturn]] void ReportCannotBeWritten(ProgramState& s, int error) {
+  s.ExitStatus = kStatusErrorTrap;
+  s.ExitReason = "cannot write the report to standard output";
+  if (error != 0) s.ExitReason += std::string(": ") + std::strerror(error);
+  ExitProgram(s);
+}
+
+// Fails the run at once when standard output has stopped taking the report.
+void CheckReportWritten(ProgramState& s) {
+  if (!std::cout) ReportCannotBeWritten(s, errno);
+}
+
+std::string Shown(const std::string& dos_path) {
+  return EscapeControlBytes(NameWithHostPath(dos_path));
+}
+
+std::string UserFileSource(const ProgramState& s) {
+  if (!s.MakewildUserFilePath.empty() && s.UserFilePath == s.MakewildUserFilePath) {
+    return "named by " + Shown(s.MakewildPath);
+  }
+  if (!s.MakewildUserFilePath.empty()) {
+    return "in the current directory, since " + Shown(s.MakewildPath) + " names " +
+           Shown(s.MakewildUserFilePath) + ", which does not exist";
+  }
+  return "in the current directory (no MAKEWILD.DAT names a user-file directory)";
+}
+
+std::string DestinationText(const ProgramState& s) {
+  const dos::ListDestination& found = s.BirthdayDestination;
+  std::string text = EscapeControlBytes(s.OutputFilePath);
+  if (!found.host_path.empty() && found.host_path != s.OutputFilePath) {
+    text += " (" + EscapeControlBytes(found.host_path) + ")";
+  }
+  text += "\n  ";
+  switch (found.way) {
+    case dos::ListWay::kRefused:
+      return text + "a real run could not write it now: " + EscapeControlBytes(found.reason);
+    case dos::ListWay::kCreate:
+      return text + "a real run would create it";
+    case dos::ListWay::kReplace:
+      return text + "a real run would replace it";
+    case dos::ListWay::kWriteInPlace:
+      return text + "a real run would write it over in place (" + EscapeControlBytes(found.reason) +
+             ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+void BeginCheckReport(ProgramState& s) {
+  s.BirthdayDestination = dos::ExamineListDestination(s.OutputFilePath, s.OutputFilePathAsTyped);
+  s.RuleCounts.fill(0);
+}
+
+void ReportRecord(ProgramState& s) {
+  errno = 0;
+  ++s.RuleCounts[static_cast<std::size_t>(s.LeftOutBy)];
+  std::cout << s.RecordNumber - 1 << " \"" << ScreenText(StoredUserName(s), s.ReportInUtf8)
+            << "\" ";
+  if (s.LeftOutBy == RecordRule::kListed) {
+    std::string line;
+    AppendBirthdayLine(s, line);
+    std::cout << "listed: " << ScreenText(line, s.ReportInUtf8) << '\n';
+  } else {
+    std::cout << "left out: " << RuleText(s) << '\n';
+  }
+  CheckReportWritten(s);
+}
+
+[[noreturn]] void FinishCheckReport(ProgramState& s) {
+  std::int64_t left_out = 0;
+  for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.RuleCounts[rule];
+  std::ostream& out = std::cout;
+  out << "user file: " << Shown(s.UserFilePath) << "\n  " << UserFileSource(s) << '\n'
+      << "layout: " << (s.UserFileVersion < 3 ? "2.x" : "3.x") << ", records of " << s.RecordLength
+      << " bytes\n"
+      << "slots read: " << s.RecordNumber - 1 << '\n'
+      << "listed: " << s.RuleCounts[0] << '\n'
+      << "left out: " << left_out << '\n';
+  for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) {
+    out << "  " << kRuleNames[rule] << ": " << s.RuleCounts[rule] << '\n';
+  }
+  out << "TODAY.BIR: " << DestinationText(s) << '\n';
+  errno = 0;
+  out.flush();
+  CheckReportWritten(s);
+
+  const dos::ListDestination& found = s.BirthdayDestination;
+  if (found.way == dos::ListWay::kRefused) {
+    s.ExitStatus = kStatusCannotCreateList;
+    s.ExitReason = found.reason;
+  } else {
+    s.ExitStatus = kStatusListWritten;
+  }
+  ExitProgram(s);
+}
+
+}  // namespace natalgen

@@ -1,0 +1,21 @@
+#pragma once
+// The dry run's report (--check): one line per slot of the user file with its fate, then a
+// summary, on standard output as the records are read. TODAY.BIR is only looked at.
+
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// Looks at where TODAY.BIR would go, as a real run would just before it creates the list,
+// and changes nothing.
+void BeginCheckReport(ProgramState& s);
+
+// The line of the slot just handled (RecordNumber - 1): "listed:" and its TODAY.BIR line,
+// or "left out:" and the rule in LeftOutBy with its values.
+void ReportRecord(ProgramState& s);
+
+// The summary, then the exit with the status a real run would end with: 0, or 73 when it
+// could not write TODAY.BIR; 70 when the report itself could not be written.
+[[noreturn]] void FinishCheckReport(ProgramState& s);
+
+}  // namespace natalgen

@@ -1,0 +1,179 @@
+// --check against the real run on the same boards: the report's listed lines are the lines
+// of the TODAY.BIR the real run writes, and the dry run leaves every file as it was.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace natalgen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::ScopedTempDir;
+using testing::WriteFile;
+
+struct Board {
+  const char* name;
+  const char* user_file;  // made by mkuserfile from list
+  std::string list;
+  std::string config;  // NATALGEN.CFG after its PATH= line
+};
+
+const Board kBoards[] = {
+    {"ExclusionsAndAliasOnly", "ALLUSERS.DAT",
+     "version\t3\n"
+     "user\tPAT SAMPLE\tANYTOWN\tNY\tPatty\tREGULAR\t1962-07-04\n"
+     "user\tOLD SLOT\tRENO\tNV\tOld\tREGULAR\t1970-01-01\t\t7\n"
+     "user\tTOMMY TROUBLE\tDULUTH\tMN\tTom\tTWIT\t1971-03-03\n"
+     "user\tNOEL NOPROFILE\tBOISE\tID\tNoProf\t\t1966-06-06\n"
+     "user\tHAZEL PRICE\tDULUTH\tMN\tHazy\tREGULAR\t1944-10-10\t8\n"
+     "user\tALF NOALIAS\tSALEM\tOR\t\tREGULAR\t1953-05-05\n"
+     "user\tCASEY TWIT\tRENO\tNV\tCaz\tTwit\t2005-09-09\n"
+     "user\tROBIN HILL\tHARBOR BBS\t\tRH\tGUEST\t1955-12-31\n",
+     "EXCLUDE=twit,,guest\r\nALIAS=ONLY\r\n"},
+    {"AliasBoth", "ALLUSERS.DAT",
+     "version\t3\n"
+     "user\tPAT SAMPLE\tANYTOWN\tNY\tPatty\t\t1962-07-04\n"
+     "user\tLEE JONES\tSPRINGFIELD, IL.\t\t\t\t1970-01-15\n"
+     "user\tNORA NODATE\tALBANY\tny\tNora\t\tnone\n"
+     "user\tTINA TOWNLESS\tX\t\tTina\t\t1952-05-05\t\t\tRENO\n"
+     "user\tJOHN O'BRIEN-SMITH\tLAKE BAY\t\tJ\\x07B\t\t1971-11-30\n",
+     "ALIAS=BOTH\r\n"},
+    {"Version2", "USERFILE.DAT",
+     "version\t2\n"
+     "user\tHOUSTON HARRY\tHOUSTON TX\t\t\t\t1960-02-02\n"
+     "user\tEL PASO ED\tEL PASO\t\t\t\t1961-02-02\n"
+     "user\tHIDDEN HAL\tWACO TX\t\t\t\t1962-02-02\t1\n"
+     "user\tNORA NODATE\tALBANY NY\t\t\t\tnone\n"
+     "user\tSHORT TOWN\tAB\t\t\t\t1963-03-03\n"
+     "user\tNOEL, PRICE\tBIRMINGHAM\t\t\t\t1964-04-04\n",
+     ""},
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunProgram(const std::string& arguments, const std::string& redirection = ">stdout.txt") {
+  const std::string command = "NATALGEN_DRIVES= PATH= '" NATALGEN_BINARY "' " + arguments + " " +
+                              redirection + " 2>stderr.txt </dev/null";
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = ReadFile("stdout.txt");
+  outcome.err = ReadFile("stderr.txt");
+  fs::remove("stdout.txt");
+  fs::remove("stderr.txt");
+  return outcome;
+}
+
+// Every file under the directory with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> ListedLines(const std::string& report) {
+  static const std::regex kListed("^[0-9]+ \".*\" listed: (.*)$");
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  std::smatch m;
+  for (std::string line; std::getline(in, line);) {
+    if (std::regex_match(line, m, kListed)) lines.push_back(m[1]);
+  }
+  return lines;
+}
+
+// A line of these ASCII boards as the report shows it: control bytes as \xNN.
+std::string Shown(const std::string& line) {
+  std::string shown;
+  for (const char c : line) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+std::vector<std::string> ListLines(const std::string& list) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = list.find("\r\n", at);
+    lines.push_back(Shown(list.substr(at, end - at)));
+    at = end + 2;
+  }
+  return lines;
+}
+
+class CheckOnBoard : public ::testing::TestWithParam<Board> {
+ protected:
+  void SetUp() override {
+    const Board& board = GetParam();
+    WriteFile("users.txt", board.list);
+    const std::string make =
+        "'" MKUSERFILE_BINARY "' users.txt " + std::string(board.user_file) + " >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    fs::remove("users.txt");
+    fs::create_directory("out");
+    WriteFile("NATALGEN.CFG", "PATH=" + (dir_.path() / "out").string() + "/\r\n" + board.config);
+    WriteFile("out/TODAY.BIR", "B01011960 Yesterday List, from Anytown, NY\r\n");
+    WriteFile("NATALGEN.ERR", "\r\nan earlier entry\r\n");
+  }
+  ScopedTempDir dir_;
+};
+
+TEST_P(CheckOnBoard, ListsWhatTheRealRunWritesAndTouchesNothing) {
+  const auto before = Tree(dir_.path());
+  const Outcome check = RunProgram("--check");
+  ASSERT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(Tree(dir_.path()), before);
+
+  const Outcome real = RunProgram("");
+  ASSERT_EQ(real.status, 0) << real.err;
+  const std::vector<std::string> written = ListLines(ReadFile("out/TODAY.BIR"));
+  EXPECT_FALSE(written.empty());
+  EXPECT_EQ(ListedLines(check.out), written) << check.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, CheckOnBoard, ::testing::ValuesIn(kBoards),
+                         [](const ::testing::TestParamInfo<Board>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(CheckReport, AReportThatCannotBeWrittenIsNamed) {
+  ScopedTempDir dir;
+  WriteFile("USERFILE.DAT", std::string(258 * 3, '\0'));
+  fs::create_directory("out");
+  for (const std::string redirection : {">/dev/full", ">&-"}) {
+    const Outcome outcome =
+        RunProgram("--check '" + (dir.path() / "out").string() + "/'", redirection);
+    EXPECT_EQ(outcome.status, 70) << redirection;
+    EXPECT_EQ(outcome.err.rfind("natalgen: cannot write the report to standard output", 0), 0u)
+        << redirection << ": " << outcome.err;
+    EXPECT_FALSE(fs::exists("out/TODAY.BIR"));
+  }
+}
+
+}  // namespace
+}  // namespace natalgen
