@@ -21,7 +21,8 @@ endif
 CMAKE_FLAGS += -DNATALGEN_WERROR=$(WERROR_SETTING)
 SAME_WERROR = grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(BUILD)/CMakeCache.txt 2>/dev/null
 
-.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench format-check
+.PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench \
+        format-check windows test-windows package-windows
 
 # The program and mkuserfile: a C++ compiler, CMake and make are all they need.
 all: configure
@@ -91,5 +92,25 @@ demo: all
 	@echo "$(DEMO)/TODAY/TODAY.BIR:"
 	@cat $(DEMO)/TODAY/TODAY.BIR
 
+# natalgen.exe for Windows, cross-built with MinGW-w64 into build-windows/; its tests run
+# under Wine in a prefix of the build's own (build-windows/wineprefix).
+WINDOWS_BUILD := build-windows
+WINDOWS_GENERATED = test -f $(WINDOWS_BUILD)/Makefile
+windows:
+	@tools/setup.sh windows
+	@$(WINDOWS_GENERATED) || cmake -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=ON $(CMAKE_FLAGS) || \
+	  { rm -f $(WINDOWS_BUILD)/Makefile; exit 1; }
+	@grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(WINDOWS_BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix tools/wine-session \
+	  sh -c 'cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)'
+
+package-windows: windows
+	cmake --build $(WINDOWS_BUILD) --target package_windows
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-windows

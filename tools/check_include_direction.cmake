@@ -3,7 +3,8 @@
 # It names each include that breaks a rule and fails.
 
 # A file under src/ follows the longest row whose folder (or file) it lies in; the row lists
-# the prefixes of the project headers it may include. Only main.cpp ties a host in.
+# the prefixes of the project headers it may include. Only main.cpp (main_windows.cpp on
+# Windows) ties a host in.
 set(include_rules
   "dos/=dos/"
   "host/posix/=dos/ host/posix/"
@@ -12,11 +13,12 @@ set(include_rules
   "records/=dos/ screen/ records/ run/program_state.h run/exit_status.h"
   "run/=dos/ screen/ records/ run/"
   "main.cpp=dos/ run/ host/posix/"
+  "main_windows.cpp=dos/ run/ host/windows/"
 )
 
 # Headers of a host's own API, which only src/host/ may include.
 set(host_headers unistd.h fcntl.h termios.h dirent.h signal.h csignal poll.h langinfo.h
-    pwd.h grp.h pty.h utmp.h windows.h io.h)
+    pwd.h grp.h pty.h utmp.h windows.h io.h shellapi.h)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -P check_include_direction.cmake")

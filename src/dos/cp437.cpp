@@ -88,4 +88,6 @@ std::string_view TerminalGlyph(std::uint8_t byte, bool utf8) {
   return utf8 ? tables.utf8[byte] : tables.ascii[byte];
 }
 
+char16_t Cp437Unicode(std::uint8_t byte) { return UnicodeOf(byte); }
+
 }  // namespace natalgen::dos

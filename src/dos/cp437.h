@@ -10,4 +10,7 @@ namespace natalgen::dos {
 
 std::string_view TerminalGlyph(std::uint8_t byte, bool utf8);
 
+// The Unicode character a code page 437 byte shows as (control bytes as their glyphs).
+char16_t Cp437Unicode(std::uint8_t byte);
+
 }  // namespace natalgen::dos

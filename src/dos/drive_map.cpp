@@ -1,8 +1,7 @@
 #include "dos/drive_map.h"
 
 #include <string_view>
-
-#include "dos/dos_path.h"
+#include <utility>
 
 namespace natalgen::dos {
 
@@ -14,16 +13,17 @@ DriveMap& Active() {
 }
 
 // What is wrong with one entry, or an empty text when it is sound.
-std::string CheckEntry(std::string_view entry, const DriveMap& map, int& drive) {
+std::string CheckEntry(std::string_view entry, const DriveDefaults& defaults, const DriveMap& map,
+                       int& drive, std::string& directory) {
   std::size_t equals = entry.find('=');
   if (entry.empty()) return "is empty";
   if (equals == std::string_view::npos) return "has no \"=\"";
   std::string_view letter = entry.substr(0, equals);
-  std::string_view directory = entry.substr(equals + 1);
   char c = letter.size() == 1 ? static_cast<char>(letter.front() & ~0x20) : '\0';
   if (c < 'A' || c > 'Z') return "does not start with one drive letter";
   drive = c - 'A';
-  if (directory.empty() || directory.front() != '/') return "needs an absolute directory";
+  directory = defaults.absolute_directory(entry.substr(equals + 1));
+  if (directory.empty()) return "needs an absolute directory";
   if (map.directories[static_cast<std::size_t>(drive)])
     return std::string("names drive ") + c + ": a second time";
   return {};
@@ -46,14 +46,14 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
     std::string_view entry = entries.substr(begin, end - begin);
     ++number;
     int drive = -1;
-    std::string problem = CheckEntry(entry, map, drive);
+    std::string directory;
+    std::string problem = CheckEntry(entry, defaults, map, drive, directory);
     if (!problem.empty()) {
       error = "entry " + std::to_string(number) + " \"" + std::string(entry) + "\" " + problem;
       map = DriveMap{};
       return false;
     }
-    map.directories[static_cast<std::size_t>(drive)] =
-        JoinHostPath(ParseHostPath(entry.substr(entry.find('=') + 1)).components);
+    map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
     begin = end + 1;
   }
   for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {

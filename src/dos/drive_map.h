@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace natalgen::dos {
 
@@ -17,6 +18,9 @@ struct DriveMap {
 struct DriveDefaults {
   DriveMap unset;  // the whole map when the variable is unset or empty
   DriveMap kept;   // drives a given map keeps unless it names them
+  // The host's own spelling of an absolute directory named in the map, or an empty text
+  // when the text names none.
+  std::string (*absolute_directory)(std::string_view text) = nullptr;
 };
 
 // Parses a NATALGEN_DRIVES value (nullptr when unset) over the host's defaults. On a

@@ -58,6 +58,8 @@ class TextFile {
  private:
   void Open(const std::string& dosPath, int flags);
   void Fill();
+  // The host's read: up to count bytes, 0 at the end of the file. Throws TextFileError.
+  std::size_t ReadSome(char* bytes, std::size_t count);
 
   int fd_ = -1;
   std::string host_path_;

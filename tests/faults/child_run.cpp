@@ -190,7 +190,10 @@ long ChildRun::BytesRead() const {
   return -1;
 }
 
-void ChildRun::Signal(int signal_number) { kill(pid_, signal_number); }
+// Only while the child runs: once reaped, its number may be another process's.
+void ChildRun::Signal(int signal_number) {
+  if (!end_) kill(pid_, signal_number);
+}
 
 void ChildRun::Continue() {
   if (stopped_) kill(pid_, SIGCONT);

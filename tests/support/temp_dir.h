@@ -2,10 +2,10 @@
 // A fresh temporary directory that a test works in: created and entered on construction,
 // left and removed on destruction.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace natalgen::testing {
@@ -13,9 +13,15 @@ namespace natalgen::testing {
 class ScopedTempDir {
  public:
   ScopedTempDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "natalgen-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A name nobody has: create_directory is true only for the one that made it.
+    static std::mt19937_64 numbers{std::random_device{}()};
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; path_.empty(); ++attempt) {
+      if (attempt == 100) throw std::runtime_error("cannot make a temporary directory");
+      std::filesystem::path candidate =
+          base / ("natalgen-" + std::to_string(numbers() % 1000000007));
+      if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    }
     std::filesystem::current_path(path_);
   }
   ~ScopedTempDir() {

@@ -248,7 +248,10 @@ void PtySession::Send(const std::string& bytes) {
   }
 }
 
-void PtySession::Signal(int signal) { kill(Pid(), signal); }
+// Only while the program runs: once reaped, its number may be another process's.
+void PtySession::Signal(int signal) {
+  if (!end_) kill(Pid(), signal);
+}
 
 bool PtySession::WaitForJobStop(milliseconds timeout) {
   char report = 0;

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "dos/dos_path.h"
+
 namespace natalgen::dos {
 
 namespace {
@@ -15,8 +17,16 @@ DriveMap RootOn(std::initializer_list<int> drives) {
   return map;
 }
 
+// A directory from the root, with "." and ".." worked out and no closing "/".
+std::string AbsoluteDirectory(std::string_view text) {
+  if (text.empty() || text.front() != '/') return {};
+  return JoinHostPath(ParseHostPath(text).components);
+}
+
 }  // namespace
 
-DriveDefaults PosixDriveDefaults() { return {RootOn({kDriveC, kDriveZ}), RootOn({kDriveZ})}; }
+DriveDefaults PosixDriveDefaults() {
+  return {RootOn({kDriveC, kDriveZ}), RootOn({kDriveZ}), AbsoluteDirectory};
+}
 
 }  // namespace natalgen::dos

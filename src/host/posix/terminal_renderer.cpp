@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "dos/ascii_text.h"
 #include "dos/cp437.h"
 
 namespace natalgen::dos {
@@ -45,12 +44,6 @@ void MoveCursor(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-// The double-line box glyphs the frame is drawn with.
-bool IsFrameGlyph(std::uint8_t glyph) {
-  constexpr std::string_view kFrameGlyphs = "\xC9\xBB\xC8\xBC\xCD\xBA\xCC\xB9";
-  return kFrameGlyphs.find(static_cast<char>(glyph)) != std::string_view::npos;
-}
-
 }  // namespace
 
 std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
@@ -90,22 +83,6 @@ std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& lo
     }
   }
   return out;
-}
-
-std::string PlainTextScreen(const TextScreen& screen, bool utf8) {
-  std::string text;
-  for (int row = 1; row <= screen.Rows(); ++row) {
-    std::string kept;
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      const std::uint8_t glyph = screen.At(row, column).glyph;
-      if (!IsFrameGlyph(glyph)) kept += static_cast<char>(glyph);
-    }
-    const std::string_view shown = WithoutTrailingBlanks(WithoutLeadingBlanks(kept));
-    if (shown.empty()) continue;
-    for (const char glyph : shown) text += TerminalGlyph(static_cast<std::uint8_t>(glyph), utf8);
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace natalgen::dos

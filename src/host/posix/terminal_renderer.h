@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/plain_screen.h"
 #include "dos/text_screen.h"
 
 namespace natalgen::dos {
@@ -36,9 +37,5 @@ struct TerminalPicture {
 // terminal's colours undefined; a screen without rows sends nothing.
 std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
                                 TerminalPicture& shown);
-
-// Every row that holds more than the frame, with the frame's characters taken out and
-// the blanks at both ends trimmed, each ended by '\n'.
-std::string PlainTextScreen(const TextScreen& screen, bool utf8);
 
 }  // namespace natalgen::dos

@@ -15,9 +15,6 @@ namespace natalgen::dos {
 
 namespace {
 
-constexpr char kEndOfFile = '\x1A';  // Ctrl-Z, where DOS editors end a text file
-constexpr std::size_t kChunk = 4096;
-
 [[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number,
                        FileFailure kind = FileFailure::kOther) {
   throw TextFileError(
@@ -64,30 +61,6 @@ void TextFile::Open(const std::string& dosPath, int flags) {
   size_ = regular_ ? status.st_size : 0;
 }
 
-bool TextFile::ReadLine(std::string& line) {
-  if (fd_ < 0) throw TextFileError("cannot read " + host_path_ + ": the file is not open");
-  line.clear();
-  bool read_any = false;
-  for (;;) {
-    if (next_ == buffer_.size()) {
-      if (at_end_) break;
-      Fill();
-      continue;
-    }
-    read_any = true;
-    std::size_t end = buffer_.find('\n', next_);
-    line.append(buffer_, next_, (end == std::string::npos ? buffer_.size() : end) - next_);
-    if (end == std::string::npos) {
-      next_ = buffer_.size();
-      continue;
-    }
-    next_ = end + 1;
-    break;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return read_any;
-}
-
 void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
 
 void TextFile::WriteLines(const std::vector<std::string>& lines) {
@@ -114,21 +87,13 @@ void TextFile::Close() {
   if (close(descriptor) != 0) Fail("close", host_path_, errno, FileFailure::kInputOutput);
 }
 
-void TextFile::Fill() {
-  next_ = 0;
-  buffer_.resize(kChunk);
-  ssize_t count;
+std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
+  ssize_t got;
   do {
-    count = read(fd_, buffer_.data(), buffer_.size());
-  } while (count < 0 && errno == EINTR);
-  if (count < 0) {
-    buffer_.clear();
-    Fail("read", host_path_, errno, FileFailure::kInputOutput);
-  }
-  buffer_.resize(static_cast<std::size_t>(count));
-  std::size_t end_mark = buffer_.find(kEndOfFile);
-  if (end_mark != std::string::npos) buffer_.resize(end_mark);
-  at_end_ = count == 0 || end_mark != std::string::npos;
+    got = read(fd_, bytes, count);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) Fail("read", host_path_, errno, FileFailure::kInputOutput);
+  return static_cast<std::size_t>(got);
 }
 
 }  // namespace natalgen::dos

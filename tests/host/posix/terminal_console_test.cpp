@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "dos/console.h"
@@ -56,6 +57,7 @@ class Child {
     Child child;
     winsize size{25, 80, 0, 0};
     child.pid_ = forkpty(&child.output_, nullptr, nullptr, &size);
+    if (child.pid_ < 0) throw std::runtime_error("forkpty failed");
     if (child.pid_ == 0) {
       body();
       _exit(0);
@@ -70,6 +72,7 @@ class Child {
     EXPECT_EQ(pipe(output), 0);
     EXPECT_EQ(pipe(input), 0);
     child.pid_ = fork();
+    if (child.pid_ < 0) throw std::runtime_error("fork failed");
     if (child.pid_ == 0) {
       dup2(output[1], STDOUT_FILENO);
       dup2(input[0], STDIN_FILENO);
@@ -127,7 +130,10 @@ class Child {
   void Type(const std::string& keys) {
     ASSERT_EQ(write(output_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
-  void Signal(int signal_number) { kill(pid_, signal_number); }
+  // Only to the child while it is there: a kill of -1 would reach every process there is.
+  void Signal(int signal_number) {
+    if (pid_ > 0) kill(pid_, signal_number);
+  }
   termios Modes() const {
     termios modes{};
     EXPECT_EQ(tcgetattr(terminal_, &modes), 0);

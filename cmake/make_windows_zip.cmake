@@ -1,0 +1,23 @@
+# Packs the Windows zip: cmake -DSTAGE=dir -DZIP=file -DPROGRAM=exe -DSTRIP=strip
+# "-DTEXT_FILES=a;b" -P make_windows_zip.cmake. Text files get CR LF line ends.
+file(REMOVE_RECURSE ${STAGE})
+file(MAKE_DIRECTORY ${STAGE})
+file(COPY_FILE ${PROGRAM} ${STAGE}/natalgen.exe)
+if(STRIP)
+  execute_process(COMMAND ${STRIP} ${STAGE}/natalgen.exe COMMAND_ERROR_IS_FATAL ANY)
+endif()
+set(names natalgen.exe)
+foreach(text IN LISTS TEXT_FILES)
+  get_filename_component(name ${text} NAME)
+  if(name STREQUAL "LICENSE")
+    set(name LICENSE.txt)
+  endif()
+  file(READ ${text} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${STAGE}/${name} "${content}")
+  list(APPEND names ${name})
+endforeach()
+file(REMOVE ${ZIP})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${names}
+                WORKING_DIRECTORY ${STAGE} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,0 +1,50 @@
+#include "dos/text_file.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+constexpr char kEndOfFile = '\x1A';  // Ctrl-Z, where DOS editors end a text file
+constexpr std::size_t kChunk = 4096;
+
+}  // namespace
+
+bool TextFile::ReadLine(std::string& line) {
+  if (fd_ < 0) throw TextFileError("cannot read " + host_path_ + ": the file is not open");
+  line.clear();
+  bool read_any = false;
+  for (;;) {
+    if (next_ == buffer_.size()) {
+      if (at_end_) break;
+      Fill();
+      continue;
+    }
+    read_any = true;
+    std::size_t end = buffer_.find('\n', next_);
+    line.append(buffer_, next_, (end == std::string::npos ? buffer_.size() : end) - next_);
+    if (end == std::string::npos) {
+      next_ = buffer_.size();
+      continue;
+    }
+    next_ = end + 1;
+    break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return read_any;
+}
+
+void TextFile::Fill() {
+  next_ = 0;
+  buffer_.resize(kChunk);
+  try {
+    buffer_.resize(ReadSome(buffer_.data(), buffer_.size()));
+  } catch (...) {
+    buffer_.clear();
+    throw;
+  }
+  const std::size_t end_mark = buffer_.find(kEndOfFile);
+  if (end_mark != std::string::npos) buffer_.resize(end_mark);
+  at_end_ = buffer_.empty() || end_mark != std::string::npos;
+}
+
+}  // namespace natalgen::dos

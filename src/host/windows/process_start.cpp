@@ -1,0 +1,37 @@
+#include "host/windows/process_start.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace natalgen::dos {
+
+namespace {
+
+constexpr DWORD kStandardHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+
+bool Missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+
+}  // namespace
+
+void OpenClosedStandardStreams() {
+  for (int descriptor = 0; descriptor < 3; ++descriptor) {
+    const DWORD which = kStandardHandles[descriptor];
+    if (Missing(GetStdHandle(which))) {
+      const HANDLE null_device =
+          CreateFileW(L"NUL", descriptor == 0 ? GENERIC_READ : GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (!Missing(null_device)) SetStdHandle(which, null_device);
+    }
+    // _get_osfhandle answers -2 for a descriptor that has no stream behind it.
+    if (_get_osfhandle(descriptor) < 0) {
+      const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
+      if (opened >= 0 && opened != descriptor) {
+        _dup2(opened, descriptor);
+        _close(opened);
+      }
+    }
+  }
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,168 @@
+#include "dos/replacement_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/host_paths.h"
+#include "dos/text_file.h"
+#include "host/windows/console_control.h"
+#include "host/windows/host_errors.h"
+#include "host/windows/wide_text.h"
+#include "host/windows/windows_paths.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+// Lines are handed to the system in blocks of about this size.
+constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr int kNameTries = 100;
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, unsigned long error) {
+  const FileFailure kind =
+      what == "cannot write" ? FileFailure::kInputOutput : FileFailure::kCannotCreate;
+  throw TextFileError(what + " " + path + ": " + ReasonOf(error), kind);
+}
+
+HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
+// Hands all of pending to the system and empties it.
+void WriteAll(int fd, std::string& pending, const std::string& path) {
+  std::size_t written = 0;
+  while (written < pending.size()) {
+    DWORD count = 0;
+    if (!WriteFile(HandleOf(fd), pending.data() + written,
+                   static_cast<DWORD>(pending.size() - written), &count, nullptr)) {
+      Fail("cannot write", path, GetLastError());
+    }
+    written += count;
+  }
+  pending.clear();
+}
+
+// A new file beside the target, named after it, that nobody else has.
+HANDLE CreateTemporary(const WindowsPath& target, std::wstring& temporary) {
+  WindowsPath candidate = target;
+  const std::wstring name = L"." + target.components.back() + L".";
+  unsigned long seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    seed = seed * 1103515245u + 12345u;
+    wchar_t suffix[8];
+    for (int i = 0; i < 6; ++i) suffix[i] = L"0123456789ABCDEF"[(seed >> (4 * i)) & 15];
+    suffix[6] = L'\0';
+    candidate.components.back() = name + suffix;
+    temporary = ApiPath(candidate);
+    const HANDLE handle =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// The target's name from its temporary file's: the same directory, the name without the
+// leading "." and the closing suffix.
+std::wstring TargetBeside(const std::wstring& temporary) {
+  const std::size_t slash = temporary.rfind(L'\\');
+  const std::size_t suffix = temporary.rfind(L'.');
+  return temporary.substr(0, slash + 1) + temporary.substr(slash + 2, suffix - slash - 2);
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
+  Abandon();
+  const std::string& typed = spelling.empty() ? dosPath : spelling;
+  // The system would take a NUL inside the name as its end, and replace some other file.
+  const std::size_t nul = dosPath.find('\0');
+  if (nul != std::string::npos && nul + 1 != dosPath.size()) {
+    throw TextFileError(
+        "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
+        FileFailure::kCannotCreate);
+  }
+  std::optional<WindowsPath> target = WindowsPathOf(dosPath);
+  if (!target || target->components.empty()) {
+    throw TextFileError("cannot create " + typed + ": no such drive", FileFailure::kCannotCreate);
+  }
+  // Messages name the file as it was typed: the file system keeps whatever case it has.
+  target_host_path_ = HostPathOf(typed);
+
+  // An existing list that may not be written is not replaced: the run fails here, before
+  // any record is read.
+  const DWORD attributes = GetFileAttributesW(ApiPath(*target).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw TextFileError("cannot create " + target_host_path_ + ": " + std::strerror(EISDIR),
+                          FileFailure::kCannotCreate);
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      Fail("cannot create", target_host_path_, ERROR_ACCESS_DENIED);
+    }
+  }
+
+  std::wstring temporary;
+  const HANDLE handle = CreateTemporary(*target, temporary);
+  if (handle == INVALID_HANDLE_VALUE) Fail("cannot create", target_host_path_, GetLastError());
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    DeleteFileW(temporary.c_str());
+    Fail("cannot create", target_host_path_, ERROR_TOO_MANY_OPEN_FILES);
+  }
+  fd_ = fd;
+  temporary_name_ = Utf8FromWide(temporary);
+  // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file.
+  RemoveFileOnConsoleEnding(temporary);
+  pending_.clear();
+}
+
+void ReplacementFile::WriteLines(std::string_view lines) {
+  pending_ += lines;
+  if (pending_.size() >= kWriteBlock) WriteAll(fd_, pending_, target_host_path_);
+}
+
+void ReplacementFile::Commit() {
+  // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
+  if (fd_ < 0) throw TextFileError("cannot write " + target_host_path_ + ": it was never created");
+  WriteAll(fd_, pending_, target_host_path_);
+  if (!FlushFileBuffers(HandleOf(fd_))) Fail("cannot write", target_host_path_, GetLastError());
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0) Fail("cannot write", target_host_path_, GetLastError());
+
+  // Both names in full: the replacing call refuses relative ones.
+  const std::wstring temporary = WideFromUtf8(temporary_name_);
+  const std::wstring target = TargetBeside(temporary);
+  ListSwap swap;
+  // An existing list keeps its identity, attributes and security; a new one is moved in.
+  bool replaced = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+  if (!replaced && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    replaced = MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  if (!replaced) Fail("cannot replace", target_host_path_, GetLastError());
+  swap.Done();
+  temporary_name_.clear();
+}
+
+void ReplacementFile::Abandon() {
+  if (fd_ >= 0) {
+    _close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_name_.empty()) {
+    DeleteFileW(WideFromUtf8(temporary_name_).c_str());
+    RemoveFileOnConsoleEnding(L"");
+    temporary_name_.clear();
+  }
+  pending_.clear();
+}
+
+}  // namespace natalgen::dos

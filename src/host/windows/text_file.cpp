@@ -1,0 +1,112 @@
+#include "dos/text_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/dos_errors.h"
+#include "dos/dos_path.h"
+#include "dos/host_paths.h"
+#include "host/windows/host_errors.h"
+#include "host/windows/windows_paths.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& host_path, unsigned long error,
+                       FileFailure kind = FileFailure::kOther) {
+  throw TextFileError(std::string("cannot ") + what + " " + host_path + ": " + ReasonOf(error),
+                      kind);
+}
+
+HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
+// Opens the file a DOS path names as a C library descriptor over its Windows handle;
+// host_path becomes its Windows path.
+int OpenDescriptor(const std::string& dosPath, DWORD access, DWORD creation, int flags,
+                   std::string& host_path) {
+  std::optional<WindowsPath> path = WindowsPathOf(dosPath);
+  if (!path) {
+    throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
+                        DescribeECode(ECodeOf(kInvalidDrive)));
+  }
+  host_path = HostPathOf(dosPath);
+  const std::wstring api_path = ApiPath(*path);
+  const DWORD attributes = GetFileAttributesW(api_path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw TextFileError("cannot open " + host_path + ": " + std::strerror(EISDIR));
+  }
+  const HANDLE handle =
+      CreateFileW(api_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) Fail("open", host_path, GetLastError());
+  // A device (CON, NUL, COM1) or a pipe under the file's name could hang the run.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    Fail("open", host_path, ERROR_ACCESS_DENIED);
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    Fail("open", host_path, ERROR_TOO_MANY_OPEN_FILES);
+  }
+  return descriptor;
+}
+
+}  // namespace
+
+TextFile::~TextFile() {
+  if (fd_ >= 0) _close(fd_);
+}
+
+void TextFile::OpenForReading(const std::string& dosPath) {
+  Close();
+  fd_ = OpenDescriptor(dosPath, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, host_path_);
+}
+
+void TextFile::OpenForAppending(const std::string& dosPath) {
+  Close();
+  // Appending access alone: every write lands at the end, whoever else appends.
+  fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_);
+}
+
+void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
+
+// One write for all the lines: with appending access, lines of runs that append at the
+// same moment never mix.
+void TextFile::WriteLines(const std::vector<std::string>& lines) {
+  if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  DWORD written = 0;
+  if (!WriteFile(HandleOf(fd_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                 nullptr) ||
+      written != bytes.size()) {
+    Fail("write", host_path_, GetLastError(), FileFailure::kInputOutput);
+  }
+}
+
+void TextFile::Close() {
+  buffer_.clear();
+  next_ = 0;
+  at_end_ = false;
+  if (fd_ < 0) return;
+  const int descriptor = fd_;
+  fd_ = -1;
+  if (_close(descriptor) != 0) Fail("close", host_path_, GetLastError(), FileFailure::kInputOutput);
+}
+
+std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
+  DWORD got = 0;
+  if (!ReadFile(HandleOf(fd_), bytes, static_cast<DWORD>(count), &got, nullptr)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    Fail("read", host_path_, GetLastError(), FileFailure::kInputOutput);
+  }
+  return got;
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,272 @@
+#include "host/windows/win32_console.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dos/console.h"
+#include "dos/cp437.h"
+#include "dos/host_clock.h"
+#include "dos/plain_screen.h"
+#include "host/windows/console_control.h"
+#include "host/windows/host_errors.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+// A record loop asks for far more updates than a person can read.
+constexpr long long kUpdateSpacingMilliseconds = 33;
+
+// What the console was like before the run, to hand it back as it was. Plain data: the
+// console's ending handler restores it from a thread of its own.
+struct SavedConsole {
+  HANDLE output = INVALID_HANDLE_VALUE;
+  HANDLE input = INVALID_HANDLE_VALUE;
+  WORD attributes = 7;
+  CONSOLE_CURSOR_INFO cursor{};
+  DWORD input_mode = 0;
+  bool keyboard = false;
+  bool taken = false;
+};
+
+SavedConsole g_saved;
+
+void RestoreSavedConsole() {
+  if (!g_saved.taken) return;
+  g_saved.taken = false;
+  SetConsoleTextAttribute(g_saved.output, g_saved.attributes);
+  SetConsoleCursorInfo(g_saved.output, &g_saved.cursor);
+  if (g_saved.keyboard) SetConsoleMode(g_saved.input, g_saved.input_mode);
+}
+
+bool IsKeyPress(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
+  // Shift, Ctrl, Alt and the lock keys alone are no key stroke on a PC either.
+  switch (record.Event.KeyEvent.wVirtualKeyCode) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+      return false;
+    default:
+      return true;
+  }
+}
+
+WORD AttributeOf(const Cell& cell) {
+  // The PC's colour numbers are the console's own; the console has no blinking.
+  return static_cast<WORD>((cell.foreground & 15) | ((cell.background & 15) << 4));
+}
+
+// Standard output is a console: the screen is drawn live, keys end the waits.
+class LiveWin32Console final : public Console {
+ public:
+  LiveWin32Console(HANDLE output, HANDLE input, const CONSOLE_SCREEN_BUFFER_INFO& info, bool colour)
+      : output_(output),
+        input_(input),
+        colour_(colour),
+        top_(info.srWindow.Top),
+        left_(info.srWindow.Left),
+        rows_(info.srWindow.Bottom - info.srWindow.Top + 1),
+        columns_(std::min(info.srWindow.Right - info.srWindow.Left + 1,
+                          static_cast<int>(TextScreen::kColumns))),
+        window_columns_(info.srWindow.Right - info.srWindow.Left + 1) {
+    g_saved.output = output;
+    g_saved.input = input;
+    g_saved.attributes = info.wAttributes;
+    GetConsoleCursorInfo(output, &g_saved.cursor);
+    g_saved.keyboard = GetConsoleMode(input, &g_saved.input_mode) != 0;
+    // Keys one at a time, without echo; Ctrl-C still ends the run.
+    keyboard_ = g_saved.keyboard && SetConsoleMode(input, ENABLE_PROCESSED_INPUT) != 0;
+    g_saved.keyboard = keyboard_;
+    g_saved.taken = true;
+    RestoreConsoleOnEnding(RestoreSavedConsole);
+    CONSOLE_CURSOR_INFO hidden = g_saved.cursor;
+    hidden.bVisible = FALSE;
+    SetConsoleCursorInfo(output, &hidden);
+  }
+
+  int DisplayRows() override { return rows_; }
+  bool ColourDisplay() override { return colour_; }
+  bool Attended() override { return true; }
+
+  void Show(const TextScreen& screen, bool now) override {
+    if (drawn_ && screen.Version() == drawn_version_) return;
+    const long long time = SteadyMilliseconds();
+    if (!now && drawn_ && time - drawn_at_ < kUpdateSpacingMilliseconds) return;
+    Draw(screen);
+    drawn_at_ = time;
+  }
+
+  bool KeyStruck() override {
+    if (!keyboard_) return false;
+    // Waiting on the input, even for no time, has the console read what was typed.
+    WaitForSingleObject(input_, 0);
+    DWORD waiting = 0;
+    while (GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
+      INPUT_RECORD record{};
+      DWORD read = 0;
+      if (!ReadConsoleInputW(input_, &record, 1, &read) || read == 0) return false;
+      if (IsKeyPress(record)) return true;
+    }
+    return false;
+  }
+
+  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
+
+  void Doze() override {
+    if (!keyboard_) {
+      SleepUntilNextHundredth();
+      return;
+    }
+    // Until the next hundredth, or until something is typed. What is not a key (a key
+    // let go, the mouse, the focus) is dropped, so that it cannot cut the doze short.
+    constexpr DWORD kHundredth = 10;
+    if (WaitForSingleObject(input_, kHundredth) == WAIT_OBJECT_0) DropEventsBeforeKey();
+  }
+
+  void Tone(int frequency, int ticks) override {
+    const auto milliseconds = static_cast<DWORD>(std::lround(ticks * 1000.0 / kTicksPerSecond));
+    if (frequency < 37 || frequency > 32767 || !Beep(static_cast<DWORD>(frequency), milliseconds)) {
+      SleepMilliseconds(static_cast<long>(milliseconds));
+    }
+  }
+
+  void Finish(const TextScreen& screen) override {
+    if (screen.Rows() > 0) Draw(screen);
+    RestoreSavedConsole();
+    RestoreConsoleOnEnding(nullptr);
+    if (!drawn_) return;
+    const int row = std::clamp(screen.CursorRow(), 1, rows_);
+    const int column = std::clamp(screen.CursorColumn(), 1, window_columns_);
+    SetConsoleCursorPosition(
+        output_, COORD{static_cast<SHORT>(left_ + column - 1), static_cast<SHORT>(top_ + row - 1)});
+  }
+
+ private:
+  void DropEventsBeforeKey() {
+    DWORD waiting = 0;
+    while (GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
+      INPUT_RECORD record{};
+      DWORD read = 0;
+      if (!PeekConsoleInputW(input_, &record, 1, &read) || read == 0 || IsKeyPress(record)) {
+        return;
+      }
+      ReadConsoleInputW(input_, &record, 1, &read);
+    }
+  }
+
+  // The whole window blanked in the colours the console had, the first time.
+  void ClearWindow() {
+    DWORD done = 0;
+    for (int row = 0; row < rows_; ++row) {
+      const COORD start{static_cast<SHORT>(left_), static_cast<SHORT>(top_ + row)};
+      const auto width = static_cast<DWORD>(window_columns_);
+      FillConsoleOutputCharacterW(output_, L' ', width, start, &done);
+      FillConsoleOutputAttribute(output_, g_saved.attributes, width, start, &done);
+    }
+  }
+
+  // Writes the rows that differ from what the console shows.
+  void Draw(const TextScreen& screen) {
+    if (screen.Rows() == 0) return;
+    if (!drawn_) {
+      ClearWindow();
+      shown_.assign(static_cast<std::size_t>(rows_) * TextScreen::kColumns, Cell{0, 0, 0});
+    }
+    const int rows = std::min(screen.Rows(), rows_);
+    std::vector<CHAR_INFO> line(static_cast<std::size_t>(columns_));
+    for (int row = 1; row <= rows; ++row) {
+      bool changed = false;
+      for (int column = 1; column <= columns_; ++column) {
+        const Cell cell = screen.At(row, column);
+        Cell& old = shown_[static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
+                           static_cast<std::size_t>(column - 1)];
+        changed = changed || !(cell == old);
+        old = cell;
+        CHAR_INFO& out = line[static_cast<std::size_t>(column - 1)];
+        out.Char.UnicodeChar = static_cast<WCHAR>(Cp437Unicode(cell.glyph));
+        out.Attributes = AttributeOf(cell);
+      }
+      if (!changed) continue;
+      SMALL_RECT area{static_cast<SHORT>(left_), static_cast<SHORT>(top_ + row - 1),
+                      static_cast<SHORT>(left_ + columns_ - 1), static_cast<SHORT>(top_ + row - 1)};
+      if (!WriteConsoleOutputW(output_, line.data(), COORD{static_cast<SHORT>(columns_), 1},
+                               COORD{0, 0}, &area)) {
+        throw std::runtime_error("cannot write to the console: " + ReasonOf(GetLastError()));
+      }
+    }
+    drawn_ = true;
+    drawn_version_ = screen.Version();
+  }
+
+  HANDLE output_;
+  HANDLE input_;
+  bool colour_;
+  bool keyboard_ = false;
+  int top_;
+  int left_;
+  int rows_;
+  int columns_;         // of the screen's 80 that the window shows
+  int window_columns_;  // the window's own width
+  std::vector<Cell> shown_;
+  bool drawn_ = false;
+  std::uint64_t drawn_version_ = 0;
+  long long drawn_at_ = 0;
+};
+
+// Nobody watches standard output (a scheduled task, a pipe, a log file): nothing is drawn
+// while the run lasts, and the final screen is written once as plain UTF-8 text.
+class PlainTextConsole final : public DetachedConsole {
+ public:
+  explicit PlainTextConsole(HANDLE output) : output_(output) {}
+
+  void Finish(const TextScreen& screen) override {
+    std::string text;
+    for (char c : PlainTextScreen(screen, true)) {
+      if (c == '\n') text += '\r';
+      text += c;
+    }
+    DWORD written = 0;
+    if (!text.empty() &&
+        (!WriteFile(output_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+         written != text.size())) {
+      throw std::runtime_error("cannot write to standard output: " + ReasonOf(GetLastError()));
+    }
+  }
+
+ private:
+  HANDLE output_;
+};
+
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+void InstallWin32Console() {
+  HandleConsoleEndings();
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &info)) {
+    InstallConsole(
+        std::make_unique<LiveWin32Console>(output, input, info, !Set(std::getenv("NO_COLOR"))));
+  } else {
+    InstallConsole(std::make_unique<PlainTextConsole>(output));
+  }
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# natalgen.exe in a real terminal: under Wine inside tmux, whose console writes to the
+# terminal it runs in. The instruction screen must show the frame and the banner in light
+# cyan on blue and the text in yellow on blue, a key must end its wait at once, and Ctrl-C
+# must end the run with status 130 and its one line on standard error.
+# Usage: console_in_tmux.sh NATALGEN_EXE   (WINEPREFIX set, as tools/wine-session does)
+set -euo pipefail
+exe=$1
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+work=$(mktemp -d)
+socket="natalgen-windows-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/board"
+
+fail() {
+  echo "FAILED: $1"
+  echo "--- the terminal:"
+  tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null || true
+  exit 1
+}
+
+# Starts the program in an empty board (no configuration: the instruction screen), in a
+# tmux session of its own.
+session=
+start() {
+  rm -f "$work/status" "$work/stderr"
+  [ -z "$session" ] || tmux -L "$socket" kill-session -t "$session"
+  session=$1
+  tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$work/board' && env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all TERM=xterm-256color \
+       wine '$exe' 2>'$work/stderr'; echo \$? >'$work/status'; sleep 30"
+}
+
+# Waits up to $1 tenths of a second for the screen to show $2.
+wait_for_screen() {
+  for _ in $(seq "$1"); do
+    tmux -L "$socket" capture-pane -p -t "$session" | grep -qF "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_status() {
+  for _ in $(seq "$1"); do
+    [ -s "$work/status" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start instruction
+wait_for_screen 150 "You MUST indicate the DRIVE" ||
+  fail "the instruction screen did not appear"
+screen=$(tmux -L "$socket" capture-pane -p -t "$session")
+colours=$(tmux -L "$socket" capture-pane -p -e -t "$session")
+grep -qF "╔═══" <<<"$screen" || fail "no top of the frame"
+grep -qF "╚═══" <<<"$screen" || fail "no bottom of the frame"
+grep -qF "║" <<<"$screen" || fail "no side of the frame"
+grep -qF "NATALGEN, version 3.10" <<<"$screen" || fail "no banner"
+# Light cyan (bright 6) on blue for the frame and banner, yellow (bright 3) on blue for
+# the text, as tmux gives them back.
+[[ "$(head -n 1 <<<"$colours")" == $'\e[96m\e[44m╔'* ]] || fail "the frame is not light cyan on blue"
+grep -qF $'\e[93mYou MUST indicate' <<<"$colours" || fail "the text is not yellow"
+
+# A key ends the three-second wait within a few tenths.
+sleep 0.3
+tmux -L "$socket" send-keys -t "$session" x
+wait_for_status 15 || fail "a key did not end the wait"
+[ "$(cat "$work/status")" = 64 ] || fail "status $(cat "$work/status") after the instruction screen, not 64"
+
+# Ctrl-C during the wait: status 130 and one line on standard error.
+start instruction
+wait_for_screen 150 "NATALGEN, version 3.10" || fail "the second run did not start"
+sleep 0.3
+tmux -L "$socket" send-keys -t "$session" C-c
+wait_for_status 20 || fail "Ctrl-C did not end the run"
+[ "$(cat "$work/status")" = 130 ] || fail "status $(cat "$work/status") after Ctrl-C, not 130"
+grep -qx $'natalgen: ended by Ctrl-C; TODAY.BIR left as it was\r\\?' "$work/stderr" ||
+  { cat -A "$work/stderr"; fail "no line for Ctrl-C on standard error"; }
+echo "1 passed, 0 failed"
