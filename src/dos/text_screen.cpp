@@ -118,7 +118,7 @@ void TextScreen::WriteField(int row, int column, int last_column, std::string_vi
     field->background = static_cast<std::uint8_t>(background_);
     field->extent = 0;
   }
-  std::memcpy(field->glyphs.data(), text.data(), text.size());
+  std::copy(text.begin(), text.end(), field->glyphs.begin());
   std::memset(field->glyphs.data() + text.size(), ' ', fill);
   field->extent = std::max(field->extent, count);
   cursor_column_ += static_cast<int>(count);
