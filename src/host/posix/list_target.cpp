@@ -177,8 +177,9 @@ ListTarget FindListTarget(const std::string& dosPath, const std::string& spellin
 ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {
   in_place_reason.clear();
   const bool directory_writable = MayWriteInto(target.directory.get());
+  const int directory_error = errno;
   if (!target.exists) {
-    if (!directory_writable) Refuse("cannot create", target.host_path, errno);
+    if (!directory_writable) Refuse("cannot create", target.host_path, directory_error);
     return ListPlacement::kCreate;
   }
   // An existing list that this user may not write is not replaced: the run fails here,
