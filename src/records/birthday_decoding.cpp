@@ -1,6 +1,8 @@
 #include "records/birthday_decoding.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace natalgen {
 
@@ -18,9 +20,14 @@ void SetTwoDigits(std::string& text, std::size_t at, int value) {
   text[at + 1] = static_cast<char>('0' + value % 10);
 }
 
+// The texts are rewritten in place, for every record, without new storage.
+void SetText(std::string& text, std::string_view value) {
+  if (text != value) text.assign(value);
+}
+
 void SetUndated(ProgramState& s) {
-  s.BirthdayText = "00/00/00";
-  s.BirthdayCentury = "19";
+  SetText(s.BirthdayText, "00/00/00");
+  SetText(s.BirthdayCentury, "19");
 }
 
 }  // namespace
@@ -57,11 +64,13 @@ void DecodeBirthday(ProgramState& s) {
     ++month;
   }
 
-  s.BirthdayText = "MM/DD/YY";
+  s.BirthdayText.resize(8);
+  s.BirthdayText[2] = '/';
+  s.BirthdayText[5] = '/';
   SetTwoDigits(s.BirthdayText, 0, month);
   SetTwoDigits(s.BirthdayText, 3, day);
   SetTwoDigits(s.BirthdayText, 6, year % 100);
-  s.BirthdayCentury = year >= 100 ? "20" : "19";
+  SetText(s.BirthdayCentury, year >= 100 ? "20" : "19");
 }
 
 }  // namespace natalgen
