@@ -24,13 +24,8 @@ constexpr long long kUpdateSpacingMilliseconds = 33;
 
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kPlainColours = "\x1b[0m";
 // The Linux console's own bell pitch and length.
 constexpr const char* kDefaultBell = "\x1b[10]\x1b[11]";
-
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-}
 
 long TicksToMilliseconds(int ticks) { return std::lround(ticks * 1000.0 / kTicksPerSecond); }
 
