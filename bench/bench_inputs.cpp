@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace natalgen::bench {
 
@@ -40,38 +41,61 @@ BenchInput MakeBenchInput(const fs::path& mkuserfile, const fs::path& directory,
   return input;
 }
 
+namespace {
+
+// A directory of `files` ordinary files, made once.
+fs::path ToolDirectory(const fs::path& path, int files) {
+  fs::create_directories(path);
+  for (int f = 1; f <= files; ++f) {
+    const fs::path tool = path / ("tool-" + std::to_string(f));
+    if (!fs::exists(tool)) std::ofstream(tool).put('\n');
+  }
+  return path;
+}
+
+fs::path LinkTo(const fs::path& link, const fs::path& target) {
+  if (!fs::is_symlink(link)) fs::create_directory_symlink(target, link);
+  return link;
+}
+
+}  // namespace
+
 SearchPathBoard MakeSearchPathBoard(const fs::path& mkuserfile, const fs::path& directory) {
-  constexpr int kDirectories = 12;
-  constexpr int kFilesEach = 200;
   SearchPathBoard made;
   made.root = directory;
   made.board = directory / "board";
   made.user_file = MakeBenchInput(mkuserfile, made.board, 3, 1).path;
   fs::create_directories(directory / "out");
-  for (int d = 1; d <= kDirectories + 1; ++d) {
-    // Directory 13 stands in for directory 12 in the search path that finds MAKEWILD.DAT.
-    char name[16];
-    std::snprintf(name, sizeof name, "bin%02d", d);
-    const fs::path bin = directory / name;
-    fs::create_directories(bin);
-    for (int f = 1; f <= kFilesEach; ++f) {
-      const fs::path tool = bin / ("tool-" + std::to_string(f));
-      if (!fs::exists(tool)) std::ofstream(tool).put('\n');
-    }
-    if (d < kDirectories) {
-      made.path_found += bin.string() + ":";
-      made.path_absent += bin.string() + ":";
-    } else if (d == kDirectories) {
-      made.path_absent += bin.string();
-    } else {
-      made.path_found += bin.string();
-      std::string makewild(256, ' ');
-      const std::string user_file_directory = "C:\\BOARD\\";
-      makewild[163] = static_cast<char>(user_file_directory.size());
-      makewild.replace(164, user_file_directory.size(), user_file_directory);
-      std::ofstream(bin / "MAKEWILD.DAT", std::ios::binary) << makewild;
-    }
-  }
+  // The first 11 directories of a host's search path as they often are: small local
+  // directories, the large system ones, the system ones again through links (as /sbin
+  // and /bin often are), one named twice, and one that does not exist.
+  const fs::path sbin = ToolDirectory(directory / "usr/sbin", 180);
+  const fs::path bin = ToolDirectory(directory / "usr/bin", 1400);
+  const fs::path shims = ToolDirectory(directory / "shims", 30);
+  const std::vector<fs::path> first_eleven = {
+      ToolDirectory(directory / "usr/local/sbin", 2),
+      ToolDirectory(directory / "usr/local/bin", 20),
+      sbin,
+      bin,
+      LinkTo(directory / "sbin", "usr/sbin"),
+      LinkTo(directory / "bin", "usr/bin"),
+      shims,
+      shims,
+      ToolDirectory(directory / "usr/games", 2),
+      directory / "opt/missing/bin",
+      ToolDirectory(directory / "cuda/bin", 40),
+  };
+  for (const fs::path& element : first_eleven) made.path_found += element.string() + ":";
+  made.path_absent = made.path_found;
+  // The twelfth: a directory of the board's own tools, with or without MAKEWILD.DAT.
+  const fs::path with_makewild = ToolDirectory(directory / "board-bin", 3);
+  std::string makewild(256, ' ');
+  const std::string user_file_directory = "C:\\BOARD\\";
+  makewild[163] = static_cast<char>(user_file_directory.size());
+  makewild.replace(164, user_file_directory.size(), user_file_directory);
+  std::ofstream(with_makewild / "MAKEWILD.DAT", std::ios::binary) << makewild;
+  made.path_found += with_makewild.string();
+  made.path_absent += ToolDirectory(directory / "other-bin", 3).string();
   return made;
 }
 

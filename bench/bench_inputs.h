@@ -17,8 +17,9 @@ BenchInput MakeBenchInput(const std::filesystem::path& mkuserfile,
                           const std::filesystem::path& directory, int version, long records);
 
 // A board of one user for the fixed cost of a run: drive C: is `root`, the board's
-// ALLUSERS.DAT lies in C:\BOARD\, and two search paths of 12 directories each (every one
-// holding ordinary files), one with MAKEWILD.DAT (naming C:\BOARD\) in its last directory,
+// ALLUSERS.DAT lies in C:\BOARD\, and two search paths of 12 directories shaped like a
+// host's (small and large directories, two of them reached again through links, one named
+// twice, one missing), one with MAKEWILD.DAT (naming C:\BOARD\) in its twelfth directory,
 // one without it anywhere.
 struct SearchPathBoard {
   std::filesystem::path root;

@@ -168,8 +168,9 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
               absent_ms, Verdict(absent_ms < 3));
 }
 
-// The time per record on 2.x files of 1, 2 and 4 million records; linear when each
-// stays within 15% of the smallest file's.
+// The time per record on 2.x files of 1, 2 and 4 million records; linear when no file
+// takes more than 15% longer a record than the smallest (the start is a smaller part of a
+// larger run, so a larger file may well take less).
 void MeasureGrowth(const fs::path& natalgen, const fs::path& mkuserfile, const fs::path& work,
                    long& peak_kib, Goals& goals) {
   const long millions[] = {1, 2, 4};
@@ -179,11 +180,13 @@ void MeasureGrowth(const fs::path& natalgen, const fs::path& mkuserfile, const f
   for (std::size_t i = 0; i < 3; ++i) {
     const BenchInput input = natalgen::bench::MakeBenchInput(
         mkuserfile, work / ("v2-" + std::to_string(millions[i]) + "m"), 2, millions[i] * 1000000);
-    cases.push_back(Case{labels[i].c_str(),
-                         {{natalgen.string(), (work / "out").string() + "/"},
-                          input.path.parent_path().string(),
-                          false},
-                         {}});
+    // Each size replaces a list of its own size.
+    const fs::path out = work / ("out-" + std::to_string(millions[i]) + "m");
+    fs::create_directories(out);
+    cases.push_back(
+        Case{labels[i].c_str(),
+             {{natalgen.string(), out.string() + "/"}, input.path.parent_path().string(), false},
+             {}});
   }
   long growth_peak_kib = 0;
   RunRounds(cases, 3, growth_peak_kib, {0, 1, 2});
@@ -193,12 +196,12 @@ void MeasureGrowth(const fs::path& natalgen, const fs::path& mkuserfile, const f
   bool linear = true;
   for (std::size_t i = 0; i < 3; ++i) {
     const double per_record = Median(cases[i].seconds) / (static_cast<double>(millions[i]) * 1e6);
-    linear = linear && per_record < base * 1.15 && per_record > base / 1.15;
+    linear = linear && per_record < base * 1.15;
     std::printf("  %-20s %8.3f s, %.3f us a record\n", cases[i].label, Median(cases[i].seconds),
                 per_record * 1e6);
   }
   goals.Check(linear);
-  std::printf("  linear (every size within 15%% of 1 million's time a record): %s\n",
+  std::printf("  linear (no size over 1.15x the time a record of 1 million): %s\n",
               Verdict(linear));
   std::printf("  peak memory of natalgen: %.2f MiB\n",
               static_cast<double>(growth_peak_kib) / 1024.0);

@@ -8,6 +8,18 @@
 
 namespace natalgen::dos {
 
+// ShareMode: whether DOS has the sharing open modes (DOS 3.00 and later).
+inline constexpr std::int16_t kSharingModes = 4;
+inline constexpr std::int16_t kNoSharingModes = 2;
+
+// The AccessMode byte for reading: read only (access bits 0), with the sharing mode deny
+// none (0x40) where DOS has it, so that a board holding the file open does not stop the run.
+constexpr std::int16_t ReadOnlyAccessMode(std::int16_t ShareMode) {
+  constexpr std::int16_t kReadOnly = 0x00;
+  constexpr std::int16_t kReadOnlyDenyNone = 0x40;
+  return ShareMode == kSharingModes ? kReadOnlyDenyNone : kReadOnly;
+}
+
 // Operation 0 or 2 opens the existing file named by FileName (text followed by a NUL) with
 // the access bits of AccessMode; an empty FileName closes FileHandle instead (which keeps
 // its value). FileHandle is written only by a successful open.

@@ -5,18 +5,9 @@
 
 #include "dos/ascii_text.h"
 #include "dos/cp437.h"
+#include "dos/frame_glyphs.h"
 
 namespace natalgen::dos {
-
-namespace {
-
-// The double-line box glyphs the frame is drawn with.
-bool IsFrameGlyph(std::uint8_t glyph) {
-  constexpr std::string_view kFrameGlyphs = "\xC9\xBB\xC8\xBC\xCD\xBA\xCC\xB9";
-  return kFrameGlyphs.find(static_cast<char>(glyph)) != std::string_view::npos;
-}
-
-}  // namespace
 
 std::string PlainTextScreen(const TextScreen& screen, bool utf8) {
   std::string text;

@@ -1,6 +1,10 @@
 #include "records/birthday_decoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace natalgen {
 
@@ -13,14 +17,46 @@ constexpr std::array<std::int16_t, 12> kMonthLengths{31, 28, 31, 30, 31, 30,
 constexpr std::int64_t k2xDaysBefore1900 = 109572;
 constexpr std::int64_t kLastDayNumber = 65535;
 
+// The month of each day of a year and the days before each month, for a year of 28 and
+// of 29 February days: a look-up instead of a walk through the months for every record.
+// A day past the year's end falls in December, as the walk leaves it.
+struct MonthTables {
+  std::array<std::array<std::uint8_t, 367>, 2> month_of_day{};
+  std::array<std::array<std::int16_t, 13>, 2> days_before{};
+};
+
+constexpr MonthTables kMonthTables = [] {
+  MonthTables tables;
+  for (std::size_t leap = 0; leap < 2; ++leap) {
+    std::int16_t before = 0;
+    for (std::size_t month = 1; month <= 12; ++month) {
+      tables.days_before[leap][month] = before;
+      const auto length =
+          static_cast<std::int16_t>(kMonthLengths[month - 1] + (month == 2 && leap == 1 ? 1 : 0));
+      const auto last = static_cast<std::size_t>(before + length);
+      for (std::size_t day = static_cast<std::size_t>(before) + 1; day <= last; ++day)
+        tables.month_of_day[leap][day] = static_cast<std::uint8_t>(month);
+      before = static_cast<std::int16_t>(before + length);
+    }
+    for (std::size_t day = static_cast<std::size_t>(before) + 1; day < 367; ++day)
+      tables.month_of_day[leap][day] = 12;
+  }
+  return tables;
+}();
+
 void SetTwoDigits(std::string& text, std::size_t at, int value) {
   text[at] = static_cast<char>('0' + value / 10 % 10);
   text[at + 1] = static_cast<char>('0' + value % 10);
 }
 
+// The texts are rewritten in place, for every record, without new storage.
+void SetText(std::string& text, std::string_view value) {
+  if (text != value) text.assign(value);
+}
+
 void SetUndated(ProgramState& s) {
-  s.BirthdayText = "00/00/00";
-  s.BirthdayCentury = "19";
+  SetText(s.BirthdayText, "00/00/00");
+  SetText(s.BirthdayCentury, "19");
 }
 
 }  // namespace
@@ -50,18 +86,18 @@ void DecodeBirthday(ProgramState& s) {
     --year;
     if (year % 4 == 0) ++day;
   }
-  s.MonthLengths[2] = year % 4 == 0 ? 29 : 28;
-  int month = 1;
-  while (month < 12 && day > s.MonthLengths[static_cast<std::size_t>(month)]) {
-    day -= s.MonthLengths[static_cast<std::size_t>(month)];
-    ++month;
-  }
+  const std::size_t leap = year % 4 == 0 ? 1 : 0;
+  s.MonthLengths[2] = leap == 1 ? 29 : 28;
+  const int month = kMonthTables.month_of_day[leap][static_cast<std::size_t>(std::min(day, 366))];
+  day -= kMonthTables.days_before[leap][static_cast<std::size_t>(month)];
 
-  s.BirthdayText = "MM/DD/YY";
+  s.BirthdayText.resize(8);
+  s.BirthdayText[2] = '/';
+  s.BirthdayText[5] = '/';
   SetTwoDigits(s.BirthdayText, 0, month);
   SetTwoDigits(s.BirthdayText, 3, day);
   SetTwoDigits(s.BirthdayText, 6, year % 100);
-  s.BirthdayCentury = year >= 100 ? "20" : "19";
+  SetText(s.BirthdayCentury, year >= 100 ? "20" : "19");
 }
 
 }  // namespace natalgen

@@ -1,5 +1,7 @@
 #include "records/birthday_list.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "run/exit_status.h"
@@ -17,11 +19,17 @@ constexpr std::size_t kBatchBytes = 32 * 1024;
 
 // A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
 // list early for a DOS reader; such a byte is written as a blank.
-void BlankLineBreaks(std::string& lines, std::size_t from) {
-  for (std::size_t at = from; at < lines.size(); ++at) {
-    const char c = lines[at];
-    if (c == '\r' || c == '\n' || c == '\x1a') lines[at] = ' ';
-  }
+constexpr std::array<char, 256> kLineSafe = [] {
+  std::array<char, 256> safe{};
+  for (std::size_t byte = 0; byte < safe.size(); ++byte) safe[byte] = static_cast<char>(byte);
+  for (const char breaking : {'\r', '\n', '\x1a'}) safe[static_cast<unsigned char>(breaking)] = ' ';
+  return safe;
+}();
+
+// Copies text to out with the line-breaking bytes blanked; returns the end of the copy.
+char* PutSafely(std::string_view text, char* out) {
+  for (const char c : text) *out++ = kLineSafe[static_cast<unsigned char>(c)];
+  return out;
 }
 
 }  // namespace
@@ -34,18 +42,22 @@ void OpenBirthdayList(ProgramState& s) {
 }
 
 void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
+  // Put together in place at the end of lines, in one piece.
+  constexpr std::string_view kFrom = ", from ";
   const std::string_view date = s.BirthdayText;  // MM/DD/YY
-  lines += 'B';
-  lines += date.substr(0, 2);
-  lines += date.substr(3, 2);
-  lines += s.BirthdayCentury;
-  lines += date.substr(6, 2);
-  lines += ' ';
-  const std::size_t texts = lines.size();
-  lines += s.UserName;
-  lines += ", from ";
-  lines += s.UserTown;
-  BlankLineBreaks(lines, texts);
+  const std::string_view century = s.BirthdayCentury;
+  const std::size_t start = lines.size();
+  lines.resize(start + 10 + s.UserName.size() + kFrom.size() + s.UserTown.size());
+  char* out = lines.data() + start;
+  *out++ = 'B';
+  out = std::copy_n(date.data(), 2, out);
+  out = std::copy_n(date.data() + 3, 2, out);
+  out = std::copy_n(century.data(), 2, out);
+  out = std::copy_n(date.data() + 6, 2, out);
+  *out++ = ' ';
+  out = PutSafely(s.UserName, out);
+  out = std::copy(kFrom.begin(), kFrom.end(), out);
+  PutSafely(s.UserTown, out);
 }
 
 void AddBirthdayLine(ProgramState& s) {

@@ -44,7 +44,7 @@ void ShowProgressLabels(ProgramState& s) {
   ShowLabel(s, kRecordRow, "Record No: ");
   ShowLabel(s, kNameRow, "User name: ");
   ShowLabel(s, kTownRow, " Location: ");
-  if (s.AliasMode != 0) ShowLabel(s, kAliasRow, "    Alias: ");
+  if (s.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
   ShowLabel(s, kBirthdayRow, " Birthday: ");
 }
 

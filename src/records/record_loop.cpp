@@ -21,7 +21,7 @@ bool HandleRecord(ProgramState& s) {
   if (!TakeUserTown(s)) return false;
   NormaliseTown(s);
   ShowUserTown(s);
-  if (s.AliasMode != 0) {
+  if (s.AliasMode != AliasUse::kNone) {
     TakeUserAlias(s);
     ShowUserAlias(s);
   }
@@ -35,7 +35,7 @@ bool HandleRecord(ProgramState& s) {
 
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
   // Aliases exist only in 3.x records.
-  if (s.UserFileVersion < 3 && s.AliasMode > 0) s.AliasMode = 0;
+  if (s.UserFileVersion < 3) s.AliasMode = AliasUse::kNone;
   LoadMonthLengths(s);
   OpenUserFile(s);
   if (s.CheckOnly) {

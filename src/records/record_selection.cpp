@@ -125,7 +125,8 @@ void TakeUserAlias(ProgramState& s) {
   std::uint8_t length = ByteAt(s.RecordBuffer, kAlias);
   if (length > 25) length = 0;
   TakeText(s.RecordBuffer, kAlias + 1, length, s.UserAlias);
-  if (s.AliasMode == 1 || (s.AliasMode == 2 && length > 0)) s.UserName = s.UserAlias;
+  if (s.AliasMode == AliasUse::kOnly || (s.AliasMode == AliasUse::kBoth && length > 0))
+    s.UserName = s.UserAlias;
 }
 
 bool TakeBirthdayValue(ProgramState& s) {

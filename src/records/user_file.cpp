@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::int16_t kInvalidData = 256 + 13;
 constexpr std::int32_t kHeaderBytes = 16;
+// A 2.x user file has no header: every record is this long.
+constexpr std::int32_t kRecordLength2x = 258;
 constexpr std::int32_t kRecordLengthEnd = 14;  // the record length is the word at 12 and 13
 
 // Says what failed on the user file, then the ECode error screen.
@@ -63,14 +65,14 @@ void OpenUserFile(ProgramState& s) {
   std::int16_t attribute = 0;
   // Read only: nothing is ever written to the board's user database, so a read-only
   // file or mount, or a board holding the file open, must not stop the run.
-  s.AccessMode = s.ShareMode == 4 ? 0x40 : 0x00;
+  s.AccessMode = dos::ReadOnlyAccessMode(s.ShareMode);
   s.FileHandle = 0;
   s.ECode = 0;
   dos::FileOpen(open_existing, name, s.AccessMode, attribute, s.FileHandle, s.ECode);
   if (s.ECode > 0) ReportUserFileError(s, "cannot open");
 
   if (s.UserFileVersion < 3) {
-    s.RecordLength = 258;
+    s.RecordLength = kRecordLength2x;
   } else {
     ReadHeader(s);
   }

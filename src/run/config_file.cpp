@@ -72,8 +72,8 @@ void ExcludeProfiles(ProgramState& s, std::string list) {
 }
 
 void ChooseAliasMode(ProgramState& s, const std::string& line) {
-  if (line.find("ONLY") != std::string::npos) s.AliasMode = 1;
-  if (line.find("BOTH") != std::string::npos) s.AliasMode = 2;
+  if (line.find("ONLY") != std::string::npos) s.AliasMode = AliasUse::kOnly;
+  if (line.find("BOTH") != std::string::npos) s.AliasMode = AliasUse::kBoth;
 }
 
 }  // namespace

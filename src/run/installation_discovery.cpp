@@ -66,7 +66,7 @@ void ReadMakewild(ProgramState& s) {
   s.FileHandle = 0;
   s.RecordLength = kMakewildRecordLength;
   s.RecordBuffer.assign(kMakewildRecordLength, ' ');
-  s.AccessMode = s.ShareMode == 4 ? 0x40 : 0x00;
+  s.AccessMode = dos::ReadOnlyAccessMode(s.ShareMode);
   std::string file_name = s.MakewildPath + '\0';
   s.ECode = 0;
   dos::FileOpen(operation, file_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
@@ -80,6 +80,8 @@ void ReadMakewild(ProgramState& s) {
   // A file shorter than one record is not a board's configuration: it is passed over.
   if (s.TransferCount >= s.RecordLength) TakeUserFileDirectory(s);
 
+  // Closed by FileOpen with an empty name rather than FileClose: this close reports in
+  // ECode, which is tested like the open and the read before it.
   std::string no_name;
   dos::FileOpen(operation, no_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot close " + shown_name);

@@ -14,6 +14,10 @@
 
 namespace natalgen {
 
+// AliasMode: whether a record's alias is shown in place of the name (ALIAS= ONLY: always;
+// BOTH: where the record has one).
+enum class AliasUse : std::int16_t { kNone = 0, kOnly = 1, kBoth = 2 };
+
 // The rules of the record loop that leave a record out of TODAY.BIR, in the order it
 // applies them.
 enum class RecordRule : std::uint8_t {
@@ -32,12 +36,12 @@ inline constexpr std::size_t kRecordRuleCount = 10;
 
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
-  std::int16_t False = 0;
-  std::int16_t True = -1;
+  static constexpr std::int16_t False = 0;
+  static constexpr std::int16_t True = static_cast<std::int16_t>(~False);
 
   // Run flow.
   std::int16_t DosVersion = 0;
-  std::int16_t ShareMode = 0;
+  std::int16_t ShareMode = 0;  // dos::kSharingModes or dos::kNoSharingModes
   std::string ErrorLogName;
   std::string BannerLine1;
   std::string BannerLine2;
@@ -60,7 +64,7 @@ struct ProgramState {
   std::vector<std::string> LeftOutProfiles;
   std::int64_t LeftOutCount = 0;
   std::size_t LeftOutWarning = 0;
-  std::int16_t AliasMode = 0;  // 0 none, 1 ONLY, 2 BOTH
+  AliasUse AliasMode = AliasUse::kNone;
 
   // Installation discovery.
   std::string MakewildPath;
@@ -145,7 +149,6 @@ struct ProgramState {
   // Lines for standard error about settings that could not be followed in full; said
   // after the screen is handed back, whatever the ending.
   std::vector<std::string> Warnings;
-  bool ErrorTrapArmed = false;
 };
 
 }  // namespace natalgen

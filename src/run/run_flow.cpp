@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dos/directory_queries.h"
+#include "dos/file_services.h"
 #include "dos/text_file.h"
 #include "records/record_loop.h"
 #include "run/configuration.h"
@@ -20,11 +21,9 @@ namespace natalgen {
 namespace {
 
 void StartUp(ProgramState& s) {
-  s.False = 0;
-  s.True = static_cast<std::int16_t>(~s.False);
   s.ErrorLogName = "NATALGEN.ERR";
   dos::DosVersionQuery(s.DosVersion);
-  s.ShareMode = s.DosVersion > 299 ? 4 : 2;
+  s.ShareMode = s.DosVersion > 299 ? dos::kSharingModes : dos::kNoSharingModes;
   ClearScreen(s);
 }
 
@@ -54,7 +53,6 @@ int RunNatalgen(ProgramState& s) {
   try {
     // The error trap: every failure that no caller tests for ends here, from now until
     // ExitProgram begins. ExitProgram itself ends the run by throwing ProgramExit.
-    s.ErrorTrapArmed = true;
     try {
       RunStages(s);
     } catch (const ProgramExit&) {

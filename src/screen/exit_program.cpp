@@ -12,7 +12,6 @@
 namespace natalgen {
 
 [[noreturn]] void ExitProgram(ProgramState& s) {
-  s.ErrorTrapArmed = false;
   // From here no failure may reach the error paths again: a late failure is reported on
   // standard error, and a run that had not yet put TODAY.BIR in place fails. Once the
   // list is in place the run has done its work, whatever becomes of the screen.

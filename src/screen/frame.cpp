@@ -2,21 +2,13 @@
 
 #include <string>
 
+#include "dos/frame_glyphs.h"
 #include "dos/video_query.h"
 #include "screen/message_line.h"
 
 namespace natalgen {
 
 namespace {
-
-constexpr char kTopLeft = '\xC9';
-constexpr char kTopRight = '\xBB';
-constexpr char kBottomLeft = '\xC8';
-constexpr char kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD';
-constexpr char kVertical = '\xBA';
-constexpr char kSeparatorLeft = '\xCC';
-constexpr char kSeparatorRight = '\xB9';
 
 constexpr int kFrameRightColumn = 79;
 
@@ -27,7 +19,7 @@ void QueryFrameDisplay(ProgramState& s) {
 
 // One frame line of 79 characters: its two ends with the double line between them.
 std::string FrameLine(char left, char right) {
-  std::string line(kFrameRightColumn, kHorizontal);
+  std::string line(kFrameRightColumn, dos::kFrameHorizontal);
   line.front() = left;
   line.back() = right;
   return line;
@@ -94,14 +86,14 @@ void DrawFrame(ProgramState& s) {
   screen.SetWindow(1, s.VideoRows);
   screen.ClearWindow();
   screen.MoveTo(1, 1);
-  screen.Write(FrameLine(kTopLeft, kTopRight));
+  screen.Write(FrameLine(dos::kFrameTopLeft, dos::kFrameTopRight));
   screen.MoveTo(s.VideoRows, 1);
-  screen.Write(FrameLine(kBottomLeft, kBottomRight));
+  screen.Write(FrameLine(dos::kFrameBottomLeft, dos::kFrameBottomRight));
   for (int row = 2; row < s.VideoRows; ++row) {
     screen.MoveTo(row, 1);
-    screen.Write(std::string(1, kVertical));
+    screen.Write(std::string(1, dos::kFrameVertical));
     screen.MoveTo(row, kFrameRightColumn);
-    screen.Write(std::string(1, kVertical));
+    screen.Write(std::string(1, dos::kFrameVertical));
   }
 
   const std::string* banner[] = {&s.BannerLine1, &s.BannerLine2, &s.BannerLine3};
@@ -115,7 +107,7 @@ void DrawFrame(ProgramState& s) {
   }
   if (s.SeparatorRow != 0) {
     screen.MoveTo(s.SeparatorRow, 1);
-    screen.Write(FrameLine(kSeparatorLeft, kSeparatorRight));
+    screen.Write(FrameLine(dos::kFrameSeparatorLeft, dos::kFrameSeparatorRight));
   }
 }
 

@@ -2,6 +2,7 @@
 // A board for fault tests in a fresh temporary directory that an unprivileged child can
 // use: a 3.x ALLUSERS.DAT of synthetic users and OUT\ holding an earlier TODAY.BIR.
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -33,6 +34,28 @@ inline std::string SyntheticUserFile(long users) {
   file.synthetic_records = users;
   return fixtures::UserFileBytes(file);
 }
+
+// A directory emptied and made a file system of 16 KiB (a tmpfs) with the given mode, for
+// as long as this lives. Mounted() is false where no tmpfs can be mounted here.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::filesystem::path& at, const std::string& mode) : at_(at) {
+    std::filesystem::remove_all(at);
+    std::filesystem::create_directory(at);
+    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=16k,mode=" + mode).c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
 
 class FaultBoard {
  public:

@@ -3,7 +3,6 @@
 // run may not write, and a disk too small for the new list.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,15 +146,8 @@ TEST_F(ListPlacement, AFullDiskFailsBeforeTheOldListIsWrittenOver) {
   if (!CanSwitchUser()) GTEST_SKIP() << "mounting a small file system needs root";
   FaultBoard board(3000);  // some 150 KB of lines
   const fs::path out = board.out();
-  fs::remove_all(out);
-  fs::create_directory(out);
-  if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=16k,mode=0755") != 0) {
-    GTEST_SKIP() << "cannot mount a small tmpfs here";
-  }
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{out};
+  SmallFileSystem small(out, "0755");
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";
   WriteBytes(out / "TODAY.BIR", kEarlierList);
   chmod((out / "TODAY.BIR").c_str(), 0666);
   const fs::path temporary = board.root() / "TMP";

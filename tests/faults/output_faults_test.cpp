@@ -3,7 +3,6 @@
 // (73), and leaves the earlier TODAY.BIR as it was.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -34,14 +33,8 @@ TEST(OutputFaults, FileSizeLimitReachedMidFile) {
 TEST(OutputFaults, SmallFileSystemFillsUpMidFile) {
   FaultBoard board(3000);
   const fs::path out = board.out();
-  fs::remove_all(out);
-  fs::create_directory(out);
-  if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=16k,mode=0777") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-  } unmount{out};
+  SmallFileSystem small(out, "0777");
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";
   WriteBytes(out / "TODAY.BIR", kEarlierList);
 
   ChildEnd end = RunToEnd(NATALGEN_BINARY, board.Options());

@@ -32,7 +32,7 @@ TEST_P(DamagedRecordsTest, GiveOnlyWellFormedLines) {
   bytes += std::string(random() % record_length, 'x');
   const std::filesystem::path path = dir.path() / "USERS.DAT";
   WriteFile(path, bytes);
-  s.AliasMode = static_cast<std::int16_t>(GetParam() % 3);
+  s.AliasMode = static_cast<AliasUse>(GetParam() % 3);
   ASSERT_EQ(RunOn(path.string(), version), kStatusListWritten) << s.ExitReason;
   for (const std::string& line : Lines()) {
     ASSERT_GE(line.size(), 17u) << line;

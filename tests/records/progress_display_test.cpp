@@ -56,7 +56,7 @@ TEST_F(ProgressDisplayTest, ShowsEachRecordsFieldsBehindTheLabels) {
   UserRecord pat = User("PAT SAMPLE", "ALBANY");
   pat.state = "ny";
   pat.alias = "Zorro";
-  s.AliasMode = 2;
+  s.AliasMode = AliasUse::kBoth;
   ASSERT_EQ(Run(FileOf(3, {pat})), kStatusListWritten);
   ASSERT_EQ(shown.size(), 2u);  // before the read of record 1 and of the short record 2
 

@@ -169,7 +169,7 @@ TEST_P(SelectionTest, ListsTheUserOrNot) {
   const SelectionCase& c = GetParam();
   for (std::size_t i = 0; i < c.excluded.size(); ++i) s.ExcludedProfiles[i + 1] = c.excluded[i];
   s.ExcludedCount = static_cast<std::int16_t>(c.excluded.size());
-  s.AliasMode = static_cast<std::int16_t>(c.alias_mode);
+  s.AliasMode = static_cast<AliasUse>(c.alias_mode);
   ASSERT_EQ(Run(FileOf(c.version, {c.record})), kStatusListWritten) << s.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), c.line.empty() ? "" : c.line + "\r\n");
 }
@@ -189,9 +189,9 @@ TEST_F(RecordStageTest, UsersAreListedInFileOrderAndDuplicatesKept) {
 }
 
 TEST_F(RecordStageTest, AliasModeIsSetBackForA2xFile) {
-  s.AliasMode = 2;
+  s.AliasMode = AliasUse::kBoth;
   EXPECT_EQ(Run(FileOf(2, {kPat2})), kStatusListWritten);
-  EXPECT_EQ(s.AliasMode, 0);
+  EXPECT_EQ(s.AliasMode, AliasUse::kNone);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_P(ConfigLines, SetWhatTheyName) {
   for (const std::string& line : c.lines) ApplyConfigLine(s, line);
   EXPECT_EQ(s.OutputDirectory, c.output_directory);
   EXPECT_EQ(Excluded(s), c.excluded);
-  EXPECT_EQ(s.AliasMode, c.alias_mode);
+  EXPECT_EQ(s.AliasMode, static_cast<AliasUse>(c.alias_mode));
   EXPECT_TRUE(s.Warnings.empty());
 }
 

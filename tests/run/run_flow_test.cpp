@@ -49,7 +49,6 @@ TEST_F(WholeRun, ErrorTrapCatchesAConfigurationThatCannotBeRead) {
 
   EXPECT_EQ(s.Screen.RowGlyphs(23).substr(0, 31), "Error has occurred in NATALGEN.");
   EXPECT_NE(s.ExitReason.find("NATALGEN.CFG"), std::string::npos) << s.ExitReason;
-  EXPECT_FALSE(s.ErrorTrapArmed);
   EXPECT_TRUE(console_->finished);
 }
 

@@ -149,7 +149,6 @@ TEST_F(ErrorScreens, ExitHandsBackThePlainScreenBelowTheFrame) {
   EXPECT_EQ(s.Screen.WindowBottom(), 25);
   EXPECT_EQ(s.Screen.CursorRow(), 25);
   EXPECT_EQ(s.Screen.CursorColumn(), 1);
-  EXPECT_FALSE(s.ErrorTrapArmed);
 }
 
 // The log's time stamp, in local time; a moment the calendar does not reach (localtime

@@ -8,19 +8,86 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace natalgen::testing {
 
 namespace {
 
+[[noreturn]] void Exec(const std::filesystem::path& program,
+                       const std::vector<std::string>& argv_text,
+                       const std::vector<std::string>& env_text) {
+  std::vector<char*> argv;
+  for (const auto& a : argv_text) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  execve(program.c_str(), argv.data(), envp.data());
+  _exit(127);
+}
+
+// The shell of a job: it starts the program in a process group of its own, gives it the
+// terminal or not, takes the terminal back when the job stops, obeys 'f' and 'b', and ends
+// as the job ends.
+[[noreturn]] void RunAsShell(int commands, int reports, const PtyOptions& options,
+                             const std::function<void()>& exec) {
+  signal(SIGTTOU, SIG_IGN);
+  if (options.stop_background_output) {
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    modes.c_lflag |= TOSTOP;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  }
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_DFL);
+    close(commands);
+    close(reports);
+    if (!options.job_in_background) {
+      while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
+    }
+    exec();
+  }
+  setpgid(job, job);
+  if (!options.job_in_background) tcsetpgrp(STDIN_FILENO, job);
+  if (write(reports, &job, sizeof job) != sizeof job) _exit(125);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+      if (WIFSTOPPED(status)) {
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        if (write(reports, "S", 1) != 1) _exit(125);
+      } else if (WIFEXITED(status)) {
+        _exit(WEXITSTATUS(status));
+      } else if (WIFSIGNALED(status)) {
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+        _exit(128 + WTERMSIG(status));
+      }
+    }
+    pollfd command{commands, POLLIN, 0};
+    char what = 0;
+    if (poll(&command, 1, 5) == 1 && read(commands, &what, 1) == 1) {
+      if (what == 'f') tcsetpgrp(STDIN_FILENO, job);
+      kill(-job, SIGCONT);
+    }
+  }
+}
+
 [[noreturn]] void StartChild(int slave, const std::filesystem::path& program,
                              const std::vector<std::string>& argv_text,
-                             const std::vector<std::string>& env_text, const PtyOptions& options) {
+                             const std::vector<std::string>& env_text, const PtyOptions& options,
+                             int commands, int reports) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   dup2(slave, 0);
@@ -39,15 +106,10 @@ namespace {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (chdir(options.directory.c_str()) != 0) _exit(127);
-
-  std::vector<char*> argv;
-  for (const auto& a : argv_text) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  execve(program.c_str(), argv.data(), envp.data());
-  _exit(127);
+  if (options.as_job) {
+    RunAsShell(commands, reports, options, [&] { Exec(program, argv_text, env_text); });
+  }
+  Exec(program, argv_text, env_text);
 }
 
 }  // namespace
@@ -76,11 +138,29 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   tcgetattr(slave_, &modes_before_);
 
+  int commands[2] = {-1, -1};
+  int reports[2] = {-1, -1};
+  if (options.as_job && (pipe(commands) != 0 || pipe(reports) != 0)) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid_ == 0) {
     close(master_);
-    StartChild(slave_, program, argv_text, env_text, options);
+    if (options.as_job) {
+      close(commands[1]);
+      close(reports[0]);
+    }
+    StartChild(slave_, program, argv_text, env_text, options, commands[0], reports[1]);
+  }
+  if (options.as_job) {
+    close(commands[0]);
+    close(reports[1]);
+    job_commands_ = commands[1];
+    job_reports_ = reports[0];
+    if (read(job_reports_, &job_, sizeof job_) != sizeof job_) {
+      throw std::runtime_error("the job's shell did not start");
+    }
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -88,9 +168,13 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
 
 PtySession::~PtySession() {
   if (!end_) {
+    if (job_ > 0) kill(job_, SIGKILL);
     kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
+  }
+  for (int descriptor : {job_commands_, job_reports_}) {
+    if (descriptor >= 0) close(descriptor);
   }
   if (pidfd_ >= 0) close(pidfd_);
   close(master_);
@@ -166,7 +250,32 @@ void PtySession::Send(const std::string& bytes) {
 
 // Only while the program runs: once reaped, its number may be another process's.
 void PtySession::Signal(int signal) {
-  if (!end_) kill(pid_, signal);
+  if (!end_) kill(Pid(), signal);
+}
+
+bool PtySession::WaitForJobStop(milliseconds timeout) {
+  char report = 0;
+  return WaitUntil(
+      [&] {
+        pollfd ready{job_reports_, POLLIN, 0};
+        return poll(&ready, 1, 0) == 1 && read(job_reports_, &report, 1) == 1 && report == 'S';
+      },
+      timeout);
+}
+
+void PtySession::Foreground() {
+  if (write(job_commands_, "f", 1) != 1) throw std::runtime_error("the job's shell is gone");
+}
+
+void PtySession::Background() {
+  if (write(job_commands_, "b", 1) != 1) throw std::runtime_error("the job's shell is gone");
+}
+
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 std::optional<ProcessEnd> PtySession::WaitForExit(milliseconds timeout) {

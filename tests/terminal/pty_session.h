@@ -29,6 +29,12 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the child, SIGXFSZ ignored
+  // The program runs as a job of a small shell that holds the terminal's session, as an
+  // interactive shell does: started in the foreground or (with &) in the background, stopped
+  // by Ctrl-Z, and sent on by Foreground() (fg) or Background() (bg).
+  bool as_job = false;
+  bool job_in_background = false;
+  bool stop_background_output = false;  // stty tostop
 };
 
 struct ProcessEnd {
@@ -49,7 +55,8 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   EmulatedTerminal& Screen() { return terminal_; }
-  pid_t Pid() const { return pid_; }
+  // The program's process (the job, when it runs as one).
+  pid_t Pid() const { return job_ > 0 ? job_ : pid_; }
 
   // Reads what the program wrote until the predicate holds or the time runs out (the
   // program may end meanwhile; what it wrote before is still read). True when it held.
@@ -58,6 +65,13 @@ class PtySession {
 
   void Send(const std::string& bytes);
   void Signal(int signal);
+  // For a job: true when it stopped (the shell then took the terminal back) within the time.
+  bool WaitForJobStop(milliseconds timeout);
+  void Foreground();  // fg: the job gets the terminal and goes on
+  void Background();  // bg: the job goes on, the shell keeps the terminal
+  // Changes the terminal's size as a terminal window does (the program gets SIGWINCH); the
+  // emulated screen keeps its size.
+  void Resize(int rows, int columns);
 
   // Waits for the program to end, reading its output to the last byte.
   std::optional<ProcessEnd> WaitForExit(milliseconds timeout);
@@ -81,6 +95,9 @@ class PtySession {
   int slave_ = -1;  // kept open so the modes can be read after the program ends
   int pidfd_ = -1;
   pid_t pid_ = -1;
+  pid_t job_ = -1;
+  int job_commands_ = -1;  // to the shell: 'f' or 'b'
+  int job_reports_ = -1;   // from the shell: the job's pid, then 'S' at each stop
   termios modes_before_{};
   std::optional<ProcessEnd> end_;
   std::string transcript_;

@@ -29,14 +29,6 @@ volatile sig_atomic_t g_cleanup_count = 0;
 char g_file_to_remove[PATH_MAX + 1] = {};
 volatile sig_atomic_t g_list_written = 0;
 
-sigset_t EndingSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const NamedSignal& named : kEndingSignals) sigaddset(&set, named.number);
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
-  return set;
-}
-
 // Only async-signal-safe calls from here to the handler.
 void Append(char*& out, const char* end, const char* text) {
   while (*text != '\0' && out < end) *out++ = *text++;
@@ -93,6 +85,14 @@ extern "C" void CleanUpAndEnd(int signal_number) {
 
 }  // namespace
 
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const NamedSignal& named : kEndingSignals) sigaddset(&set, named.number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
+  return set;
+}
+
 void TakeEndingSignals() {
   static bool taken = false;
   if (taken) return;
@@ -142,6 +142,8 @@ void ListWrittenOnEndingSignal() {
 void TakeSignal(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // A handler that returns (a stop, a resize) must not make a read or write fail.
+  action.sa_flags = SA_RESTART;
   // While one ending or stop is handled, the others wait.
   action.sa_mask = EndingSignalSet();
   sigaddset(&action.sa_mask, SIGTSTP);

@@ -12,6 +12,9 @@
 
 namespace natalgen::dos {
 
+// The ending signals, the real-time ones included.
+sigset_t EndingSignalSet();
+
 // Takes the ending signals, those already ignored (as under nohup) left ignored. Done by
 // the first call of the routines below as well.
 void TakeEndingSignals();

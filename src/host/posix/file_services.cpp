@@ -9,6 +9,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/host_paths.h"
+#include "host/posix/descriptor_io.h"
 #include "host/posix/fault_injection.h"
 #include "host/posix/handle_table.h"
 #include "host/posix/host_errors.h"
@@ -54,16 +55,13 @@ std::optional<int> OpenFlagsOf(std::int16_t access_mode) {
 
 // ECode 0 and the new handle's descriptor, or the failure.
 std::int16_t OpenExisting(const std::string& host_path, int flags, std::uint16_t& handle) {
-  // Not blocking, so that a FIFO given as a name cannot hang the run.
-  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (descriptor < 0) return ECodeOf(DosErrorOfOpen(errno, host_path));
+  // A directory is access denied (EISDIR), as DOS answers for one opened as a file.
   struct stat status {};
+  const int descriptor = OpenHostFile(host_path, flags, status);
+  if (descriptor < 0) return ECodeOf(DosErrorOfOpen(errno, host_path));
   std::int16_t failure = 0;
-  if (fstat(descriptor, &status) != 0) {
-    failure = ECodeOfErrno();
-  } else if (!S_ISREG(status.st_mode)) {
-    // As DOS answers for a directory opened as a file. A device or a pipe is refused too:
-    // /dev/zero as a user file would be read for ever.
+  if (!S_ISREG(status.st_mode)) {
+    // A device or a pipe is refused too: /dev/zero as a user file would be read for ever.
     failure = ECodeOf(kAccessDenied);
   } else if (std::optional<std::uint16_t> added = AddHandle(descriptor)) {
     handle = *added;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "dos/dos_errors.h"
 
@@ -34,10 +35,10 @@ int DosErrorOf(int error_number) {
 
 int DosErrorOfOpen(int error_number, const std::string& host_path) {
   if (error_number != ENOENT) return DosErrorOf(error_number);
-  std::string directory = host_path.substr(0, host_path.rfind('/'));
+  std::string directory = std::filesystem::path(host_path).parent_path().string();
   struct stat status {};
   bool directory_exists =
-      stat(directory.empty() ? "/" : directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+      stat(directory.empty() ? "." : directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
   return directory_exists ? kFileNotFound : kPathNotFound;
 }
 

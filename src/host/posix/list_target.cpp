@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "dos/host_paths.h"
 #include "dos/text_file.h"
@@ -74,14 +75,14 @@ void FollowLink(ListTarget& target) {
   }
   text.resize(static_cast<std::size_t>(length));
 
-  const std::size_t slash = text.rfind('/');
-  const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+  const std::filesystem::path link_text(text);
+  const std::string name = link_text.filename().string();
   const std::string host_path = text.front() == '/' ? text : JoinPath(target.directory_path, text);
   if (name.empty() || name == "." || name == "..") {
     Refuse("cannot replace", link_path, "a symbolic link to a directory, not to a regular file");
   }
-  if (slash != std::string::npos) {
-    const std::string directory = slash == 0 ? "/" : text.substr(0, slash);
+  if (link_text.has_parent_path()) {
+    const std::string directory = link_text.parent_path().string();
     bool readable = false;
     Descriptor opened = OpenDirectory(target.directory.get(), directory, readable);
     if (opened.get() < 0) Refuse("cannot create", host_path, errno);
@@ -139,11 +140,9 @@ ListTarget FindListTarget(const std::string& dosPath, const std::string& spellin
   ListTarget target;
   target.host_path = HostPathOf(dosPath);
   if (target.host_path.empty()) Refuse("cannot create", typed.substr(0, nul), "no such drive");
-  const std::size_t slash = target.host_path.rfind('/');
-  target.directory_path = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : target.host_path.substr(0, slash);
-  target.name = slash == std::string::npos ? target.host_path : target.host_path.substr(slash + 1);
+  const std::filesystem::path host_path(target.host_path);
+  target.directory_path = host_path.has_parent_path() ? host_path.parent_path().string() : ".";
+  target.name = host_path.filename().string();
   target.directory = OpenDirectory(AT_FDCWD, target.directory_path, target.directory_readable);
   // Parts of the name that the host has not got are shown as they were typed.
   if (target.directory.get() < 0) Refuse("cannot create", HostPathOf(typed), errno);
@@ -178,8 +177,9 @@ ListTarget FindListTarget(const std::string& dosPath, const std::string& spellin
 ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {
   in_place_reason.clear();
   const bool directory_writable = MayWriteInto(target.directory.get());
+  const int directory_error = errno;
   if (!target.exists) {
-    if (!directory_writable) Refuse("cannot create", target.host_path, errno);
+    if (!directory_writable) Refuse("cannot create", target.host_path, directory_error);
     return ListPlacement::kCreate;
   }
   // An existing list that this user may not write is not replaced: the run fails here,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/text_file.h"
+#include "host/posix/descriptor_io.h"
 #include "host/posix/ending_signals.h"
 #include "host/posix/list_target.h"
 
@@ -95,15 +96,9 @@ int OpenForWritingOver(const ListTarget& target) {
 }
 
 // Hands all of pending to the system and empties it.
-void WriteAll(int fd, std::string& pending, const std::string& path) {
-  std::size_t written = 0;
-  while (written < pending.size()) {
-    const ssize_t n = write(fd, pending.data() + written, pending.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(FileFailure::kInputOutput, "cannot write", path, errno);
-    }
-    written += static_cast<std::size_t>(n);
+void WritePending(int fd, std::string& pending, const std::string& path) {
+  if (const int error = WriteAll(fd, pending)) {
+    Fail(FileFailure::kInputOutput, "cannot write", path, error);
   }
   pending.clear();
 }
@@ -186,13 +181,13 @@ void ReplacementFile::Begin(const std::string& dosPath, const std::string& spell
 
 void ReplacementFile::WriteLines(std::string_view lines) {
   pending_ += lines;
-  if (pending_.size() >= kWriteBlock) WriteAll(fd_, pending_, target_host_path_ + built_in_);
+  if (pending_.size() >= kWriteBlock) WritePending(fd_, pending_, target_host_path_ + built_in_);
 }
 
 void ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
   if (fd_ < 0) throw TextFileError("cannot write " + target_host_path_ + ": it was never created");
-  WriteAll(fd_, pending_, target_host_path_ + built_in_);
+  WritePending(fd_, pending_, target_host_path_ + built_in_);
   if (in_place_ >= 0) {
     CommitInPlace();
   } else {

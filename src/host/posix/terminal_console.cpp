@@ -24,13 +24,8 @@ constexpr long long kUpdateSpacingMilliseconds = 33;
 
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kPlainColours = "\x1b[0m";
 // The Linux console's own bell pitch and length.
 constexpr const char* kDefaultBell = "\x1b[10]\x1b[11]";
-
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-}
 
 long TicksToMilliseconds(int ticks) { return std::lround(ticks * 1000.0 / kTicksPerSecond); }
 
@@ -50,7 +45,8 @@ class LiveTerminalConsole final : public Console {
 
   void Show(const TextScreen& screen, bool now) override {
     shown_screen_ = &screen;
-    if (TerminalResumed()) ForgetPicture();
+    if (TerminalHandedBack()) return;
+    if (DrawAfresh()) now = true;
     if (drawn_ && screen.Version() == drawn_version_) return;
     const long long time = SteadyMilliseconds();
     if (!now && drawn_ && time - drawn_at_ < kUpdateSpacingMilliseconds) return;
@@ -61,9 +57,8 @@ class LiveTerminalConsole final : public Console {
   bool KeyStruck() override { return TakeKey(); }
   long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
   void Doze() override {
-    // Back from a stop in the middle of a wait: the screen is drawn again at once.
-    if (shown_screen_ != nullptr && TerminalResumed()) {
-      ForgetPicture();
+    // Back from a stop, or resized, in the middle of a wait: drawn again at once.
+    if (shown_screen_ != nullptr && !TerminalHandedBack() && DrawAfresh()) {
       WriteToStandardOutput(Changes(*shown_screen_));
     }
     SleepUntilNextHundredth();
@@ -71,7 +66,9 @@ class LiveTerminalConsole final : public Console {
 
   void Tone(int frequency, int ticks) override {
     const long milliseconds = TicksToMilliseconds(ticks);
-    if (linux_console_ && frequency > 0) {
+    if (TerminalHandedBack()) {
+      SleepMilliseconds(milliseconds);
+    } else if (linux_console_ && frequency > 0) {
       // The Linux console sets the bell's pitch and length, then rings it.
       WriteToStandardOutput("\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" +
                             std::to_string(milliseconds) + "]\a");
@@ -88,7 +85,9 @@ class LiveTerminalConsole final : public Console {
       ~Release() { ReleaseTerminal(); }
     } release;
     shown_screen_ = nullptr;
-    if (TerminalResumed()) ForgetPicture();
+    // Gone on in the background after a stop: the shell keeps the terminal to the end.
+    if (TerminalHandedBack()) return;
+    DrawAfresh();
     std::string out = Changes(screen);
     if (!drawn_) return;  // never drawn: the terminal is left as it was
     int rows = 0, columns = 0;
@@ -107,7 +106,15 @@ class LiveTerminalConsole final : public Console {
     if (columns <= 0) columns = TextScreen::kColumns;
   }
 
-  // The terminal shows something else: the next drawing starts afresh.
+  // True when the terminal shows something else (back from a stop in the foreground) or has
+  // another size: the picture is forgotten, and the next drawing starts afresh.
+  bool DrawAfresh() {
+    const bool resumed = TerminalResumed();
+    const bool resized = TerminalResized();
+    if (resumed || resized) ForgetPicture();
+    return resumed || resized;
+  }
+
   void ForgetPicture() {
     picture_ = TerminalPicture{};
     drawn_ = false;

@@ -2,13 +2,14 @@
 
 #include <langinfo.h>
 #include <locale.h>
-#include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "host/posix/descriptor_io.h"
 
 namespace natalgen::dos {
 
@@ -32,16 +33,8 @@ bool LocaleUsesUtf8() {
 }
 
 void WriteToStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written >= 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
-    } else if (errno != EINTR) {
-      throw std::system_error(errno, std::generic_category(), "cannot write to standard output");
-    }
+  if (const int error = WriteAll(STDOUT_FILENO, bytes)) {
+    throw std::system_error(error, std::generic_category(), "cannot write to standard output");
   }
 }
 

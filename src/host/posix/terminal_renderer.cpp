@@ -19,7 +19,7 @@ std::string Appearance(const Cell& cell, int colours) {
   const int foreground = cell.foreground & 15;
   const bool blink = cell.foreground >= 16;
   // Light grey on black is the terminal's own plain look, the one its prompt uses.
-  if (foreground == 7 && cell.background == 0 && !blink) return "\x1b[0m";
+  if (foreground == 7 && cell.background == 0 && !blink) return std::string(kPlainColours);
   std::string sequence = "\x1b[0";
   if (blink) sequence += ";5";
   const int background = cell.background & 15;
@@ -40,11 +40,11 @@ std::string Appearance(const Cell& cell, int colours) {
   return sequence + 'm';
 }
 
-void MoveCursor(std::string& out, int row, int column) {
-  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
-}
-
 }  // namespace
+
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
 
 std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
                                 TerminalPicture& shown) {
@@ -54,7 +54,8 @@ std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& lo
   const std::size_t cell_count = static_cast<std::size_t>(screen_rows) * TextScreen::kColumns;
   if (shown.cells.size() != cell_count || shown.screen_rows != screen_rows ||
       shown.rows != look.rows || shown.columns != look.columns) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    out += kPlainColours;
+    out += "\x1b[H\x1b[2J";
     shown = TerminalPicture{std::vector<Cell>(cell_count), screen_rows, look.rows, look.columns};
   }
 
@@ -69,7 +70,7 @@ std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& lo
       Cell& old = shown.cells[static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
                               static_cast<std::size_t>(column - 1)];
       if (cell == old) continue;
-      if (row != cursor_row || column != cursor_column) MoveCursor(out, row, column);
+      if (row != cursor_row || column != cursor_column) out += CursorTo(row, column);
       std::string appearance = Appearance(cell, look.colours);
       if (appearance != current_appearance) {
         out += appearance;

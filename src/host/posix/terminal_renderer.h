@@ -4,12 +4,18 @@
 // text when nobody watches.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/plain_screen.h"
 #include "dos/text_screen.h"
 
 namespace natalgen::dos {
+
+// The sequence that gives the terminal its own plain colours back.
+inline constexpr std::string_view kPlainColours = "\x1b[0m";
+// The sequence that puts the cursor on a row and column, both counted from 1.
+std::string CursorTo(int row, int column);
 
 // A terminal needs this many colours for the screen to be drawn in colour.
 constexpr int kFewestColours = 8;

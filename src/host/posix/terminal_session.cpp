@@ -16,12 +16,15 @@ namespace natalgen::dos {
 
 namespace {
 
-// Read by the signal handler, so kept in plain static storage.
-volatile sig_atomic_t g_taken = 0;
-volatile sig_atomic_t g_keyboard = 0;
+// Read by the signal handlers, so kept in plain static storage.
+volatile sig_atomic_t g_taken = 0;         // from TakeTerminal to the end of the run
+volatile sig_atomic_t g_own_keyboard = 0;  // standard input is a terminal whose modes we set
+volatile sig_atomic_t g_keyboard = 0;      // the key modes are set now
+volatile sig_atomic_t g_handed_back = 0;   // stopped and not yet in the foreground again
+volatile sig_atomic_t g_resumed = 0;
+volatile sig_atomic_t g_resized = 0;
 termios g_saved_modes{};
 termios g_key_modes{};
-volatile sig_atomic_t g_resumed = 0;
 char g_hand_back[128];
 volatile sig_atomic_t g_hand_back_length = 0;
 
@@ -29,6 +32,8 @@ volatile sig_atomic_t g_hand_back_length = 0;
 constexpr int kKeyTailMilliseconds = 30;
 
 // Only async-signal-safe calls from here to the handlers: they run in signal handlers.
+bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 void WriteHandBack() {
   const auto length = static_cast<std::size_t>(g_hand_back_length);
   std::size_t done = 0;
@@ -39,28 +44,44 @@ void WriteHandBack() {
   }
 }
 
+void RestoreModes() {
+  if (g_keyboard == 0) return;
+  g_keyboard = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+}
+
 void HandBack() {
   if (g_taken == 0) return;
   g_taken = 0;
-  if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
-  WriteHandBack();
+  RestoreModes();
+  // Handed back at a stop already, and nothing drawn since.
+  if (g_handed_back == 0) WriteHandBack();
 }
 
-// Ctrl-Z: the shell gets the terminal as it gave it while the run is stopped, and the run
-// takes it again, to be drawn afresh, when it goes on.
+// Ctrl-Z: the shell gets the terminal as it gave it while the run is stopped.
 extern "C" void HandBackAndStop(int signal_number) {
-  const bool taken = g_taken != 0;
-  if (taken) {
-    if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+  if (g_taken != 0 && g_handed_back == 0 && InForeground()) {
+    RestoreModes();
     WriteHandBack();
+    g_handed_back = 1;
   }
   DefaultActionNow(signal_number);
   TakeSignal(signal_number, HandBackAndStop);
-  if (taken) {
-    if (g_keyboard != 0) tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes);
-    g_resumed = 1;
-  }
 }
+
+// The run goes on: in the foreground (fg) it takes the terminal again and draws afresh; in
+// the background (bg) it leaves the terminal to the shell, drawing nothing, until a later
+// fg sends SIGCONT again. Setting the modes from the background would stop the run again.
+extern "C" void TakeBackInForeground(int) {
+  if (g_taken == 0 || g_handed_back == 0 || !InForeground()) return;
+  if (g_own_keyboard != 0 && tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes) == 0) {
+    g_keyboard = 1;
+  }
+  g_handed_back = 0;
+  g_resumed = 1;
+}
+
+extern "C" void NoteResize(int) { g_resized = 1; }
 
 extern "C" void HandBackAtExit() { HandBack(); }
 
@@ -74,11 +95,35 @@ void InstallHandlers() {
   struct sigaction current {};
   sigaction(SIGTSTP, nullptr, &current);
   if (current.sa_handler != SIG_IGN) TakeSignal(SIGTSTP, HandBackAndStop);
+  TakeSignal(SIGCONT, TakeBackInForeground);
+  TakeSignal(SIGWINCH, NoteResize);
 }
+
+// Holds every signal whose handler reads the hand-back bytes while they change.
+class HandlersHeld {
+ public:
+  HandlersHeld() {
+    sigset_t held = EndingSignalSet();
+    sigaddset(&held, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~HandlersHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  HandlersHeld(const HandlersHeld&) = delete;
+  HandlersHeld& operator=(const HandlersHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 bool InputWaiting(int milliseconds) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, milliseconds) == 1 && (input.revents & POLLIN) != 0;
+}
+
+bool TakeOnce(volatile sig_atomic_t& flag) {
+  if (flag == 0) return false;
+  flag = 0;
+  return true;
 }
 
 }  // namespace
@@ -86,38 +131,44 @@ bool InputWaiting(int milliseconds) {
 void TakeTerminal() {
   if (g_taken != 0) return;  // taken already: the modes saved then are the ones to restore
   InstallHandlers();
+  g_own_keyboard = 0;
   g_keyboard = 0;
   // A run started in the background leaves the keyboard to the shell: changing the
   // terminal's modes from there would stop the process.
-  if (isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
-      tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
+  if (isatty(STDIN_FILENO) == 1 && InForeground() && tcgetattr(STDIN_FILENO, &g_saved_modes) == 0) {
     g_key_modes = g_saved_modes;
     // Signals from the keyboard stay on, so that Ctrl-C still ends the run.
     g_key_modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     g_key_modes.c_cc[VMIN] = 0;
     g_key_modes.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes) == 0) g_keyboard = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes) == 0) {
+      g_own_keyboard = 1;
+      g_keyboard = 1;
+    }
   }
   g_taken = 1;
 }
 
 void SetHandBack(std::string_view bytes) {
-  g_hand_back_length = 0;
+  HandlersHeld held;
   const std::size_t length = std::min(bytes.size(), sizeof g_hand_back - 1);
   std::copy_n(bytes.data(), length, g_hand_back);
   g_hand_back_length = static_cast<sig_atomic_t>(length);
 }
 
 void ReleaseTerminal() {
-  g_hand_back_length = 0;
+  {
+    HandlersHeld held;
+    g_hand_back_length = 0;
+  }
   HandBack();
 }
 
-bool TerminalResumed() {
-  if (g_resumed == 0) return false;
-  g_resumed = 0;
-  return true;
-}
+bool TerminalResumed() { return TakeOnce(g_resumed); }
+
+bool TerminalResized() { return TakeOnce(g_resized); }
+
+bool TerminalHandedBack() { return g_handed_back != 0; }
 
 bool TakeKey() {
   if (g_keyboard == 0 || !InputWaiting(0)) return false;

@@ -8,13 +8,18 @@ namespace natalgen::dos {
 
 // When standard input is a terminal and the process runs in its foreground, puts it in
 // non-canonical mode without echo. From now until ReleaseTerminal, an exit of the process
-// or SIGINT, SIGTERM, SIGHUP or SIGQUIT restores the input modes and writes the hand-back
-// bytes; a signal then ends the process by its default action. SIGTSTP does the same
-// before the process stops, and takes the terminal again when it goes on.
+// or an ending signal restores the input modes and writes the hand-back bytes. SIGTSTP
+// does the same before the process stops; when it goes on in the foreground it takes the
+// terminal again, and in the background only at a later SIGCONT in the foreground.
 void TakeTerminal();
-// True once after the process went on from a stop: the terminal then shows what the shell
-// left there, and the screen must be drawn afresh.
+// True once after the process went on from a stop in the foreground: the terminal then
+// shows what the shell left there, and the screen must be drawn afresh.
 bool TerminalResumed();
+// True once after the terminal changed its size (SIGWINCH): the screen is drawn afresh.
+bool TerminalResized();
+// True while the terminal belongs to the shell after a stop (the run goes on in the
+// background): nothing may be drawn.
+bool TerminalHandedBack();
 // The bytes that put the display back when the process ends before ReleaseTerminal
 // (plain colours, the cursor shown and below the screen). At most 127 bytes.
 void SetHandBack(std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "dos/dos_errors.h"
 #include "dos/dos_path.h"
 #include "dos/host_paths.h"
+#include "host/posix/descriptor_io.h"
 
 namespace natalgen::dos {
 
@@ -29,15 +30,8 @@ int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path
     throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
                         DescribeECode(ECodeOf(kInvalidDrive)));
   }
-  // Not blocking, so that a FIFO given as a name cannot hang the run.
-  int descriptor = open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int descriptor = OpenHostFile(host_path, flags, status);
   if (descriptor < 0) Fail("open", host_path, errno);
-  status = {};
-  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-    int error_number = S_ISDIR(status.st_mode) ? EISDIR : errno;
-    close(descriptor);
-    Fail("open", host_path, error_number);
-  }
   return descriptor;
 }
 
@@ -67,11 +61,8 @@ void TextFile::WriteLines(const std::vector<std::string>& lines) {
   if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  for (std::size_t written = 0; written < bytes.size();) {
-    ssize_t count = write(fd_, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) Fail("write", host_path_, errno, FileFailure::kInputOutput);
-    written += static_cast<std::size_t>(count);
+  if (const int error = WriteAll(fd_, bytes)) {
+    Fail("write", host_path_, error, FileFailure::kInputOutput);
   }
 }
 

@@ -213,6 +213,34 @@ TEST_F(ListTargetTest, AnAbandonedInPlaceListLeavesTheFileAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
 }
 
+// A directory this user may not write takes no new list, but an existing list that the
+// user may write is written over in place, built elsewhere.
+TEST_F(ListTargetTest, ADirectoryThatMayNotBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const fs::path locked = dir_.path() / "locked";
+  fs::create_directory(locked);
+  WriteFile(locked / "today.bir", "old\r\n");
+  chmod((locked / "today.bir").c_str(), 0666);
+  chmod(locked.c_str(), 0555);
+  struct Unlock {
+    fs::path at;
+    ~Unlock() { chmod(at.c_str(), 0755); }
+  } unlock{locked};
+
+  const ListDestination to_create = ExamineListDestination((locked / "NEW.BIR").string());
+  EXPECT_EQ(to_create.way, ListWay::kRefused);
+  EXPECT_EQ(to_create.reason,
+            "cannot create " + (locked / "NEW.BIR").string() + ": Permission denied");
+  EXPECT_EQ(Refusal(locked / "NEW.BIR"), to_create.reason);
+
+  const ListDestination to_write = ExamineListDestination((locked / "TODAY.BIR").string());
+  EXPECT_EQ(to_write.way, ListWay::kWriteInPlace);
+  EXPECT_EQ(to_write.reason, "its directory is not writable");
+  WriteList(locked / "TODAY.BIR");
+  EXPECT_EQ(ReadFile(locked / "today.bir"), "new 1\r\nnew 2\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
 TEST_F(ListTargetTest, TheQuestionBeforeARunChangesNothing) {
   EXPECT_EQ(ExamineListDestination(Target().string()).way, ListWay::kCreate);
   EXPECT_FALSE(fs::exists(Target()));
