@@ -76,17 +76,17 @@ std::wstring TargetBeside(const std::wstring& temporary) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
+void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
-  const std::string& typed = spelling.empty() ? dosPath : spelling;
+  const std::string& typed = spelling.empty() ? dos_path : spelling;
   // The system would take a NUL inside the name as its end, and replace some other file.
-  const std::size_t nul = dosPath.find('\0');
-  if (nul != std::string::npos && nul + 1 != dosPath.size()) {
+  const std::size_t nul = dos_path.find('\0');
+  if (nul != std::string::npos && nul + 1 != dos_path.size()) {
     throw TextFileError(
         "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
         FileFailure::kCannotCreate);
   }
-  std::optional<WindowsPath> target = WindowsPathOf(dosPath);
+  std::optional<WindowsPath> target = WindowsPathOf(dos_path);
   if (!target || target->components.empty()) {
     throw TextFileError("cannot create " + typed + ": no such drive", FileFailure::kCannotCreate);
   }
