@@ -22,6 +22,7 @@ void TextScreen::Reset(int rows) {
   foreground_ = 7;
   background_ = 0;
   pending_count_ = 0;
+  field_of_row_.assign(static_cast<std::size_t>(rows_) + 1, 0);
   ++version_;
 }
 
@@ -89,7 +90,8 @@ void TextScreen::LineBreak() {
 
 void TextScreen::WriteField(int row, int column, int last_column, std::string_view text,
                             std::size_t blanks) {
-  MoveTo(row, column);
+  cursor_row_ = Clamp(row, 1, rows_);
+  cursor_column_ = Clamp(column, 1, kColumns);
   if (rows_ == 0) return;
   const int last = std::min(last_column, kColumns);
   const std::size_t room = static_cast<std::size_t>(std::max(0, last - cursor_column_ + 1));
@@ -98,29 +100,25 @@ void TextScreen::WriteField(int row, int column, int last_column, std::string_vi
   const std::size_t count = text.size() + fill;
   if (count == 0) return;
 
-  PendingField* field = nullptr;
-  for (std::size_t i = 0; i < pending_count_; ++i) {
-    PendingField& pending = pending_[i];
-    if (pending.row != cursor_row_) continue;
-    // Another field on the row, or other colours: what was written first goes first.
-    if (pending.column == cursor_column_ && pending.foreground == foreground_ &&
-        pending.background == background_) {
-      field = &pending;
-    } else {
-      Settle();
-    }
-    break;
+  std::uint8_t& slot = field_of_row_[static_cast<std::size_t>(cursor_row_)];
+  PendingField* field = slot == 0 ? nullptr : &pending_[slot - 1];
+  // Another field on the row, or other colours: what was written first goes first.
+  if (field != nullptr && (field->column != cursor_column_ || field->foreground != foreground_ ||
+                           field->background != background_)) {
+    Settle();
+    field = nullptr;
   }
   if (field == nullptr) {
     if (pending_count_ == pending_.size()) Settle();
     field = &pending_[pending_count_++];
+    slot = static_cast<std::uint8_t>(pending_count_);
     field->row = cursor_row_;
     field->column = cursor_column_;
     field->foreground = static_cast<std::uint8_t>(foreground_);
     field->background = static_cast<std::uint8_t>(background_);
     field->extent = 0;
   }
-  std::memcpy(field->glyphs.data(), text.data(), text.size());
+  std::copy(text.begin(), text.end(), field->glyphs.begin());
   std::memset(field->glyphs.data() + text.size(), ' ', fill);
   field->extent = std::max(field->extent, count);
   cursor_column_ += static_cast<int>(count);
@@ -134,6 +132,7 @@ void TextScreen::Settle() {
     std::memcpy(glyphs_.data() + index, field.glyphs.data(), field.extent);
     std::memset(foregrounds_.data() + index, field.foreground, field.extent);
     std::memset(backgrounds_.data() + index, field.background, field.extent);
+    field_of_row_[static_cast<std::size_t>(field.row)] = 0;
   }
   pending_count_ = 0;
 }

@@ -99,6 +99,7 @@ class TextScreen {
   std::uint64_t version_ = 0;
   std::array<PendingField, 8> pending_{};
   std::size_t pending_count_ = 0;
+  std::vector<std::uint8_t> field_of_row_;  // per row: 1 + its pending field, or 0
 };
 
 }  // namespace natalgen::dos

@@ -1,5 +1,7 @@
 #include "records/birthday_decoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +16,33 @@ constexpr std::array<std::int16_t, 12> kMonthLengths{31, 28, 31, 30, 31, 30,
 // Day number 60 is 1 March 1900; 2.x counts its days from 1 January 1600.
 constexpr std::int64_t k2xDaysBefore1900 = 109572;
 constexpr std::int64_t kLastDayNumber = 65535;
+
+// The month of each day of a year and the days before each month, for a year of 28 and
+// of 29 February days: a look-up instead of a walk through the months for every record.
+// A day past the year's end falls in December, as the walk leaves it.
+struct MonthTables {
+  std::array<std::array<std::uint8_t, 367>, 2> month_of_day{};
+  std::array<std::array<std::int16_t, 13>, 2> days_before{};
+};
+
+constexpr MonthTables kMonthTables = [] {
+  MonthTables tables;
+  for (std::size_t leap = 0; leap < 2; ++leap) {
+    std::int16_t before = 0;
+    for (std::size_t month = 1; month <= 12; ++month) {
+      tables.days_before[leap][month] = before;
+      const auto length =
+          static_cast<std::int16_t>(kMonthLengths[month - 1] + (month == 2 && leap == 1 ? 1 : 0));
+      const auto last = static_cast<std::size_t>(before + length);
+      for (std::size_t day = static_cast<std::size_t>(before) + 1; day <= last; ++day)
+        tables.month_of_day[leap][day] = static_cast<std::uint8_t>(month);
+      before = static_cast<std::int16_t>(before + length);
+    }
+    for (std::size_t day = static_cast<std::size_t>(before) + 1; day < 367; ++day)
+      tables.month_of_day[leap][day] = 12;
+  }
+  return tables;
+}();
 
 void SetTwoDigits(std::string& text, std::size_t at, int value) {
   text[at] = static_cast<char>('0' + value / 10 % 10);
@@ -57,12 +86,10 @@ void DecodeBirthday(ProgramState& s) {
     --year;
     if (year % 4 == 0) ++day;
   }
-  s.MonthLengths[2] = year % 4 == 0 ? 29 : 28;
-  int month = 1;
-  while (month < 12 && day > s.MonthLengths[static_cast<std::size_t>(month)]) {
-    day -= s.MonthLengths[static_cast<std::size_t>(month)];
-    ++month;
-  }
+  const std::size_t leap = year % 4 == 0 ? 1 : 0;
+  s.MonthLengths[2] = leap == 1 ? 29 : 28;
+  const int month = kMonthTables.month_of_day[leap][static_cast<std::size_t>(std::min(day, 366))];
+  day -= kMonthTables.days_before[leap][static_cast<std::size_t>(month)];
 
   s.BirthdayText.resize(8);
   s.BirthdayText[2] = '/';

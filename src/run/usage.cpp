@@ -69,6 +69,7 @@ void WriteHelp(std::ostream& out) {
          "  PATH             directories searched for MAKEWILD.DAT and NATALGEN.CFG\n"
          "  NO_COLOR         when set and not empty, the screen is drawn without colours\n"
          "  TERM             the terminal, whose terminfo description gives its colours\n"
+         "  TMPDIR           where the list is built when its own directory is read-only\n"
          "\n"
          "Exit status:\n";
   for (const ExitStatusEntry& entry : kExitStatuses) {

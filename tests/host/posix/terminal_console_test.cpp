@@ -273,7 +273,9 @@ TEST(TerminalConsole, NoColorGivesMonochromeAndTheCLocaleAsciiFrame) {
 
 TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
   for (const auto& [signal_number, name] :
-       {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+       {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"},
+        std::pair{SIGUSR1, "SIGUSR1"}, std::pair{SIGALRM, "SIGALRM"},
+        std::pair{SIGPROF, "SIGPROF"}}) {
     Child child = Child::InTerminal([] {
       UseEnvironment("xterm", "C.UTF-8", nullptr);
       ProgramState s;
