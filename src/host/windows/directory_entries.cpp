@@ -13,7 +13,7 @@ bool HasWildcard(std::string_view pattern) {
   return pattern.find_first_of("?*") != std::string_view::npos;
 }
 
-bool Found(const WIN32_FIND_DATAW& entry, std::string_view pattern, std::int16_t attributes) {
+bool Found(const WIN32_FIND_DATAW& entry, const DosPattern& pattern, std::int16_t attributes) {
   const std::wstring_view name = entry.cFileName;
   if (name == L"." || name == L"..") return false;
   const DWORD bits = entry.dwFileAttributes;
@@ -24,7 +24,7 @@ bool Found(const WIN32_FIND_DATAW& entry, std::string_view pattern, std::int16_t
   if ((bits & FILE_ATTRIBUTE_SYSTEM) != 0 && (attributes & kSystemAttribute) == 0) return false;
   // The file system also answers to a name's short 8.3 form, which a DOS program on this
   // board never sees: only the long name counts.
-  return MatchesDosPattern(pattern, Cp437FromWide(name));
+  return pattern.Matches(Cp437FromWide(name));
 }
 
 }  // namespace
@@ -38,9 +38,10 @@ std::int32_t CountMatchingEntries(const WindowsPath& directory, std::string_view
   WIN32_FIND_DATAW entry{};
   const HANDLE found = FindFirstFileW(ApiPath(search).c_str(), &entry);
   if (found == INVALID_HANDLE_VALUE) return 0;
+  const DosPattern matcher(pattern);
   std::int32_t count = 0;
   do {
-    if (Found(entry, pattern, attributes)) ++count;
+    if (Found(entry, matcher, attributes)) ++count;
   } while (FindNextFileW(found, &entry));
   FindClose(found);
   return count;

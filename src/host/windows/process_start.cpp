@@ -14,10 +14,12 @@ bool Missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HAND
 
 }  // namespace
 
-void OpenClosedStandardStreams() {
+bool OpenClosedStandardStreams() {
+  bool output_was_closed = false;
   for (int descriptor = 0; descriptor < 3; ++descriptor) {
     const DWORD which = kStandardHandles[descriptor];
     if (Missing(GetStdHandle(which))) {
+      output_was_closed = output_was_closed || descriptor == 1;
       const HANDLE null_device =
           CreateFileW(L"NUL", descriptor == 0 ? GENERIC_READ : GENERIC_WRITE,
                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -32,6 +34,7 @@ void OpenClosedStandardStreams() {
       }
     }
   }
+  return output_was_closed;
 }
 
 }  // namespace natalgen::dos

@@ -11,6 +11,7 @@
 #include "dos/text_file.h"
 #include "host/windows/console_control.h"
 #include "host/windows/host_errors.h"
+#include "host/windows/list_target.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
 
@@ -78,36 +79,11 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
   Abandon();
-  const std::string& typed = spelling.empty() ? dosPath : spelling;
-  // The system would take a NUL inside the name as its end, and replace some other file.
-  const std::size_t nul = dosPath.find('\0');
-  if (nul != std::string::npos && nul + 1 != dosPath.size()) {
-    throw TextFileError(
-        "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
-        FileFailure::kCannotCreate);
-  }
-  std::optional<WindowsPath> target = WindowsPathOf(dosPath);
-  if (!target || target->components.empty()) {
-    throw TextFileError("cannot create " + typed + ": no such drive", FileFailure::kCannotCreate);
-  }
-  // Messages name the file as it was typed: the file system keeps whatever case it has.
-  target_host_path_ = HostPathOf(typed);
-
-  // An existing list that may not be written is not replaced: the run fails here, before
-  // any record is read.
-  const DWORD attributes = GetFileAttributesW(ApiPath(*target).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      throw TextFileError("cannot create " + target_host_path_ + ": " + std::strerror(EISDIR),
-                          FileFailure::kCannotCreate);
-    }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      Fail("cannot create", target_host_path_, ERROR_ACCESS_DENIED);
-    }
-  }
+  const ListTarget target = FindListTarget(dosPath, spelling);
+  target_host_path_ = target.host_path;
 
   std::wstring temporary;
-  const HANDLE handle = CreateTemporary(*target, temporary);
+  const HANDLE handle = CreateTemporary(target.path, temporary);
   if (handle == INVALID_HANDLE_VALUE) Fail("cannot create", target_host_path_, GetLastError());
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   if (fd < 0) {

@@ -28,7 +28,7 @@ HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle
 // Opens the file a DOS path names as a C library descriptor over its Windows handle;
 // host_path becomes its Windows path.
 int OpenDescriptor(const std::string& dosPath, DWORD access, DWORD creation, int flags,
-                   std::string& host_path) {
+                   std::string& host_path, bool& regular, std::int64_t& size) {
   std::optional<WindowsPath> path = WindowsPathOf(dosPath);
   if (!path) {
     throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
@@ -44,11 +44,11 @@ int OpenDescriptor(const std::string& dosPath, DWORD access, DWORD creation, int
       CreateFileW(api_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) Fail("open", host_path, GetLastError());
-  // A device (CON, NUL, COM1) or a pipe under the file's name could hang the run.
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    CloseHandle(handle);
-    Fail("open", host_path, ERROR_ACCESS_DENIED);
-  }
+  // A device (CON, NUL, COM1) or a pipe under the file's name is no regular file: the
+  // caller decides, from that, before it reads anything.
+  LARGE_INTEGER length{};
+  regular = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &length);
+  size = regular ? length.QuadPart : 0;
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
   if (descriptor < 0) {
     CloseHandle(handle);
@@ -65,13 +65,15 @@ TextFile::~TextFile() {
 
 void TextFile::OpenForReading(const std::string& dosPath) {
   Close();
-  fd_ = OpenDescriptor(dosPath, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, host_path_);
+  fd_ =
+      OpenDescriptor(dosPath, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, host_path_, regular_, size_);
 }
 
 void TextFile::OpenForAppending(const std::string& dosPath) {
   Close();
   // Appending access alone: every write lands at the end, whoever else appends.
-  fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_);
+  fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_,
+                       regular_, size_);
 }
 
 void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
@@ -94,6 +96,8 @@ void TextFile::Close() {
   buffer_.clear();
   next_ = 0;
   at_end_ = false;
+  regular_ = false;
+  size_ = 0;
   if (fd_ < 0) return;
   const int descriptor = fd_;
   fd_ = -1;

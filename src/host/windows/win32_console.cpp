@@ -33,6 +33,7 @@ struct SavedConsole {
   WORD attributes = 7;
   CONSOLE_CURSOR_INFO cursor{};
   DWORD input_mode = 0;
+  COORD last_row{0, 0};  // column 1 of the window's last row
   bool keyboard = false;
   bool taken = false;
 };
@@ -45,6 +46,16 @@ void RestoreSavedConsole() {
   SetConsoleTextAttribute(g_saved.output, g_saved.attributes);
   SetConsoleCursorInfo(g_saved.output, &g_saved.cursor);
   if (g_saved.keyboard) SetConsoleMode(g_saved.input, g_saved.input_mode);
+}
+
+// A run ended from the console: besides its modes, the console gets its cursor below the
+// screen, as a prompt expects it.
+void HandBackOnEnding() {
+  if (!g_saved.taken) return;
+  RestoreSavedConsole();
+  SetConsoleCursorPosition(g_saved.output, g_saved.last_row);
+  DWORD written = 0;
+  WriteFile(g_saved.output, "\r\n", 2, &written, nullptr);
 }
 
 bool IsKeyPress(const INPUT_RECORD& record) {
@@ -91,8 +102,9 @@ class LiveWin32Console final : public Console {
     // Keys one at a time, without echo; Ctrl-C still ends the run.
     keyboard_ = g_saved.keyboard && SetConsoleMode(input, ENABLE_PROCESSED_INPUT) != 0;
     g_saved.keyboard = keyboard_;
+    g_saved.last_row = COORD{static_cast<SHORT>(left_), static_cast<SHORT>(top_ + rows_ - 1)};
     g_saved.taken = true;
-    RestoreConsoleOnEnding(RestoreSavedConsole);
+    RestoreConsoleOnEnding(HandBackOnEnding);
     CONSOLE_CURSOR_INFO hidden = g_saved.cursor;
     hidden.bVisible = FALSE;
     SetConsoleCursorInfo(output, &hidden);

@@ -1,0 +1,54 @@
+#include "host/windows/list_target.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/host_paths.h"
+#include "dos/text_file.h"
+#include "host/windows/host_errors.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
+  throw TextFileError("cannot create " + path + ": " + reason, FileFailure::kCannotCreate);
+}
+
+bool IsDirectory(const WindowsPath& path) {
+  const DWORD attributes = GetFileAttributesW(ApiPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling) {
+  const std::string& typed = spelling.empty() ? dosPath : spelling;
+  // The system would take a NUL inside the name as its end, and replace some other file.
+  const std::size_t nul = dosPath.find('\0');
+  if (nul != std::string::npos && nul + 1 != dosPath.size()) {
+    Refuse(typed.substr(0, typed.find('\0')) + "...", "a NUL byte in the name");
+  }
+  std::optional<WindowsPath> path = WindowsPathOf(dosPath);
+  if (!path || path->components.empty()) Refuse(typed, "no such drive");
+  ListTarget target{*path, HostPathOf(typed), false};
+
+  WindowsPath directory = target.path;
+  directory.components.pop_back();
+  if (!IsDirectory(directory)) Refuse(target.host_path, ReasonOf(ERROR_PATH_NOT_FOUND));
+  // An existing list that may not be written is not replaced: the run fails before any
+  // record is read.
+  const DWORD attributes = GetFileAttributesW(ApiPath(target.path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return target;
+  target.exists = true;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) Refuse(target.host_path, std::strerror(EISDIR));
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    Refuse(target.host_path, ReasonOf(ERROR_ACCESS_DENIED));
+  }
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) Refuse(target.host_path, "not a regular file");
+  return target;
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,21 @@
+#pragma once
+// The TODAY.BIR that a DOS name stands for on Windows, and whether a list may take its
+// place: the checks a run makes before it writes anything, shared with the dry run.
+
+#include <string>
+
+#include "host/windows/windows_paths.h"
+
+namespace natalgen::dos {
+
+struct ListTarget {
+  WindowsPath path;
+  std::string host_path;  // for messages: the name as typed where the disk has no spelling
+  bool exists = false;
+};
+
+// Throws TextFileError (kCannotCreate) naming the reason: a NUL inside the name, no such
+// drive or directory, a directory or a device at the name, a list that may not be written.
+ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling);
+
+}  // namespace natalgen::dos
