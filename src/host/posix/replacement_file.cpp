@@ -125,9 +125,9 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
+void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
-  ListTarget target = FindListTarget(dosPath, spelling);
+  ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);
   target_host_path_ = target.host_path;
