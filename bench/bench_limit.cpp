@@ -1,7 +1,8 @@
 // The job's own limit: the whole job done the fastest plain way this machine allows. It
 // reads the user file in 64 KiB blocks, takes name, town, state and birthday from every
 // listed record, builds the lines in one buffer, writes them to a temporary file beside
-// the list, flushes it to disk and renames it into place. natalgen cannot do less work.
+// the list, flushes it to disk, renames it into place and flushes the directory, so that
+// the new list survives a crash as natalgen's does. natalgen cannot do less work.
 // Usage: bench_limit FILE VERSION OUTPUT (VERSION 2 or 3).
 
 #include <fcntl.h>
@@ -118,6 +119,17 @@ bool WriteAll(int fd, std::string& out) {
   return true;
 }
 
+bool SyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
     if (got < block.size()) break;
   }
   if (!WriteAll(out_fd, out) || fsync(out_fd) != 0 || close(out_fd) != 0 ||
-      rename(temporary.c_str(), argv[3]) != 0) {
+      rename(temporary.c_str(), argv[3]) != 0 || !SyncDirectoryOf(argv[3])) {
     std::perror(argv[3]);
     return 1;
   }

@@ -1,7 +1,7 @@
 #include "records/progress_display.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <string_view>
 
 namespace natalgen {
@@ -36,6 +36,22 @@ void ShowLabel(ProgramState& s, int row, std::string_view label) {
   WriteInside(s, label);
 }
 
+using RecordNumberRoom = std::array<char, 32>;
+
+// The number as RecordNumberText gives it, put together at the end of room; formatted
+// once a record, so without a string of its own.
+std::string_view FormatRecordNumber(std::int64_t number, RecordNumberRoom& room) {
+  char* start = room.data() + room.size();
+  std::uint64_t rest = static_cast<std::uint64_t>(std::max<std::int64_t>(number, 0));
+  for (int digits = 0; digits == 0 || rest > 0; ++digits) {
+    if (digits > 0 && digits % 3 == 0) *--start = ',';
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  while (room.data() + room.size() - start < 6) *--start = ' ';
+  return std::string_view(start, static_cast<std::size_t>(room.data() + room.size() - start));
+}
+
 }  // namespace
 
 void ShowProgressLabels(ProgramState& s) {
@@ -49,21 +65,13 @@ void ShowProgressLabels(ProgramState& s) {
 }
 
 std::string RecordNumberText(std::int64_t number) {
-  // Digits from the right, a comma before every third; formatted once a record.
-  char text[32];
-  char* start = std::end(text);
-  std::uint64_t rest = static_cast<std::uint64_t>(std::max<std::int64_t>(number, 0));
-  for (int digits = 0; digits == 0 || rest > 0; ++digits) {
-    if (digits > 0 && digits % 3 == 0) *--start = ',';
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  while (std::end(text) - start < 6) *--start = ' ';
-  return std::string(start, std::end(text));
+  RecordNumberRoom room;
+  return std::string(FormatRecordNumber(number, room));
 }
 
 void ShowRecordNumber(ProgramState& s) {
-  ShowValue(s, kRecordRow, RecordNumberText(s.RecordNumber), 0);
+  RecordNumberRoom room;
+  ShowValue(s, kRecordRow, FormatRecordNumber(s.RecordNumber, room), 0);
 }
 
 void ShowUserName(ProgramState& s) { ShowValue(s, kNameRow, s.UserName, 37 - s.NameLength); }

@@ -1,3 +1,4 @@
+// The DOS file handle services over POSIX file descriptors.
 #include "dos/file_services.h"
 
 #include <fcntl.h>
@@ -11,23 +12,12 @@
 #include "dos/file_service_rules.h"
 #include "dos/host_paths.h"
 #include "host/posix/descriptor_io.h"
-#include "host/posix/fault_injection.h"
 #include "host/posix/handle_table.h"
 #include "host/posix/host_errors.h"
 
 namespace natalgen::dos {
 
 namespace {
-
-struct ReadFault {
-  int reads_left = -1;  // successful reads before the fault; negative: no fault
-  int dos_error = 0;
-};
-
-ReadFault& PendingReadFault() {
-  static ReadFault fault;
-  return fault;
-}
 
 std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
 
@@ -102,11 +92,6 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
     ECode = ECodeOf(kInvalidHandle);
     return;
   }
-  ReadFault& fault = PendingReadFault();
-  if (fault.reads_left == 0) {
-    ECode = ECodeOf(fault.dos_error);
-    return;
-  }
   if (ReadPosition < 0) {
     ECode = ECodeOf(kGeneralFailure);  // as the host answers a seek before the start
     return;
@@ -123,7 +108,6 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
   open_file->position += got;
   TransferCount = static_cast<std::int32_t>(got);
   ECode = 0;
-  if (fault.reads_left > 0) --fault.reads_left;
 }
 
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
@@ -145,10 +129,6 @@ void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t&
 
 void FileClose(std::uint16_t& FileHandle, std::int16_t& RC) {
   RC = static_cast<std::int16_t>(CloseHandle(FileHandle));
-}
-
-void InjectReadFault(int successful_reads, int dos_error) {
-  PendingReadFault() = ReadFault{successful_reads < 0 ? -1 : successful_reads, dos_error};
 }
 
 }  // namespace natalgen::dos

@@ -1,3 +1,4 @@
+// The DOS file handle services over Windows file descriptors.
 #include "dos/file_services.h"
 
 #include <windows.h>
