@@ -2,7 +2,8 @@
 # natalgen.exe in a real terminal: under Wine inside tmux, whose console writes to the
 # terminal it runs in. The instruction screen must show the frame and the banner in light
 # cyan on blue and the text in yellow on blue, a key must end its wait at once, and Ctrl-C
-# must end the run with status 130 and its one line on standard error.
+# must end the run with status 130 and its one line on standard error; in the middle of
+# the record loop, leaving the old TODAY.BIR and no temporary file.
 # Usage: console_in_tmux.sh NATALGEN_EXE   (WINEPREFIX set, as tools/wine-session does)
 set -euo pipefail
 exe=$1
@@ -23,16 +24,24 @@ fail() {
   exit 1
 }
 
-# Starts the program in an empty board (no configuration: the instruction screen), in a
-# tmux session of its own.
+# Starts the program in a tmux session of its own: in the empty board (no configuration:
+# the instruction screen), or with the words given after the session's name, in board/BBS
+# with drive C: mapped to board/.
 session=
 start() {
   rm -f "$work/status" "$work/stderr"
   [ -z "$session" ] || tmux -L "$socket" kill-session -t "$session"
   session=$1
+  shift
+  local directory="$work/board" drives= words=
+  if [ $# -gt 0 ]; then
+    words=$(printf ' %q' "$@")
+    directory="$work/board/BBS"
+    drives="NATALGEN_DRIVES='C=Z:${work//\//\\}\\board'"
+  fi
   tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$work/board' && env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all TERM=xterm-256color \
-       wine '$exe' 2>'$work/stderr'; echo \$? >'$work/status'; sleep 30"
+    "cd '$directory' && env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all TERM=xterm-256color $drives \
+       wine '$exe'$words 2>'$work/stderr'; echo \$? >'$work/status'; sleep 30"
 }
 
 # Waits up to $1 tenths of a second for the screen to show $2.
@@ -81,4 +90,25 @@ wait_for_status 20 || fail "Ctrl-C did not end the run"
 [ "$(cat "$work/status")" = 130 ] || fail "status $(cat "$work/status") after Ctrl-C, not 130"
 grep -qx $'natalgen: ended by Ctrl-C; TODAY.BIR left as it was\r\\?' "$work/stderr" ||
   { cat -A "$work/stderr"; fail "no line for Ctrl-C on standard error"; }
+
+# Ctrl-C in the middle of the record loop of a large 2.x user file: status 130, the old
+# TODAY.BIR as it was, and no temporary file beside it.
+mkdir -p "$work/board/BBS" "$work/board/TODAY"
+printf 'B01011950 Earlier List, from Yesterday\r\n' >"$work/board/TODAY/TODAY.BIR"
+printf 'version\t2\nsynthetic\t200000\n' >"$work/users.txt"
+(cd "$work" && WINEDEBUG=-all wine "$(dirname "$exe")/mkuserfile.exe" users.txt \
+  'board\BBS\USERFILE.DAT') </dev/null >/dev/null 2>&1 || fail "cannot make the user file"
+start midrun 'C:\TODAY\'
+wait_for_screen 150 "NATALGEN, version 3.10" || fail "the long run did not start"
+sleep 1
+tmux -L "$socket" send-keys -t "$session" C-c
+wait_for_status 50 || fail "Ctrl-C did not end the long run"
+[ "$(cat "$work/status")" = 130 ] ||
+  fail "status $(cat "$work/status") after Ctrl-C in the record loop, not 130"
+[ "$(cat "$work/board/TODAY/TODAY.BIR")" = $'B01011950 Earlier List, from Yesterday\r' ] ||
+  fail "the old TODAY.BIR was not kept"
+leftover=$(ls -A "$work/board/TODAY")
+[ "$leftover" = TODAY.BIR ] || fail "left in the output directory: $leftover"
+grep -q "ended by Ctrl-C; TODAY.BIR left as it was" "$work/stderr" ||
+  fail "no line for Ctrl-C in the record loop"
 echo "1 passed, 0 failed"
