@@ -127,6 +127,7 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
   Abandon();
+  ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dosPath, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);
