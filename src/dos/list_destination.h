@@ -22,10 +22,10 @@ struct ListDestination {
   std::string reason;
 };
 
-// Examines the TODAY.BIR that dosPath (or a host path beginning with "/") names, as a
+// Examines the TODAY.BIR that dos_path (or a host path beginning with "/") names, as a
 // run would just before it creates its list; spelling, when given, is the name as typed,
 // for the reason.
-ListDestination ExamineListDestination(const std::string& dosPath,
+ListDestination ExamineListDestination(const std::string& dos_path,
                                        const std::string& spelling = {});
 
 }  // namespace natalgen::dos

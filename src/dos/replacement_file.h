@@ -19,11 +19,11 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();  // abandons an unfinished file
 
-  // Finds the target that dosPath names and creates the temporary file. Throws
+  // Finds the target that dos_path names and creates the temporary file. Throws
   // TextFileError (kCannotCreate: "cannot create /srv/bbs/TODAY.BIR: No such file or
   // directory"); nothing is changed then. spelling is the same name as the user typed it,
   // before capitals: a part that is not found is shown so.
-  void Begin(const std::string& dosPath, const std::string& spelling = {});
+  void Begin(const std::string& dos_path, const std::string& spelling = {});
   bool IsOpen() const { return fd_ >= 0; }
 
   // Writes whole lines, each already ended by CR LF. Throws TextFileError (kInputOutput).

@@ -36,9 +36,9 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // closes without reporting
 
-  void OpenForReading(const std::string& dosPath);
+  void OpenForReading(const std::string& dos_path);
   // Creates the file when it does not exist.
-  void OpenForAppending(const std::string& dosPath);
+  void OpenForAppending(const std::string& dos_path);
   bool IsOpen() const { return fd_ >= 0; }
   // What the open file is, as it was found when it was opened: a regular file, and its
   // size in bytes (0 for anything else).
@@ -56,7 +56,7 @@ class TextFile {
   void Close();
 
  private:
-  void Open(const std::string& dosPath, int flags);
+  void Open(const std::string& dos_path, int flags);
   void Fill();
   // The host's read: up to count bytes, 0 at the end of the file. Throws TextFileError.
   std::size_t ReadSome(char* bytes, std::size_t count);

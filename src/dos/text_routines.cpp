@@ -6,8 +6,8 @@ namespace natalgen::dos {
 
 namespace {
 
-void ReplaceByte(std::string& Text, char search, char replacement) {
-  for (char& byte : Text) {
+void ReplaceByte(std::string& text, char search, char replacement) {
+  for (char& byte : text) {
     if (byte == search) byte = replacement;
   }
 }

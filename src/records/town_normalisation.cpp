@@ -1,6 +1,9 @@
 #include "records/town_normalisation.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "dos/ascii_text.h"
@@ -20,15 +23,33 @@ void KeepFirst(std::string& text, std::int32_t count) {
   if (static_cast<std::size_t>(count) < text.size()) text.resize(static_cast<std::size_t>(count));
 }
 
-void RewriteState(std::string& state) {
+// The state as the town gets it, written through out: behind ", " in capitals when it
+// begins with a blank, in lower case unless it is "BBS" or "USA", which go behind a blank.
+template <typename Out>
+Out StateText(std::string_view state, Out out) {
   if (!state.empty() && state.front() == ' ') {
-    state.erase(0, state.size() - dos::WithoutLeadingBlanks(state).size());
-    dos::ToUpperAscii(state);
-    state.insert(0, ", ");
+    *out++ = ',';
+    *out++ = ' ';
+    for (const char c : dos::WithoutLeadingBlanks(state)) *out++ = dos::UpperAscii(c);
   } else if (state != "BBS" && state != "USA") {
-    dos::ToLowerAscii(state);
+    for (const char c : state) *out++ = dos::LowerAscii(c);
   } else {
-    state.insert(0, " ");
+    *out++ = ' ';
+    for (const char c : state) *out++ = c;
+  }
+  return out;
+}
+
+void RewriteState(std::string& state) {
+  // A state is at most three characters, and is rewritten for every record: in place.
+  std::array<char, 16> room;
+  if (state.size() + 2 <= room.size()) {
+    char* end = StateText(std::string_view(state), room.data());
+    state.assign(room.data(), static_cast<std::size_t>(end - room.data()));
+  } else {
+    std::string rewritten;
+    StateText(state, std::back_inserter(rewritten));
+    state = std::move(rewritten);
   }
 }
 

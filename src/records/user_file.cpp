@@ -107,8 +107,8 @@ void ReadUserRecord(ProgramState& s) {
   }
 }
 
-std::int32_t ReadHeaderWord(const ProgramState& s, int p) {
-  return Word16At(s.RecordBuffer, static_cast<std::size_t>(p - 1));
+std::int32_t ReadHeaderWord(const ProgramState& s, int position) {
+  return Word16At(s.RecordBuffer, static_cast<std::size_t>(position - 1));
 }
 
 }  // namespace natalgen

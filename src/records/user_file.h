@@ -24,7 +24,7 @@ void SeekRecord(ProgramState& s);
 // EndMarkFlag set; a LeadWord of 1 sets EndMarkFlag, any other non-zero one LeadWordFlag.
 void ReadUserRecord(ProgramState& s);
 
-// The unsigned little-endian word at the 1-based byte position p of RecordBuffer.
-std::int32_t ReadHeaderWord(const ProgramState& s, int p);
+// The unsigned little-endian word at the 1-based byte position of RecordBuffer.
+std::int32_t ReadHeaderWord(const ProgramState& s, int position);
 
 }  // namespace natalgen

@@ -139,8 +139,8 @@ std::string LogTimeStamp(std::int64_t seconds) {
          std::to_string(local.year);
 }
 
-std::string NameWithHostPath(const std::string& dosPath) {
-  const std::string name = dosPath.substr(0, dosPath.find('\0'));
+std::string NameWithHostPath(const std::string& dos_path) {
+  const std::string name = dos_path.substr(0, dos_path.find('\0'));
   const std::string host = dos::HostPathOf(name);
   if (host.empty() || host == name) return name;
   return name + " (" + host + ")";

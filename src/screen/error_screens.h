@@ -34,6 +34,6 @@ std::string LogTimeStamp(std::int64_t seconds);
 
 // "C:\WC30\ALLUSERS.DAT (/srv/dosbox/c/WC30/ALLUSERS.DAT)": a DOS name with the host path
 // it stands for, or the name alone when the two are the same, for messages.
-std::string NameWithHostPath(const std::string& dosPath);
+std::string NameWithHostPath(const std::string& dos_path);
 
 }  // namespace natalgen

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/fault_injection.h"
 #include "records/record_loop.h"
 #include "run/exit_status.h"
 #include "run/program_state.h"
 #include "screen/error_screens.h"
 #include "screen/exit_program.h"
+#include "support/read_faults.h"
 #include "support/temp_dir.h"
 #include "user_file_builder.h"
 
@@ -30,7 +30,7 @@ class RecordStageTest : public ::testing::Test {
     s.TextForeground = 15;
     s.OutputFilePath = (OutputDirectory() / "TODAY.BIR").string();
   }
-  ~RecordStageTest() override { dos::InjectReadFault(-1, 0); }
+  ~RecordStageTest() override { StopFailingReads(); }
 
   std::filesystem::path OutputDirectory() const { return dir.path() / "today"; }
   std::filesystem::path OutputFile() const { return OutputDirectory() / "TODAY.BIR"; }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "records/record_stage.h"
 #include "run/exit_status.h"
 
@@ -210,7 +212,7 @@ TEST_F(UserFileTest, AReadThatFailsPartWayLeavesTodayBirAsItWas) {
   file.version = 3;
   file.synthetic_records = 1200;  // more than two batches of lines before the failure
   fixtures::WriteUserFile(file, (dir.path() / "ALLUSERS.DAT").string());
-  dos::InjectReadFault(1100, 5);
+  FailReadsPast(1100 * 1024, EACCES);  // at about record 1100 of 1024 bytes: access denied
   EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 261);
   EXPECT_NE(s.ExitReason.find("cannot read record "), std::string::npos) << s.ExitReason;

@@ -21,11 +21,8 @@ constexpr NamedSignal kEndingSignals[] = {
     {SIGALRM, "SIGALRM"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGVTALRM, "SIGVTALRM"},
     {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGPWR, "SIGPWR"},
 };
-constexpr int kMostCleanups = 4;
-
 // Read by the signal handler, so kept in plain static storage.
-void (*g_cleanups[kMostCleanups])() = {};
-volatile sig_atomic_t g_cleanup_count = 0;
+void (*g_terminal_hand_back)() = nullptr;
 char g_file_to_remove[PATH_MAX + 1] = {};
 volatile sig_atomic_t g_list_written = 0;
 
@@ -73,7 +70,7 @@ void SayEnding(int signal_number, const char* ending) {
 }
 
 extern "C" void CleanUpAndEnd(int signal_number) {
-  for (int i = 0; i < g_cleanup_count; ++i) g_cleanups[i]();
+  if (g_terminal_hand_back != nullptr) g_terminal_hand_back();
   if (g_list_written != 0) {
     SayEnding(signal_number, " after TODAY.BIR was written\n");
     _exit(0);
@@ -113,16 +110,10 @@ EndingSignalsHeld::EndingSignalsHeld() {
 
 EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
-void OnEndingSignal(void (*cleanup)()) {
+void HandBackTerminalOnEndingSignal(void (*hand_back)()) {
   TakeEndingSignals();
   EndingSignalsHeld held;
-  for (int i = 0; i < g_cleanup_count; ++i) {
-    if (g_cleanups[i] == cleanup) return;
-  }
-  const int count = g_cleanup_count;
-  if (count == kMostCleanups) return;
-  g_cleanups[count] = cleanup;
-  g_cleanup_count = count + 1;
+  g_terminal_hand_back = hand_back;
 }
 
 void RemoveFileOnEndingSignal(const std::string& host_path) {

@@ -19,8 +19,8 @@ sigset_t EndingSignalSet();
 // the first call of the routines below as well.
 void TakeEndingSignals();
 
-// Adds an async-signal-safe cleanup. Cleanups run in the order added.
-void OnEndingSignal(void (*cleanup)());
+// The terminal's hand-back (async-signal-safe), run first when an ending signal comes.
+void HandBackTerminalOnEndingSignal(void (*hand_back)());
 
 // The file to remove if an ending signal comes; an empty path forgets it.
 void RemoveFileOnEndingSignal(const std::string& host_path);

@@ -5,8 +5,8 @@
 
 namespace natalgen::dos {
 
-std::string HostPathOf(const std::string& dosPath) {
-  PathParts parts = ParseDosPath(dosPath);
+std::string HostPathOf(const std::string& dos_path) {
+  PathParts parts = ParseDosPath(dos_path);
   std::optional<PathComponents> start = StartOf(parts);
   if (!start) return {};
   return JoinHostPath(ResolveFrom(*start, parts));

@@ -1,3 +1,4 @@
+// Whether TODAY.BIR could be written at a name, asked of the POSIX file system.
 #include "dos/list_destination.h"
 
 #include "dos/host_paths.h"
@@ -6,11 +7,11 @@
 
 namespace natalgen::dos {
 
-ListDestination ExamineListDestination(const std::string& dosPath, const std::string& spelling) {
+ListDestination ExamineListDestination(const std::string& dos_path, const std::string& spelling) {
   ListDestination destination;
-  destination.host_path = HostPathOf(dosPath.substr(0, dosPath.find('\0')));
+  destination.host_path = HostPathOf(dos_path.substr(0, dos_path.find('\0')));
   try {
-    const ListTarget target = FindListTarget(dosPath, spelling);
+    const ListTarget target = FindListTarget(dos_path, spelling);
     destination.host_path = target.host_path;
     switch (ChooseListPlacement(target, destination.reason)) {
       case ListPlacement::kCreate:

@@ -43,10 +43,10 @@ enum class ListPlacement {
   kWriteInPlace,  // the old file is written over, keeping what a rename would lose
 };
 
-// Finds the file that dosPath (or a host path) names. Throws TextFileError (kCannotCreate)
+// Finds the file that dos_path (or a host path) names. Throws TextFileError (kCannotCreate)
 // for a link or a kind of file that is refused, or a directory that cannot be opened;
 // spelling is the same name as the user typed it, which names what the host has not got.
-ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling);
+ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling);
 
 // How the list can be put in place, and when not by a rename, why not (in_place_reason).
 // Throws TextFileError (kCannotCreate) when this user cannot put it there at all.

@@ -1,3 +1,4 @@
+// TODAY.BIR replaced only when complete, on the POSIX file system.
 #include "dos/replacement_file.h"
 
 #include <fcntl.h>
@@ -125,10 +126,10 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
+void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
   ListUnfinishedOnEndingSignal();
-  ListTarget target = FindListTarget(dosPath, spelling);
+  ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);
   target_host_path_ = target.host_path;

@@ -90,7 +90,7 @@ void InstallHandlers() {
   if (installed) return;
   installed = true;
   std::atexit(HandBackAtExit);
-  OnEndingSignal(HandBack);
+  HandBackTerminalOnEndingSignal(HandBack);
   // Ignored (under a shell without job control), it stays ignored.
   struct sigaction current {};
   sigaction(SIGTSTP, nullptr, &current);

@@ -1,3 +1,4 @@
+// The program's own text files on the POSIX file system.
 #include "dos/text_file.h"
 
 #include <fcntl.h>
@@ -23,11 +24,11 @@ namespace {
 }
 
 // Opens the file a DOS path names; host_path becomes its host path, status what it is.
-int OpenDescriptor(const std::string& dosPath, int flags, std::string& host_path,
+int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
                    struct stat& status) {
-  host_path = HostPathOf(dosPath);
+  host_path = HostPathOf(dos_path);
   if (host_path.empty()) {
-    throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
+    throw TextFileError("cannot open " + std::string(NameText(dos_path)) + ": " +
                         DescribeECode(ECodeOf(kInvalidDrive)));
   }
   const int descriptor = OpenHostFile(host_path, flags, status);
@@ -41,16 +42,16 @@ TextFile::~TextFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-void TextFile::OpenForReading(const std::string& dosPath) { Open(dosPath, O_RDONLY); }
+void TextFile::OpenForReading(const std::string& dos_path) { Open(dos_path, O_RDONLY); }
 
-void TextFile::OpenForAppending(const std::string& dosPath) {
-  Open(dosPath, O_WRONLY | O_APPEND | O_CREAT);
+void TextFile::OpenForAppending(const std::string& dos_path) {
+  Open(dos_path, O_WRONLY | O_APPEND | O_CREAT);
 }
 
-void TextFile::Open(const std::string& dosPath, int flags) {
+void TextFile::Open(const std::string& dos_path, int flags) {
   Close();
   struct stat status {};
-  fd_ = OpenDescriptor(dosPath, flags, host_path_, status);
+  fd_ = OpenDescriptor(dos_path, flags, host_path_, status);
   regular_ = S_ISREG(status.st_mode);
   size_ = regular_ ? status.st_size : 0;
 }

@@ -24,14 +24,14 @@ bool IsDirectory(const WindowsPath& path) {
 
 }  // namespace
 
-ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling) {
-  const std::string& typed = spelling.empty() ? dosPath : spelling;
+ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
+  const std::string& typed = spelling.empty() ? dos_path : spelling;
   // The system would take a NUL inside the name as its end, and replace some other file.
-  const std::size_t nul = dosPath.find('\0');
-  if (nul != std::string::npos && nul + 1 != dosPath.size()) {
+  const std::size_t nul = dos_path.find('\0');
+  if (nul != std::string::npos && nul + 1 != dos_path.size()) {
     Refuse(typed.substr(0, typed.find('\0')) + "...", "a NUL byte in the name");
   }
-  std::optional<WindowsPath> path = WindowsPathOf(dosPath);
+  std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path || path->components.empty()) Refuse(typed, "no such drive");
   ListTarget target{*path, HostPathOf(typed), false};
 

@@ -16,6 +16,6 @@ struct ListTarget {
 
 // Throws TextFileError (kCannotCreate) naming the reason: a NUL inside the name, no such
 // drive or directory, a directory or a device at the name, a list that may not be written.
-ListTarget FindListTarget(const std::string& dosPath, const std::string& spelling);
+ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling);
 
 }  // namespace natalgen::dos

@@ -1,3 +1,4 @@
+// TODAY.BIR replaced only when complete, on the Windows file system.
 #include "dos/replacement_file.h"
 
 #include <fcntl.h>
@@ -77,9 +78,9 @@ std::wstring TargetBeside(const std::wstring& temporary) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-void ReplacementFile::Begin(const std::string& dosPath, const std::string& spelling) {
+void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
-  const ListTarget target = FindListTarget(dosPath, spelling);
+  const ListTarget target = FindListTarget(dos_path, spelling);
   target_host_path_ = target.host_path;
 
   std::wstring temporary;

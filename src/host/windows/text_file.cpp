@@ -1,3 +1,4 @@
+// The program's own text files on the Windows file system.
 #include "dos/text_file.h"
 
 #include <fcntl.h>
@@ -27,14 +28,14 @@ HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle
 
 // Opens the file a DOS path names as a C library descriptor over its Windows handle;
 // host_path becomes its Windows path.
-int OpenDescriptor(const std::string& dosPath, DWORD access, DWORD creation, int flags,
+int OpenDescriptor(const std::string& dos_path, DWORD access, DWORD creation, int flags,
                    std::string& host_path, bool& regular, std::int64_t& size) {
-  std::optional<WindowsPath> path = WindowsPathOf(dosPath);
+  std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path) {
-    throw TextFileError("cannot open " + std::string(NameText(dosPath)) + ": " +
+    throw TextFileError("cannot open " + std::string(NameText(dos_path)) + ": " +
                         DescribeECode(ECodeOf(kInvalidDrive)));
   }
-  host_path = HostPathOf(dosPath);
+  host_path = HostPathOf(dos_path);
   const std::wstring api_path = ApiPath(*path);
   const DWORD attributes = GetFileAttributesW(api_path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -63,16 +64,16 @@ TextFile::~TextFile() {
   if (fd_ >= 0) _close(fd_);
 }
 
-void TextFile::OpenForReading(const std::string& dosPath) {
+void TextFile::OpenForReading(const std::string& dos_path) {
   Close();
   fd_ =
-      OpenDescriptor(dosPath, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, host_path_, regular_, size_);
+      OpenDescriptor(dos_path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, host_path_, regular_, size_);
 }
 
-void TextFile::OpenForAppending(const std::string& dosPath) {
+void TextFile::OpenForAppending(const std::string& dos_path) {
   Close();
   // Appending access alone: every write lands at the end, whoever else appends.
-  fd_ = OpenDescriptor(dosPath, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_,
+  fd_ = OpenDescriptor(dos_path, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_,
                        regular_, size_);
 }
 

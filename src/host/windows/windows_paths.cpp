@@ -191,8 +191,8 @@ std::optional<WindowsPath> WindowsPathOf(const PathParts& parts) {
   return path;
 }
 
-std::optional<WindowsPath> WindowsPathOf(const std::string& dosPath) {
-  return WindowsPathOf(ParseDosPath(dosPath));
+std::optional<WindowsPath> WindowsPathOf(const std::string& dos_path) {
+  return WindowsPathOf(ParseDosPath(dos_path));
 }
 
 // The path with each component that exists in the spelling the directory gives it; the
@@ -211,8 +211,8 @@ WindowsPath AsSpelledOnDisk(const WindowsPath& path) {
   return spelled;
 }
 
-std::string HostPathOf(const std::string& dosPath) {
-  std::optional<WindowsPath> path = WindowsPathOf(dosPath);
+std::string HostPathOf(const std::string& dos_path) {
+  std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   return path ? Utf8FromWide(JoinWindowsPath(AsSpelledOnDisk(*path))) : std::string();
 }
 

@@ -41,6 +41,6 @@ std::optional<PathComponents> DosPartBelow(const WindowsPath& path, int drive);
 
 // The Windows path a DOS path names; none when its drive is not mapped.
 std::optional<WindowsPath> WindowsPathOf(const PathParts& parts);
-std::optional<WindowsPath> WindowsPathOf(const std::string& dosPath);
+std::optional<WindowsPath> WindowsPathOf(const std::string& dos_path);
 
 }  // namespace natalgen::dos

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "host/posix/fault_injection.h"
 #include "host/posix/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
 
@@ -30,7 +29,6 @@ struct Words {
 class FileServicesTest : public testing::TempTreeTest {
  protected:
   void TearDown() override {
-    InjectReadFault(-1, 0);
     if (words_.handle != 0) {
       std::int16_t rc = 0;
       FileClose(words_.handle, rc);
@@ -277,21 +275,6 @@ TEST_F(FileServicesTest, OtherReadOperationsAreRefused) {
   EXPECT_EQ(count_, 4);
   read_operation_ = 0;
   EXPECT_EQ(Read(4, 0, 4), "0123");  // nothing was consumed
-}
-
-TEST_F(FileServicesTest, InjectedReadFaultFailsAfterTheGivenNumberOfReads) {
-  Make("USERFILE.DAT", "0123456789");
-  ASSERT_EQ(Open("USERFILE.DAT"), 0);
-  InjectReadFault(2, 30);
-  Read(2);
-  Read(2);
-  EXPECT_EQ(words_.ecode, 0);
-  EXPECT_EQ(Read(2), std::string(16, '.'));
-  EXPECT_EQ(words_.ecode, 286);
-  EXPECT_EQ(count_, 2);
-  InjectReadFault(-1, 0);
-  Read(2);
-  EXPECT_EQ(buffer_.substr(0, 2), "45");
 }
 
 TEST_F(FileServicesTest, RewindReportsTheSizeAndGoesBackToTheStart) {

@@ -15,9 +15,9 @@ using namespace std::string_literals;
 
 using TextFileTest = testing::TempTreeTest;
 
-std::vector<std::string> ReadAll(const std::string& dosPath) {
+std::vector<std::string> ReadAll(const std::string& dos_path) {
   TextFile file;
-  file.OpenForReading(dosPath);
+  file.OpenForReading(dos_path);
   std::vector<std::string> lines;
   for (std::string line; file.ReadLine(line);) lines.push_back(line);
   file.Close();
