@@ -1,5 +1,6 @@
 # Packs the Windows zip: cmake -DSTAGE=dir -DZIP=file -DPROGRAM=exe -DSTRIP=strip
-# "-DTEXT_FILES=a;b" -P make_windows_zip.cmake. Text files get CR LF line ends.
+# "-DTEXT_FILES=a|b" -P make_windows_zip.cmake. Text files get CR LF line ends.
+string(REPLACE "|" ";" TEXT_FILES "${TEXT_FILES}")
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
 file(COPY_FILE ${PROGRAM} ${STAGE}/natalgen.exe)

@@ -8,6 +8,8 @@ set(natalgen_zip_files
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   list(APPEND natalgen_zip_files ${PROJECT_SOURCE_DIR}/LICENSE)
 endif()
+# "|" between the files: a ";" would end the command in the shell.
+string(REPLACE ";" "|" natalgen_zip_files "${natalgen_zip_files}")
 add_custom_target(package_windows
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${CMAKE_BINARY_DIR}/${natalgen_zip_name}
           -DZIP=${CMAKE_BINARY_DIR}/${natalgen_zip_name}.zip
@@ -15,4 +17,5 @@ add_custom_target(package_windows
           "-DTEXT_FILES=${natalgen_zip_files}"
           -P ${PROJECT_SOURCE_DIR}/cmake/make_windows_zip.cmake
   DEPENDS natalgen
+  VERBATIM
   COMMENT "Packing ${natalgen_zip_name}.zip")

@@ -18,8 +18,9 @@ packages_of() {
     # with clang-format.
     ci) echo clang libclang-rt-dev clang-format ;;
     # The Windows build: the MinGW-w64 cross compiler, GoogleTest's sources to build the
-    # tests with it, and Wine to run what it builds (tmux for the console check).
-    windows) echo g++-mingw-w64-x86-64-posix googletest wine wine64 tmux ;;
+    # tests with it, and Wine to run what it builds (tmux for the console check, unzip
+    # for the zip's).
+    windows) echo g++-mingw-w64-x86-64-posix googletest wine wine64 tmux unzip ;;
     *) echo "setup.sh: unknown group '$1' (build, test, ci, windows)" >&2; return 1 ;;
   esac
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "records/record_selection.h"
+
 namespace natalgen {
 
 namespace {
@@ -74,15 +76,19 @@ void ShowRecordNumber(ProgramState& s) {
   ShowValue(s, kRecordRow, FormatRecordNumber(s.RecordNumber, room), 0);
 }
 
-void ShowUserName(ProgramState& s) { ShowValue(s, kNameRow, s.UserName, 37 - s.NameLength); }
+// Blanked to the longest name there is, so that a shorter one leaves nothing of the last.
+void ShowUserName(ProgramState& s) {
+  ShowValue(s, kNameRow, s.UserName, kLongestName2x - s.NameLength);
+}
 
 // Blanked to the frame: a town with its state can be longer than its length byte says
 // ("Nyc" after "...Falls, ZZ" would leave ", ZZ" on the screen).
 void ShowUserTown(ProgramState& s) { ShowValue(s, kTownRow, s.UserTown, kInsideEdge); }
 
 void ShowUserAlias(ProgramState& s) {
-  ShowValue(s, kAliasRow, std::string_view(s.UserAlias).substr(0, 25),
-            25 - static_cast<std::int64_t>(std::min<std::size_t>(s.UserAlias.size(), 25)));
+  constexpr auto kAliasColumns = static_cast<std::size_t>(kLongestAlias);
+  const std::string_view alias = std::string_view(s.UserAlias).substr(0, kAliasColumns);
+  ShowValue(s, kAliasRow, alias, kLongestAlias - static_cast<std::int64_t>(alias.size()));
 }
 
 void ShowBirthday(ProgramState& s) { ShowValue(s, kBirthdayRow, s.BirthdayText, 0); }

@@ -77,7 +77,7 @@ bool RecordIsListed(ProgramState& s) {
 
 bool TakeUserName(ProgramState& s) {
   s.NameLength = ByteAt(s.RecordBuffer, kName);
-  const std::int32_t longest = Version3(s) ? 25 : 37;
+  const std::int32_t longest = Version3(s) ? kLongestName3x : kLongestName2x;
   if (s.NameLength < 1) return LeaveOut(s, RecordRule::kNoName);
   if (s.NameLength > longest) return LeaveOut(s, RecordRule::kNameTooLong, s.NameLength, longest);
   TakeText(s.RecordBuffer, kName + 1, static_cast<std::size_t>(s.NameLength), s.UserName);
@@ -86,7 +86,7 @@ bool TakeUserName(ProgramState& s) {
 }
 
 std::string_view StoredUserName(const ProgramState& s) {
-  const std::size_t field = Version3(s) ? 25 : 37;
+  const auto field = static_cast<std::size_t>(Version3(s) ? kLongestName3x : kLongestName2x);
   const std::size_t length = std::min<std::size_t>(ByteAt(s.RecordBuffer, kName), field);
   return std::string_view(s.RecordBuffer).substr(kName + 1, length);
 }
@@ -123,7 +123,7 @@ bool TakeUserTown(ProgramState& s) {
 
 void TakeUserAlias(ProgramState& s) {
   std::uint8_t length = ByteAt(s.RecordBuffer, kAlias);
-  if (length > 25) length = 0;
+  if (length > kLongestAlias) length = 0;
   TakeText(s.RecordBuffer, kAlias + 1, length, s.UserAlias);
   if (s.AliasMode == AliasUse::kOnly || (s.AliasMode == AliasUse::kBoth && length > 0))
     s.UserName = s.UserAlias;

@@ -3,11 +3,17 @@
 // runs them. Those that return a flag return false when the record is skipped, and then
 // LeftOutBy, RuleValue and RuleOtherValue say by which rule and what it tested.
 
+#include <cstdint>
 #include <string_view>
 
 #include "run/program_state.h"
 
 namespace natalgen {
+
+// The longest name a record holds (3.x, 2.x), and the longest alias (3.x only).
+inline constexpr std::int32_t kLongestName3x = 25;
+inline constexpr std::int32_t kLongestName2x = 37;
+inline constexpr std::int32_t kLongestAlias = 25;
 
 // The lead word is 0, the record is not marked inactive (3.x: bit 8 of offset 812; 2.x:
 // offset 256 not 0), and, with exclusions set, its 3.x profile is 1 to 10 bytes and not

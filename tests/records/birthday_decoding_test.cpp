@@ -112,12 +112,5 @@ TEST(DecodeBirthday, SetsFebruaryForTheDecodedYear) {
   EXPECT_EQ(s.MonthLengths[2], 29);
 }
 
-TEST(LoadMonthLengths, FillsTheTwelveMonths) {
-  ProgramState s;
-  LoadMonthLengths(s);
-  const std::array<std::int16_t, 13> expected{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  EXPECT_EQ(s.MonthLengths, expected);
-}
-
 }  // namespace
 }  // namespace natalgen

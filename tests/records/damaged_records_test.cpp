@@ -1,3 +1,5 @@
+// The record stage over user files of random bytes.
+
 #include <random>
 
 #include "records/record_stage.h"

@@ -1,3 +1,5 @@
+// The user-file builder of the tests and its command, mkuserfile.
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The DOS file, drive and directory queries answered from the POSIX file system through the drive
+// map.
 #include "dos/directory_queries.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The DOS file handle services over POSIX file descriptors.
 #include "dos/file_services.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 
 #include "dos/dos_errors.h"
+#include "dos/file_service_rules.h"
 #include "dos/host_paths.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/handle_table.h"
@@ -29,17 +31,16 @@ int CloseHandle(std::uint16_t handle) {
 }
 
 // The open flags for the access bits; the sharing bits have no POSIX counterpart.
-std::optional<int> OpenFlagsOf(std::int16_t access_mode) {
-  switch (access_mode & 0x07) {
-    case 0:
+int OpenFlagsOf(FileAccess access) {
+  switch (access) {
+    case FileAccess::kRead:
       return O_RDONLY;
-    case 1:
+    case FileAccess::kWrite:
       return O_WRONLY;
-    case 2:
-      return O_RDWR;
-    default:
-      return std::nullopt;
+    case FileAccess::kReadWrite:
+      break;
   }
+  return O_RDWR;
 }
 
 // ECode 0 and the new handle's descriptor, or the failure.
@@ -71,31 +72,21 @@ void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& Acce
     ECode = dos_error == 0 ? 0 : ECodeOf(dos_error);
     return;
   }
-  // Creating (1) and appending (3) are never asked for; nothing lies above 3.
-  if (Operation != 0 && Operation != 2) {
-    ECode = 1;
-    return;
-  }
-  std::optional<int> flags = OpenFlagsOf(AccessMode);
-  if (!flags) {
-    ECode = ECodeOf(kInvalidAccessCode);
-    return;
-  }
+  FileAccess access = FileAccess::kRead;
+  ECode = OpenRequestECode(Operation, AccessMode, access);
+  if (ECode != 0) return;
   std::string host_path = HostPathOf(FileName);
   if (host_path.empty()) {
     ECode = ECodeOf(kInvalidDrive);
     return;
   }
-  ECode = OpenExisting(host_path, *flags, FileHandle);
+  ECode = OpenExisting(host_path, OpenFlagsOf(access), FileHandle);
 }
 
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
-  // Only reading is provided; the other transfers are never asked for.
-  if (Operation != 0) {
-    ECode = 3;
-    return;
-  }
+  ECode = ReadOperationECode(Operation);
+  if (ECode != 0) return;
   OpenFile* open_file = OpenFileOf(FileHandle);
   if (!open_file) {
     ECode = ECodeOf(kInvalidHandle);
@@ -106,9 +97,7 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
     return;
   }
   if (ReadPosition != 0) open_file->position = ReadPosition;
-  // Never past the caller's storage, whatever count it asks for.
-  std::size_t wanted =
-      std::min(Buffer.size(), static_cast<std::size_t>(std::max(TransferCount, 0)));
+  const std::size_t wanted = ReadableCount(Buffer, TransferCount);
   // The handle keeps its own position, so a read at the current position needs no seek.
   const ssize_t got = ReadThrough(open_file->descriptor, open_file->ahead, Buffer.data(), wanted,
                                   open_file->position);

@@ -1,3 +1,4 @@
+// The POSIX clock behind the consoles and the error log.
 #include "dos/host_clock.h"
 
 #include <time.h>

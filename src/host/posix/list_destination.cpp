@@ -1,3 +1,4 @@
+// Whether TODAY.BIR could be written at a name, asked of the POSIX file system.
 #include "dos/list_destination.h"
 
 #include "dos/host_paths.h"

@@ -1,3 +1,4 @@
+// TODAY.BIR replaced only when complete, on the POSIX file system.
 #include "dos/replacement_file.h"
 
 #include <fcntl.h>
@@ -127,6 +128,7 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
+  ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);

@@ -1,3 +1,5 @@
+// The DOS file, drive and directory queries answered from the Windows file system through the drive
+// map.
 #include "dos/directory_queries.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The DOS file handle services over Windows file descriptors.
 #include "dos/file_services.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/file_service_rules.h"
 #include "host/windows/host_errors.h"
 #include "host/windows/windows_paths.h"
 
@@ -59,17 +61,16 @@ int CloseHandleOf(std::uint16_t handle) {
   return CloseHandle(windows_handle) ? 0 : DosErrorOf(GetLastError());
 }
 
-std::optional<DWORD> AccessOf(std::int16_t access_mode) {
-  switch (access_mode & 0x07) {
-    case 0:
+DWORD RightsOf(FileAccess access) {
+  switch (access) {
+    case FileAccess::kRead:
       return GENERIC_READ;
-    case 1:
+    case FileAccess::kWrite:
       return GENERIC_WRITE;
-    case 2:
-      return GENERIC_READ | GENERIC_WRITE;
-    default:
-      return std::nullopt;
+    case FileAccess::kReadWrite:
+      break;
   }
+  return GENERIC_READ | GENERIC_WRITE;
 }
 
 // The sharing bits of the DOS open mode: deny all, deny write, deny read, and deny none
@@ -115,31 +116,21 @@ void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& Acce
     ECode = dos_error == 0 ? 0 : ECodeOf(dos_error);
     return;
   }
-  // Creating (1) and appending (3) are never asked for; nothing lies above 3.
-  if (Operation != 0 && Operation != 2) {
-    ECode = 1;
-    return;
-  }
-  std::optional<DWORD> access = AccessOf(AccessMode);
-  if (!access) {
-    ECode = ECodeOf(kInvalidAccessCode);
-    return;
-  }
+  FileAccess access = FileAccess::kRead;
+  ECode = OpenRequestECode(Operation, AccessMode, access);
+  if (ECode != 0) return;
   std::optional<WindowsPath> path = WindowsPathOf(FileName);
   if (!path) {
     ECode = ECodeOf(kInvalidDrive);
     return;
   }
-  ECode = OpenExisting(*path, AccessMode, *access, FileHandle);
+  ECode = OpenExisting(*path, AccessMode, RightsOf(access), FileHandle);
 }
 
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
-  // Only reading is provided; the other transfers are never asked for.
-  if (Operation != 0) {
-    ECode = 3;
-    return;
-  }
+  ECode = ReadOperationECode(Operation);
+  if (ECode != 0) return;
   OpenFile* open_file = OpenFileOf(FileHandle);
   if (!open_file) {
     ECode = ECodeOf(kInvalidHandle);
@@ -150,9 +141,7 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
     return;
   }
   if (ReadPosition != 0) open_file->position = ReadPosition;
-  // Never past the caller's storage, whatever count it asks for.
-  const std::size_t wanted =
-      std::min(Buffer.size(), static_cast<std::size_t>(std::max(TransferCount, 0)));
+  const std::size_t wanted = ReadableCount(Buffer, TransferCount);
   OVERLAPPED at{};
   const auto position = static_cast<std::uint64_t>(open_file->position);
   at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);

@@ -1,3 +1,4 @@
+// The Windows clock behind the consoles and the error log.
 #include "dos/host_clock.h"
 
 #include <windows.h>

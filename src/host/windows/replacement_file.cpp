@@ -1,3 +1,4 @@
+// TODAY.BIR replaced only when complete, on the Windows file system.
 #include "dos/replacement_file.h"
 
 #include <fcntl.h>

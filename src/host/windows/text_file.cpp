@@ -1,3 +1,4 @@
+// The program's own text files on the Windows file system.
 #include "dos/text_file.h"
 
 #include <fcntl.h>

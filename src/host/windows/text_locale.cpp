@@ -1,3 +1,4 @@
+// The encoding of the Windows console's text.
 #include "dos/text_locale.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// How ".." in a DOS name climbs on a mapped drive: never above the drive's root.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

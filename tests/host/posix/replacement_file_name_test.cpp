@@ -1,3 +1,5 @@
+// A name that the host would cut short at a NUL byte never reaches the host.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
