@@ -53,11 +53,7 @@ DosPattern::DosPattern(std::string_view pattern)
       length_(pattern.size()),
       wildcards_(pattern.find_first_of("*?") != std::string_view::npos) {}
 
-bool DosPattern::Matches(std::string_view name) const {
-  // Without wildcards both parts must be as long as the pattern's, so the whole name is
-  // as long as the pattern or one closing dot longer or shorter: a directory's other
-  // entries are passed over on their length alone.
-  if (!wildcards_ && (name.size() + 1 < length_ || name.size() > length_ + 1)) return false;
+bool DosPattern::PartsMatch(std::string_view name) const {
   NameAndExtension given = SplitAtLastDot(name);
   return MatchesPart(name_, given.name) && MatchesPart(extension_, given.extension);
 }

@@ -23,9 +23,17 @@ std::optional<std::string> ChooseEntry(std::string_view wanted,
 class DosPattern {
  public:
   explicit DosPattern(std::string_view pattern);
-  bool Matches(std::string_view name) const;
+  bool Matches(std::string_view name) const {
+    // Without wildcards both parts must be as long as the pattern's, so the whole name is
+    // as long as the pattern or one closing dot longer or shorter: a directory's other
+    // entries are passed over on their length alone.
+    if (!wildcards_ && (name.size() + 1 < length_ || name.size() > length_ + 1)) return false;
+    return PartsMatch(name);
+  }
 
  private:
+  bool PartsMatch(std::string_view name) const;
+
   std::string name_;
   std::string extension_;
   std::size_t length_;

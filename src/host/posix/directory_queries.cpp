@@ -69,7 +69,10 @@ std::optional<LookedAt> ElementDirectory(const PathComponents& start, const Path
     found = stat(directory.path.c_str(), &directory.status) == 0;
   }
   if (!found) {
-    directory.path = JoinHostPath(ResolveFrom(start, element));
+    std::string resolved = JoinHostPath(ResolveFrom(start, element));
+    // Resolved to the spelling that was just found missing: nothing more to look at.
+    if (resolved == directory.path) return std::nullopt;
+    directory.path = std::move(resolved);
     found = stat(directory.path.c_str(), &directory.status) == 0;
   }
   if (!found || !S_ISDIR(directory.status.st_mode)) return std::nullopt;

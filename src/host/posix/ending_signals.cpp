@@ -123,6 +123,11 @@ void RemoveFileOnEndingSignal(const std::string& host_path) {
   std::memcpy(g_file_to_remove, host_path.c_str(), host_path.size() + 1);
 }
 
+void ListUnfinishedOnEndingSignal() {
+  EndingSignalsHeld held;
+  g_list_written = 0;
+}
+
 void ListWrittenOnEndingSignal() {
   TakeEndingSignals();
   EndingSignalsHeld held;

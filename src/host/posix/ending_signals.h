@@ -29,6 +29,10 @@ void RemoveFileOnEndingSignal(const std::string& host_path);
 // written. Call it with the ending signals held, together with what put the list in place.
 void ListWrittenOnEndingSignal();
 
+// A new list is begun: until ListWrittenOnEndingSignal, an ending signal leaves TODAY.BIR as
+// it was again.
+void ListUnfinishedOnEndingSignal();
+
 // Installs handler for the signal, with the ending signals, SIGTSTP and SIGTTOU held while
 // it runs (so that a handler may still write to a terminal that stops background writers).
 void TakeSignal(int signal_number, void (*handler)(int));

@@ -126,13 +126,20 @@ PathComponents ResolveFrom(const PathComponents& start, const PathParts& parts) 
         static_cast<int>(std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start)));
   }
   PathComponents resolved = Descend(start, climb);
+  bool missing = false;
   for (const std::string& component : parts.components) {
+    // Below a component that matches nothing there is nothing to look at.
+    if (missing) {
+      resolved.push_back(component);
+      continue;
+    }
     // The exact spelling wins, so a directory is read only when that spelling is absent.
     resolved.push_back(component);
     if (EntryExists(JoinHostPath(resolved))) continue;
     resolved.pop_back();
     std::optional<std::string> entry =
         ChooseEntry(component, DirectoryEntries(JoinHostPath(resolved)));
+    missing = !entry;
     resolved.push_back(entry ? *entry : component);
   }
   return resolved;

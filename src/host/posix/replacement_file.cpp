@@ -128,6 +128,7 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
+  ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);

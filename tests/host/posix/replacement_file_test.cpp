@@ -120,5 +120,30 @@ TEST(ReplacementFile, AnEndingSignalRemovesTheUnfinishedFile) {
   }
 }
 
+// A list written earlier in the same process does not make a later, unfinished one count
+// as written.
+TEST(ReplacementFile, AnEndingSignalAfterAnEarlierListStillRemovesTheNewOne) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReplacementFile earlier;
+    earlier.Begin(target.string());
+    earlier.WriteLines("first\r\n");
+    earlier.Commit();
+    ReplacementFile later;
+    later.Begin(target.string());
+    later.WriteLines("second\r\n");
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(ReadFile(target), "first\r\n");
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
 }  // namespace
 }  // namespace natalgen::dos
