@@ -40,7 +40,7 @@ start() {
     drives="NATALGEN_DRIVES='C=Z:${work//\//\\}\\board'"
   fi
   tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$directory' && env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all TERM=xterm-256color $drives \
+    "cd '$directory' && env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all TERM=xterm-256color $drives ${extra_environment:-} \
        wine '$exe'$words 2>'$work/stderr'; echo \$? >'$work/status'; sleep 30"
 }
 
@@ -80,6 +80,15 @@ sleep 0.3
 tmux -L "$socket" send-keys -t "$session" x
 wait_for_status 15 || fail "a key did not end the wait"
 [ "$(cat "$work/status")" = 64 ] || fail "status $(cat "$work/status") after the instruction screen, not 64"
+
+# NO_COLOR: the monochrome pairs, light grey on black for the frame and bright white for
+# the text.
+extra_environment=NO_COLOR=1 start monochrome
+wait_for_screen 150 "You MUST indicate the DRIVE" || fail "the monochrome screen did not appear"
+colours=$(tmux -L "$socket" capture-pane -p -e -t "$session")
+[[ "$(head -n 1 <<<"$colours")" == "╔"* ]] || fail "the monochrome frame is not in plain colours"
+grep -qF $'\e[97mYou MUST indicate' <<<"$colours" || fail "the monochrome text is not bright white"
+grep -qF $'\e[44m' <<<"$colours" && fail "a blue background without colours"
 
 # Ctrl-C during the wait: status 130 and one line on standard error.
 start instruction
