@@ -97,9 +97,14 @@ void TakeEndingSignals() {
   const sigset_t ending = EndingSignalSet();
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     if (sigismember(&ending, signal_number) != 1) continue;
+    // A signal that is not at its default action belongs to someone else: ignored by
+    // nohup or the shell, or handled by a process that runs the program inside itself
+    // (the fuzz targets: libFuzzer times its inputs with SIGALRM). Leave it so.
     struct sigaction current {};
     if (sigaction(signal_number, nullptr, &current) != 0) continue;
-    if (current.sa_handler != SIG_IGN) TakeSignal(signal_number, CleanUpAndEnd);
+    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL) {
+      TakeSignal(signal_number, CleanUpAndEnd);
+    }
   }
 }
 

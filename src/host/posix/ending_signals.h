@@ -15,8 +15,9 @@ namespace natalgen::dos {
 // The ending signals, the real-time ones included.
 sigset_t EndingSignalSet();
 
-// Takes the ending signals, those already ignored (as under nohup) left ignored. Done by
-// the first call of the routines below as well.
+// Takes the ending signals that are at their default action; one already ignored (as
+// under nohup) or handled by someone else is left as it is. Done by the first call of the
+// routines below as well.
 void TakeEndingSignals();
 
 // The terminal's hand-back (async-signal-safe), run first when an ending signal comes.
