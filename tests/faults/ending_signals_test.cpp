@@ -76,7 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LongRun, ASignalIgnoredAtTheStartStaysIgnored) {
   ChildOptions options = board_.Options();
   options.ignored_signals = {SIGUSR1, SIGHUP};
-  fs::resize_file(board_.user_file(), 1024UL * 2000);
   ChildRun& run = StartAndHold(options);
   ASSERT_TRUE(run.Stopped());
   run.Signal(SIGUSR1);

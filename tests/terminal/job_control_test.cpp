@@ -38,7 +38,7 @@ class RunAsJob : public ::testing::Test {
     file.records.push_back(user);
     fixtures::WriteUserFile(file, (dir_.path() / "ALLUSERS.DAT").string());
     fs::resize_file(dir_.path() / "ALLUSERS.DAT",
-                    static_cast<std::uintmax_t>(file.record_length) * 120000);
+                    static_cast<std::uintmax_t>(file.record_length) * 2000000);
     fs::create_directory(dir_.path() / "OUT");
   }
 
