@@ -25,7 +25,9 @@ void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& Repl
   ReplaceByte(Text, LowByte(SearchCode), LowByte(ReplacementCode));
 }
 
-void NameCase(std::string& Text) {
+void NameCase(std::string& Text) { NameCase(std::span<char>(Text)); }
+
+void NameCase(std::span<char> text) {
   // Only a to z and A to Z change; a blank or an apostrophe starts the next word. Tables
   // instead of tests, because every name and town of the user file passes through here.
   struct Tables {
@@ -44,7 +46,7 @@ void NameCase(std::string& Text) {
     return t;
   }();
   bool word_start = true;
-  for (char& character : Text) {
+  for (char& character : text) {
     const auto byte = static_cast<unsigned char>(character);
     character = static_cast<char>(word_start ? kTables.upper[byte] : kTables.lower[byte]);
     word_start = kTables.separator[byte];
