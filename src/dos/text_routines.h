@@ -19,5 +19,7 @@ void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& Repl
 void NameCase(std::string& Text);
 // The same, for part of a text.
 void NameCase(std::span<char> text);
+// The same, each comma first made a blank.
+void NameCaseCommasAsBlanks(std::span<char> text);
 
 }  // namespace natalgen::dos

@@ -94,9 +94,7 @@ void NormaliseTown(ProgramState& s) {
   }
   RewriteState(s.UserState, state);
 
-  const std::span<char> kept_part(town.data(), kept);
-  for (char& c : kept_part) c = CommaAsBlank(c);
-  dos::NameCase(kept_part);
+  dos::NameCaseCommasAsBlanks(std::span<char>(town.data(), kept));
   town.resize(dos::WithoutTrailingBlanks(std::string_view(town.data(), kept)).size());
   if (!EndsAlike(LastThree(town), LastThree(s.UserState))) town += s.UserState;
 }
