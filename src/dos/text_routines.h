@@ -2,6 +2,7 @@
 // In-place text routines: the string keeps its length, only bytes inside it change.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace natalgen::dos {
@@ -16,5 +17,9 @@ void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& Repl
 // First letter of each word upper case, every other letter lower case; words are
 // separated by blanks and apostrophes.
 void NameCase(std::string& Text);
+// The same, for part of a text.
+void NameCase(std::span<char> text);
+// The same, each comma first made a blank.
+void NameCaseCommasAsBlanks(std::span<char> text);
 
 }  // namespace natalgen::dos

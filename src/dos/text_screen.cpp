@@ -117,12 +117,24 @@ void TextScreen::WriteField(int row, int column, int last_column, std::string_vi
     field->foreground = static_cast<std::uint8_t>(foreground_);
     field->background = static_cast<std::uint8_t>(background_);
     field->extent = 0;
+    field->text_end = 0;
   }
-  std::copy(text.begin(), text.end(), field->glyphs.begin());
-  std::memset(field->glyphs.data() + text.size(), ' ', fill);
-  field->extent = std::max(field->extent, count);
+  PutFieldText(*field, text, count);
   cursor_column_ += static_cast<int>(count);
   ++version_;
+}
+
+void TextScreen::PutFieldText(PendingField& field, std::string_view text, std::size_t count) {
+  std::memcpy(field.glyphs.data(), text.data(), text.size());
+  // Only the cells that an earlier text reached, and those never written, need blanking:
+  // a field padded to the frame's edge would otherwise blank most of a row every time.
+  const std::size_t end = text.size();
+  const std::size_t old_text_end = std::min(field.text_end, count);
+  if (old_text_end > end) std::memset(field.glyphs.data() + end, ' ', old_text_end - end);
+  const std::size_t fresh = std::max(end, field.extent);
+  if (count > fresh) std::memset(field.glyphs.data() + fresh, ' ', count - fresh);
+  if (field.text_end <= count) field.text_end = end;
+  field.extent = std::max(field.extent, count);
 }
 
 void TextScreen::Settle() {

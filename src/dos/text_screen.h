@@ -76,9 +76,12 @@ class TextScreen {
     int column = 0;
     std::uint8_t foreground = 7;
     std::uint8_t background = 0;
-    std::size_t extent = 0;  // cells from column that the rewrites reached
+    std::size_t extent = 0;    // cells from column that the rewrites reached
+    std::size_t text_end = 0;  // past it, the cells up to extent are blanks
     std::array<std::uint8_t, kColumns> glyphs{};
   };
+  // Rewrites the first count cells of a field: text, then blanks.
+  static void PutFieldText(PendingField& field, std::string_view text, std::size_t count);
   // Puts the pending fields into the planes, before anything else changes them.
   void Settle();
   // The pending field that holds a cell; nullptr when the planes hold it.

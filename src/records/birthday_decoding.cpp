@@ -44,14 +44,28 @@ constexpr MonthTables kMonthTables = [] {
   return tables;
 }();
 
+// "00" to "99", for the two digits of a month, a day and a year.
+constexpr std::array<std::array<char, 2>, 100> kTwoDigits = [] {
+  std::array<std::array<char, 2>, 100> digits{};
+  for (std::size_t n = 0; n < digits.size(); ++n)
+    digits[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  return digits;
+}();
+
+// The last two digits of value, which is never negative.
 void SetTwoDigits(std::string& text, std::size_t at, int value) {
-  text[at] = static_cast<char>('0' + value / 10 % 10);
-  text[at + 1] = static_cast<char>('0' + value % 10);
+  const std::array<char, 2>& digits = kTwoDigits[static_cast<std::size_t>(value) % 100];
+  text[at] = digits[0];
+  text[at + 1] = digits[1];
 }
 
 // The texts are rewritten in place, for every record, without new storage.
 void SetText(std::string& text, std::string_view value) {
-  if (text != value) text.assign(value);
+  if (text.size() == value.size()) {
+    std::copy(value.begin(), value.end(), text.begin());
+  } else {
+    text.assign(value);
+  }
 }
 
 void SetUndated(ProgramState& s) {

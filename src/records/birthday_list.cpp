@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "run/exit_status.h"
@@ -26,9 +28,28 @@ constexpr std::array<char, 256> kLineSafe = [] {
   return safe;
 }();
 
+// Whether any of eight bytes is below 32, where every line-breaking byte lies. All eight
+// are tested at once; a byte of 32 or more can come out as below only behind one that
+// is, so a word that passes holds none.
+bool HasControlByte(std::uint64_t eight) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  return ((eight - kEachByte * 32) & ~eight & kEachByte * 0x80) != 0;
+}
+
 // Copies text to out with the line-breaking bytes blanked; returns the end of the copy.
+// Names and towns seldom hold a control byte, so most of a text is copied eight bytes at
+// a time, and only a word with one goes byte by byte.
 char* PutSafely(std::string_view text, char* out) {
-  for (const char c : text) *out++ = kLineSafe[static_cast<unsigned char>(c)];
+  std::size_t i = 0;
+  for (std::uint64_t eight = 0; i + 8 <= text.size(); i += 8, out += 8) {
+    std::memcpy(&eight, text.data() + i, 8);
+    if (!HasControlByte(eight)) {
+      std::memcpy(out, &eight, 8);
+      continue;
+    }
+    for (std::size_t j = 0; j < 8; ++j) out[j] = kLineSafe[static_cast<unsigned char>(text[i + j])];
+  }
+  for (; i < text.size(); ++i) *out++ = kLineSafe[static_cast<unsigned char>(text[i])];
   return out;
 }
 

@@ -40,18 +40,33 @@ void ShowLabel(ProgramState& s, int row, std::string_view label) {
 
 using RecordNumberRoom = std::array<char, 32>;
 
+// "000" to "999": a number is formatted a group of three digits at a time.
+constexpr std::array<std::array<char, 3>, 1000> kDigitGroups = [] {
+  std::array<std::array<char, 3>, 1000> groups{};
+  for (std::size_t n = 0; n < groups.size(); ++n) {
+    groups[n] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                 static_cast<char>('0' + n % 10)};
+  }
+  return groups;
+}();
+
 // The number as RecordNumberText gives it, put together at the end of room; formatted
 // once a record, so without a string of its own.
 std::string_view FormatRecordNumber(std::int64_t number, RecordNumberRoom& room) {
-  char* start = room.data() + room.size();
+  char* const end = room.data() + room.size();
+  char* start = end;
   std::uint64_t rest = static_cast<std::uint64_t>(std::max<std::int64_t>(number, 0));
-  for (int digits = 0; digits == 0 || rest > 0; ++digits) {
-    if (digits > 0 && digits % 3 == 0) *--start = ',';
+  for (; rest >= 1000; rest /= 1000) {
+    start -= 3;
+    std::copy_n(kDigitGroups[rest % 1000].data(), 3, start);
+    *--start = ',';
+  }
+  do {
     *--start = static_cast<char>('0' + rest % 10);
     rest /= 10;
-  }
-  while (room.data() + room.size() - start < 6) *--start = ' ';
-  return std::string_view(start, static_cast<std::size_t>(room.data() + room.size() - start));
+  } while (rest > 0);
+  while (end - start < 6) *--start = ' ';
+  return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
 }  // namespace

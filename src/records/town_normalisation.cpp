@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,17 @@ namespace natalgen {
 
 namespace {
 
-// The last three characters, or the whole text when it is shorter.
+// Where the last three of the first size characters begin.
+std::size_t LastThreeStart(std::size_t size) { return size <= 3 ? 0 : size - 3; }
+
 std::string_view LastThree(std::string_view text) {
-  return text.size() <= 3 ? text : text.substr(text.size() - 3);
+  return text.substr(LastThreeStart(text.size()));
 }
 
-// The first count characters, or the whole text when it is shorter.
-void KeepFirst(std::string& text, std::int32_t count) {
-  if (static_cast<std::size_t>(count) < text.size()) text.resize(static_cast<std::size_t>(count));
+// The first count characters of size, or all of them when there are fewer.
+std::size_t KeptOf(std::size_t size, std::int32_t count) {
+  return count >= 0 && static_cast<std::size_t>(count) < size ? static_cast<std::size_t>(count)
+                                                              : size;
 }
 
 // The state as the town gets it, written through out: behind ", " in capitals when it
@@ -40,18 +44,21 @@ Out StateText(std::string_view state, Out out) {
   return out;
 }
 
-void RewriteState(std::string& state) {
+// Sets UserState to state as the town gets it; state may lie in UserState itself.
+void RewriteState(std::string& user_state, std::string_view state) {
   // A state is at most three characters, and is rewritten for every record: in place.
   std::array<char, 16> room;
   if (state.size() + 2 <= room.size()) {
-    char* end = StateText(std::string_view(state), room.data());
-    state.assign(room.data(), static_cast<std::size_t>(end - room.data()));
+    char* end = StateText(state, room.data());
+    user_state.assign(room.data(), static_cast<std::size_t>(end - room.data()));
   } else {
     std::string rewritten;
     StateText(state, std::back_inserter(rewritten));
-    state = std::move(rewritten);
+    user_state = std::move(rewritten);
   }
 }
+
+char CommaAsBlank(char c) { return c == ',' ? ' ' : c; }
 
 // Whether the town's end in capitals equals the state's end.
 bool EndsAlike(std::string_view town_end, std::string_view state_end) {
@@ -65,25 +72,31 @@ bool EndsAlike(std::string_view town_end, std::string_view state_end) {
 }  // namespace
 
 void NormaliseTown(ProgramState& s) {
-  std::int16_t comma = ',';
-  std::int16_t blank = ' ';
-  dos::CodeReplace(s.UserTown, comma, blank);
+  // Done for every record, so in the town's own storage: the part kept is worked out
+  // first, and only that part has its commas blanked and its words cased.
+  std::string& town = s.UserTown;
   // The split below counts from the length without a closing dot, or "PARIS." would come
   // out as "Parris" (the R both in the town and in the split-off part).
   std::int32_t length = s.TownLength;
-  if (!s.UserTown.empty() && s.UserTown.back() == '.') {
-    KeepFirst(s.UserTown, s.TownLength - 1);
+  std::size_t kept = town.size();
+  if (kept > 0 && town[kept - 1] == '.') {
     length = s.TownLength - 1;
+    kept = KeptOf(kept, length);
   }
-  if (length > 3 && s.UserState.empty()) {
-    s.UserState.assign(LastThree(s.UserTown));
-    KeepFirst(s.UserTown, length - 3);
+  std::array<char, 3> split_off{};
+  std::string_view state = s.UserState;
+  if (length > 3 && state.empty()) {
+    const std::size_t from = LastThreeStart(kept);
+    const std::size_t count = kept - from;
+    for (std::size_t i = 0; i < count; ++i) split_off[i] = CommaAsBlank(town[from + i]);
+    state = std::string_view(split_off.data(), count);
+    kept = KeptOf(kept, length - 3);
   }
-  dos::NameCase(s.UserTown);
-  RewriteState(s.UserState);
-  s.UserTown.resize(dos::WithoutTrailingBlanks(s.UserTown).size());
+  RewriteState(s.UserState, state);
 
-  if (!EndsAlike(LastThree(s.UserTown), LastThree(s.UserState))) s.UserTown += s.UserState;
+  dos::NameCaseCommasAsBlanks(std::span<char>(town.data(), kept));
+  town.resize(dos::WithoutTrailingBlanks(std::string_view(town.data(), kept)).size());
+  if (!EndsAlike(LastThree(town), LastThree(s.UserState))) town += s.UserState;
 }
 
 }  // namespace natalgen

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <algorithm>
 #include <string>
 
 namespace natalgen::dos {
@@ -86,6 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    "\x8E"
                                    "bob"},
                       NameCaseCase{"A\0BC"s, "A\0bc"s}, NameCaseCase{"", ""}));
+
+// The same cases with commas: each one is first a blank, and so starts a word.
+TEST(NameCaseCommasAsBlanks, CasesAsIfEachCommaWereABlank) {
+  for (std::string text : {"ST. LOUIS,MO", ",X", "A,,B", "O',NEIL", "NO COMMA", "1,2A"}) {
+    std::string blanked = text;
+    std::replace(blanked.begin(), blanked.end(), ',', ' ');
+    NameCase(blanked);
+    NameCaseCommasAsBlanks(text);
+    EXPECT_EQ(text, blanked);
+  }
+  std::string town = "LOS ANGELES,CA";
+  NameCaseCommasAsBlanks(town);
+  EXPECT_EQ(town, "Los Angeles Ca");
+}
 
 }  // namespace
 }  // namespace natalgen::dos

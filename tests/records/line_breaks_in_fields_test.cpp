@@ -20,10 +20,15 @@ TEST_F(RecordStageTest, LineBreaksAndCtrlZInNamesAndTownsAreWrittenAsBlanks) {
   cut.town = "RENO";
   cut.state = "NV";
   cut.birthday = birthday;
-  file.records = {split, cut};
+  // Past the first eight bytes; other control bytes and the high half stay as they are.
+  fixtures::UserRecord late = cut;
+  late.name = "A NAME\t\x80\xffWITH\rIN IT\n";
+  file.records = {split, cut, late};
   ASSERT_EQ(Run(file), 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"B07041962 Pat sample, from Any town, NY",
-                                               "B07041962 Ctrl z, from Reno, NV"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"B07041962 Pat sample, from Any town, NY",
+                                      "B07041962 Ctrl z, from Reno, NV",
+                                      "B07041962 A Name\t\x80\xffwith in It , from Reno, NV"}));
 }
 
 }  // namespace

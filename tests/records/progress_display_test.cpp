@@ -105,9 +105,10 @@ TEST_F(ProgressDisplayTest, ALongTownIsCutAtTheFrameButWholeInTheList) {
 
 TEST(RecordNumberText, PutsCommasBetweenThousandsInSixColumnsOrMore) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {1, "     1"},       {999, "   999"},     {1000, " 1,000"},
-      {32767, "32,767"},   {32768, "32,768"},   {99999, "99,999"},
-      {100000, "100,000"}, {200001, "200,001"}, {1234567, "1,234,567"}};
+      {1, "     1"},       {999, "   999"},        {1000, " 1,000"},
+      {32767, "32,767"},   {32768, "32,768"},      {99999, "99,999"},
+      {100000, "100,000"}, {200001, "200,001"},    {1234567, "1,234,567"},
+      {0, "     0"},       {1002003, "1,002,003"}, {INT64_MAX, "9,223,372,036,854,775,807"}};
   for (const auto& [number, text] : cases) EXPECT_EQ(RecordNumberText(number), text) << number;
 }
 
