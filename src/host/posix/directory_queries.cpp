@@ -1,7 +1,4 @@
-// The DOS file, drive and directory queries answered from the POSIX file system through the drive
-// map.
-#include "dos/directory_queries.h"
-
+// The directories behind the DOS queries: the POSIX file system through the drive map.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/host_directories.h"
 #include "dos/name_matching.h"
 #include "host/posix/directory_listing.h"
 #include "host/posix/host_resolution.h"
@@ -19,9 +17,6 @@
 namespace natalgen::dos {
 
 namespace {
-
-constexpr std::int16_t kNotFound = ECodeOf(kFileNotFound);
-constexpr std::int16_t kDirectoryAttribute = 0x10;
 
 bool IsDirectory(const std::string& host_path) {
   struct stat status {};
@@ -87,18 +82,6 @@ std::int32_t CountIn(const LookedAt& directory, const PathParts& name, bool dire
   return CountFrom(ParseHostPath(directory.path).components, name, directories_too);
 }
 
-// The directory text of a drive (1 = A:): its part of the current directory, empty when
-// the current directory lies elsewhere.
-std::int16_t PutCurrentDirectory(int drive_number, const std::optional<PathComponents>& current,
-                                 std::string& buffer) {
-  if (!current) return ECodeOf(kPathNotFound);
-  std::optional<PathComponents> root = RealDriveRoot(drive_number - 1);
-  if (!root) return ECodeOf(kInvalidDrive);
-  std::optional<PathComponents> below = PartBelow(*current, *root);
-  PutDirectoryText(buffer, below ? JoinDosComponents(*below) : "");
-  return 0;
-}
-
 // A host directory as a DOS directory text; none when no drive holds it.
 std::optional<std::string> DosTextOf(const std::string& host_directory, bool closing_separator) {
   std::optional<PathComponents> real = RealPathOf(host_directory);
@@ -107,87 +90,54 @@ std::optional<std::string> DosTextOf(const std::string& host_directory, bool clo
   return DosDirectoryText(*location, closing_separator);
 }
 
-// The first element of a host search path whose directory holds the name. An empty
-// element ends the search; an element that no drive holds is passed over, and so is a
-// directory that an earlier element of this search named already.
-std::optional<std::string> DirectoryAlongPath(std::string_view path, const PathParts& name,
-                                              bool directories_too) {
-  std::optional<PathComponents> current = HostCurrentDirectory();
-  std::vector<std::pair<dev_t, ino_t>> looked_at;
-  for (std::size_t begin = 0;;) {
-    std::size_t end = std::min(path.find(':', begin), path.size());
-    std::string_view element = path.substr(begin, end - begin);
-    if (element.empty()) return std::nullopt;
-    PathParts parts = ParseHostPath(element);
-    std::optional<PathComponents> start =
-        parts.start == PathStart::kHostRoot ? PathComponents{} : current;
-    std::optional<LookedAt> directory = start ? ElementDirectory(*start, parts) : std::nullopt;
-    if (directory) {
-      const std::pair identity{directory->status.st_dev, directory->status.st_ino};
-      if (std::find(looked_at.begin(), looked_at.end(), identity) == looked_at.end()) {
-        looked_at.push_back(identity);
-        if (CountIn(*directory, name, directories_too) > 0) {
-          if (std::optional<std::string> text =
-                  DosTextOf(directory->path, parts.closing_separator)) {
-            return text;
-          }
-        }
-      }
-    }
-    if (end == path.size()) return std::nullopt;
-    begin = end + 1;
-  }
-}
-
 }  // namespace
 
-void DosVersionQuery(std::int16_t& DosVersion) {
-  // The sharing open modes are always there on this host.
-  DosVersion = 500;
+std::int32_t CountHostEntries(const PathParts& name, std::int16_t attributes) {
+  std::optional<PathComponents> start = StartOf(name);
+  return start ? CountFrom(*start, name, (attributes & kDirectoryAttribute) != 0) : 0;
 }
 
-void FileFindCount(std::string& Spec, std::int32_t& FoundCount) {
-  PathParts parts = ParseDosPath(Spec);
-  std::optional<PathComponents> start = StartOf(parts);
-  FoundCount = start ? CountFrom(*start, parts, true) : 0;
+// The first element of the host search path (only the variable named PATH) whose
+// directory holds the name. An element that no drive holds is passed over, and so is a
+// directory that an earlier element of this search named already.
+std::optional<std::string> DirectoryAlongSearchPath(const PathParts& name,
+                                                    std::int16_t attributes) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  const bool directories_too = (attributes & kDirectoryAttribute) != 0;
+  std::optional<PathComponents> current = HostCurrentDirectory();
+  std::vector<std::pair<dev_t, ino_t>> looked_at;
+  return FirstAlongPath(
+      std::string_view(path), ':', [&](std::string_view element) -> std::optional<std::string> {
+        PathParts parts = ParseHostPath(element);
+        std::optional<PathComponents> start =
+            parts.start == PathStart::kHostRoot ? PathComponents{} : current;
+        std::optional<LookedAt> directory = start ? ElementDirectory(*start, parts) : std::nullopt;
+        if (!directory) return std::nullopt;
+        const std::pair identity{directory->status.st_dev, directory->status.st_ino};
+        if (std::find(looked_at.begin(), looked_at.end(), identity) != looked_at.end()) {
+          return std::nullopt;
+        }
+        looked_at.push_back(identity);
+        if (CountIn(*directory, name, directories_too) == 0) return std::nullopt;
+        return DosTextOf(directory->path, parts.closing_separator);
+      });
 }
 
-void CurrentDir(std::int16_t& Operation, std::int16_t& DriveNumber, std::string& DirectoryBuffer,
-                std::int16_t& ECode) {
+int CurrentDrive() {
   std::optional<PathComponents> current = HostCurrentDirectory();
   std::optional<DosLocation> location = current ? LocateHostDirectory(*current) : std::nullopt;
-  int default_drive = location ? location->drive + 1 : 0;
-  int asked = DriveNumber & 0xFF;
-  // Changing the drive or directory, and making or removing one, are never asked for.
-  if (Operation != 1) {
-    ECode = 1;
-  } else if (DirectoryBuffer.empty()) {
-    ECode = 0;
-  } else {
-    ECode = PutCurrentDirectory(asked == 0 ? default_drive : asked, current, DirectoryBuffer);
-  }
-  DriveNumber = static_cast<std::int16_t>((DriveNumber & 0xFF00) | default_drive);
+  return location ? location->drive + 1 : 0;
 }
 
-void PathSearch(std::string& FileName, std::int16_t& Attribute, std::string& DirectoryBuffer,
-                std::int16_t& ECode) {
-  ECode = kNotFound;
-  if (FileName.empty()) return;
-  PathParts name = ParseDosPath(FileName);
-  bool directories_too = (Attribute & kDirectoryAttribute) != 0;
-  std::optional<PathComponents> start = StartOf(name);
-  if (start && CountFrom(*start, name, directories_too) > 0) {
-    PutDirectoryText(DirectoryBuffer, "");
-    ECode = 0;
-    return;
-  }
-  // Only a relative name can lie along the path; only the variable named PATH is taken.
-  const char* path = std::getenv("PATH");
-  if (!path || name.start != PathStart::kCurrentDirectory) return;
-  if (std::optional<std::string> directory = DirectoryAlongPath(path, name, directories_too)) {
-    PutDirectoryText(DirectoryBuffer, *directory);
-    ECode = 0;
-  }
+std::int16_t PutCurrentDirectory(int drive, std::string& buffer) {
+  std::optional<PathComponents> current = HostCurrentDirectory();
+  if (!current) return ECodeOf(kPathNotFound);
+  std::optional<PathComponents> root = RealDriveRoot(drive - 1);
+  if (!root) return ECodeOf(kInvalidDrive);
+  std::optional<PathComponents> below = PartBelow(*current, *root);
+  PutDirectoryText(buffer, below ? JoinDosComponents(*below) : "");
+  return 0;
 }
 
 }  // namespace natalgen::dos

@@ -5,16 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/host_directories.h"
 #include "host/windows/windows_paths.h"
 
 namespace natalgen::dos {
-
-// DOS attribute bits that a search must ask for to find such an entry.
-inline constexpr std::int16_t kHiddenAttribute = 0x02;
-inline constexpr std::int16_t kSystemAttribute = 0x04;
-inline constexpr std::int16_t kDirectoryAttribute = 0x10;
-// Everything but volume labels.
-inline constexpr std::int16_t kEveryEntry = 0xF7;
 
 // How many entries of the directory match the DOS pattern and have no attribute bit
 // outside `attributes` (hidden, system, directory); 0 when the directory cannot be read.

@@ -1,7 +1,4 @@
-// The DOS file, drive and directory queries answered from the Windows file system through the drive
-// map.
-#include "dos/directory_queries.h"
-
+// The directories behind the DOS queries: the Windows file system through the drive map.
 #include <windows.h>
 
 #include <optional>
@@ -9,6 +6,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/dos_path.h"
+#include "dos/host_directories.h"
 #include "host/windows/directory_entries.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
@@ -16,8 +14,6 @@
 namespace natalgen::dos {
 
 namespace {
-
-constexpr std::int16_t kNotFound = ECodeOf(kFileNotFound);
 
 // The entries matching the name's last component in the directory that its other
 // components name below `start`.
@@ -56,86 +52,45 @@ std::optional<WindowsPath> ElementDirectory(std::wstring element) {
   return ParseWindowsPath(full);
 }
 
-// The first element of the Windows search path whose directory holds the name, as a DOS
-// directory text. An empty element ends the search; one that no drive holds is passed over.
-std::optional<std::string> DirectoryAlongPath(std::wstring_view path, const PathParts& name,
-                                              std::int16_t attributes) {
-  for (std::size_t begin = 0;;) {
-    const std::size_t end = std::min(path.find(L';', begin), path.size());
-    const std::wstring_view element = path.substr(begin, end - begin);
-    if (element.empty()) return std::nullopt;
-    if (std::optional<WindowsPath> directory = ElementDirectory(std::wstring(element))) {
-      if (CountFrom(*directory, name, attributes) > 0) {
-        if (std::optional<DosLocation> location = LocateWindowsDirectory(*directory)) {
-          const bool closing = element.back() == L'\\' || element.back() == L'/';
-          return DosDirectoryText(*location, closing);
-        }
-      }
-    }
-    if (end == path.size()) return std::nullopt;
-    begin = end + 1;
-  }
-}
-
 }  // namespace
 
-void DosVersionQuery(std::int16_t& DosVersion) {
-  // The sharing open modes are always there on this host.
-  DosVersion = 500;
-}
-
-void FileFindCount(std::string& Spec, std::int32_t& FoundCount) {
-  PathParts parts = ParseDosPath(Spec);
-  PathParts directory = parts;
-  directory.components.clear();
-  std::optional<WindowsPath> start = WindowsPathOf(directory);
-  FoundCount = start ? CountFrom(*start, parts, kEveryEntry) : 0;
-}
-
-void CurrentDir(std::int16_t& Operation, std::int16_t& DriveNumber, std::string& DirectoryBuffer,
-                std::int16_t& ECode) {
-  std::optional<WindowsPath> current = CurrentWindowsDirectory();
-  std::optional<DosLocation> location = current ? LocateWindowsDirectory(*current) : std::nullopt;
-  const int default_drive = location ? location->drive + 1 : 0;
-  const int asked = DriveNumber & 0xFF;
-  const int drive = asked == 0 ? default_drive : asked;
-  // Changing the drive or directory, and making or removing one, are never asked for.
-  if (Operation != 1) {
-    ECode = 1;
-  } else if (DirectoryBuffer.empty()) {
-    ECode = 0;
-  } else if (!current) {
-    ECode = ECodeOf(kPathNotFound);
-  } else if (drive < 1 || drive > 26) {
-    ECode = ECodeOf(kInvalidDrive);
-  } else {
-    std::optional<PathComponents> below = DosPartBelow(*current, drive - 1);
-    PutDirectoryText(DirectoryBuffer, below ? JoinDosComponents(*below) : "");
-    ECode = 0;
-  }
-  DriveNumber = static_cast<std::int16_t>((DriveNumber & 0xFF00) | default_drive);
-}
-
-void PathSearch(std::string& FileName, std::int16_t& Attribute, std::string& DirectoryBuffer,
-                std::int16_t& ECode) {
-  ECode = kNotFound;
-  if (FileName.empty()) return;
-  const PathParts name = ParseDosPath(FileName);
+std::int32_t CountHostEntries(const PathParts& name, std::int16_t attributes) {
   PathParts directory = name;
   directory.components.clear();
   std::optional<WindowsPath> start = WindowsPathOf(directory);
-  if (start && CountFrom(*start, name, Attribute) > 0) {
-    PutDirectoryText(DirectoryBuffer, "");
-    ECode = 0;
-    return;
-  }
-  // Only a relative name can lie along the path.
+  return start ? CountFrom(*start, name, attributes) : 0;
+}
+
+// The first element of the Windows search path whose directory holds the name. One that
+// no drive holds is passed over.
+std::optional<std::string> DirectoryAlongSearchPath(const PathParts& name,
+                                                    std::int16_t attributes) {
   std::optional<std::wstring> path = EnvironmentVariable(L"PATH");
-  if (!path || name.start != PathStart::kCurrentDirectory) return;
-  if (std::optional<std::string> found = DirectoryAlongPath(*path, name, Attribute)) {
-    PutDirectoryText(DirectoryBuffer, *found);
-    ECode = 0;
-  }
+  if (!path) return std::nullopt;
+  return FirstAlongPath(
+      std::wstring_view(*path), L';', [&](std::wstring_view element) -> std::optional<std::string> {
+        std::optional<WindowsPath> directory = ElementDirectory(std::wstring(element));
+        if (!directory || CountFrom(*directory, name, attributes) == 0) return std::nullopt;
+        std::optional<DosLocation> location = LocateWindowsDirectory(*directory);
+        if (!location) return std::nullopt;
+        const bool closing = element.back() == L'\\' || element.back() == L'/';
+        return DosDirectoryText(*location, closing);
+      });
+}
+
+int CurrentDrive() {
+  std::optional<WindowsPath> current = CurrentWindowsDirectory();
+  std::optional<DosLocation> location = current ? LocateWindowsDirectory(*current) : std::nullopt;
+  return location ? location->drive + 1 : 0;
+}
+
+std::int16_t PutCurrentDirectory(int drive, std::string& buffer) {
+  std::optional<WindowsPath> current = CurrentWindowsDirectory();
+  if (!current) return ECodeOf(kPathNotFound);
+  if (drive < 1 || drive > 26) return ECodeOf(kInvalidDrive);
+  std::optional<PathComponents> below = DosPartBelow(*current, drive - 1);
+  PutDirectoryText(buffer, below ? JoinDosComponents(*below) : "");
+  return 0;
 }
 
 }  // namespace natalgen::dos
