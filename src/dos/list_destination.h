@@ -28,4 +28,9 @@ struct ListDestination {
 ListDestination ExamineListDestination(const std::string& dos_path,
                                        const std::string& spelling = {});
 
+// The host's part: finds the file a run would write (host_path) and how (kCreate,
+// kReplace, or kWriteInPlace with its reason), or throws TextFileError for a refusal.
+ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
+                    std::string& host_path, std::string& reason);
+
 }  // namespace natalgen::dos

@@ -7,6 +7,7 @@
 // was. A symbolic link at the name is followed only when it is the running user's own, and
 // only a regular file, or no file, is ever replaced.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ namespace natalgen::dos {
 
 class ReplacementFile {
  public:
-  ReplacementFile() = default;
+  ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();  // abandons an unfinished file
@@ -24,7 +25,7 @@ class ReplacementFile {
   // directory"); nothing is changed then. spelling is the same name as the user typed it,
   // before capitals: a part that is not found is shown so.
   void Begin(const std::string& dos_path, const std::string& spelling = {});
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const;
 
   // Writes whole lines, each already ended by CR LF. Throws TextFileError (kInputOutput).
   void WriteLines(std::string_view lines);
@@ -38,19 +39,9 @@ class ReplacementFile {
   void Abandon();
 
  private:
-  void CommitRename();
-  void CommitInPlace();
-
-  int fd_ = -1;         // the list as it is built
-  int directory_ = -1;  // the target's directory
-  bool directory_syncable_ = false;
-  int in_place_ = -1;           // the target itself, when the list is copied into it
-  std::string name_;            // the target's name in its directory
-  std::string temporary_name_;  // the temporary file's, while it has one there
-  std::string target_host_path_;
-  std::string built_in_;  // for messages: where the list is built, when not beside the target
-  std::string pending_;
-  unsigned mode_ = 0;  // the permissions the renamed list gets
+  // What the host holds while a list is built, defined by each host.
+  struct HostState;
+  std::unique_ptr<HostState> host_;
 };
 
 }  // namespace natalgen::dos

@@ -33,6 +33,28 @@ bool TextFile::ReadLine(std::string& line) {
   return read_any;
 }
 
+void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
+
+// One write for all the lines: lines of runs that append at the same moment never mix.
+void TextFile::WriteLines(const std::vector<std::string>& lines) {
+  if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  WriteBytes(bytes);
+}
+
+void TextFile::Close() {
+  buffer_.clear();
+  next_ = 0;
+  at_end_ = false;
+  regular_ = false;
+  size_ = 0;
+  if (fd_ < 0) return;
+  const int descriptor = fd_;
+  fd_ = -1;
+  CloseDescriptor(descriptor);
+}
+
 void TextFile::Fill() {
   next_ = 0;
   buffer_.resize(kChunk);

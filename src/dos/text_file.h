@@ -60,6 +60,10 @@ class TextFile {
   void Fill();
   // The host's read: up to count bytes, 0 at the end of the file. Throws TextFileError.
   std::size_t ReadSome(char* bytes, std::size_t count);
+  // The host's write of all the bytes, and its close of a descriptor no longer held.
+  // Both throw TextFileError (kInputOutput).
+  void WriteBytes(const std::string& bytes);
+  void CloseDescriptor(int descriptor);
 
   int fd_ = -1;
   std::string host_path_;

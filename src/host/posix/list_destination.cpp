@@ -1,34 +1,23 @@
-// Whether TODAY.BIR could be written at a name, asked of the POSIX file system.
+// How TODAY.BIR would be written at a name, asked of the POSIX file system.
 #include "dos/list_destination.h"
 
-#include "dos/host_paths.h"
-#include "dos/text_file.h"
 #include "host/posix/list_target.h"
 
 namespace natalgen::dos {
 
-ListDestination ExamineListDestination(const std::string& dos_path, const std::string& spelling) {
-  ListDestination destination;
-  destination.host_path = HostPathOf(dos_path.substr(0, dos_path.find('\0')));
-  try {
-    const ListTarget target = FindListTarget(dos_path, spelling);
-    destination.host_path = target.host_path;
-    switch (ChooseListPlacement(target, destination.reason)) {
-      case ListPlacement::kCreate:
-        destination.way = ListWay::kCreate;
-        break;
-      case ListPlacement::kRename:
-        destination.way = ListWay::kReplace;
-        break;
-      case ListPlacement::kWriteInPlace:
-        destination.way = ListWay::kWriteInPlace;
-        break;
-    }
-  } catch (const TextFileError& refusal) {
-    destination.way = ListWay::kRefused;
-    destination.reason = refusal.what();
+ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
+                    std::string& host_path, std::string& reason) {
+  const ListTarget target = FindListTarget(dos_path, spelling);
+  host_path = target.host_path;
+  switch (ChooseListPlacement(target, reason)) {
+    case ListPlacement::kCreate:
+      return ListWay::kCreate;
+    case ListPlacement::kRename:
+      return ListWay::kReplace;
+    case ListPlacement::kWriteInPlace:
+      break;
   }
-  return destination;
+  return ListWay::kWriteInPlace;
 }
 
 }  // namespace natalgen::dos

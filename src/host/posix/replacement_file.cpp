@@ -124,7 +124,27 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 
 }  // namespace
 
+struct ReplacementFile::HostState {
+  void CommitRename();
+  void CommitInPlace();
+
+  int fd = -1;         // the list as it is built
+  int directory = -1;  // the target's directory
+  bool directory_syncable = false;
+  int in_place = -1;           // the target itself, when the list is copied into it
+  std::string name;            // the target's name in its directory
+  std::string temporary_name;  // the temporary file's, while it has one there
+  std::string target_host_path;
+  std::string built_in;  // for messages: where the list is built, when not beside the target
+  std::string pending;
+  unsigned mode = 0;  // the permissions the renamed list gets
+};
+
+ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
+
 ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::IsOpen() const { return host_->fd >= 0; }
 
 void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
@@ -132,10 +152,10 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListPlacement placement = ChooseListPlacement(target, in_place_reason);
-  target_host_path_ = target.host_path;
-  name_ = target.name;
-  built_in_.clear();
-  pending_.clear();
+  host_->target_host_path = target.host_path;
+  host_->name = target.name;
+  host_->built_in.clear();
+  host_->pending.clear();
 
   if (placement != ListPlacement::kWriteInPlace) {
     int error = 0;
@@ -143,131 +163,135 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
       // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary
       // file, not even one that a signal finds just made.
       EndingSignalsHeld held;
-      fd_ = CreateTemporary(target.directory.get(), name_, temporary_name_);
+      host_->fd = CreateTemporary(target.directory.get(), host_->name, host_->temporary_name);
       error = errno;
-      if (fd_ >= 0) RemoveFileOnEndingSignal(target.directory_path + "/" + temporary_name_);
+      if (host_->fd >= 0)
+        RemoveFileOnEndingSignal(target.directory_path + "/" + host_->temporary_name);
     }
-    if (fd_ < 0) temporary_name_.clear();
+    if (host_->fd < 0) host_->temporary_name.clear();
     // The directory turned out not to take a new file, or the new file not to take the
     // old one's owner: the old file is written over instead.
-    if (fd_ < 0 && placement == ListPlacement::kRename && (error == EACCES || error == EPERM)) {
+    if (host_->fd < 0 && placement == ListPlacement::kRename &&
+        (error == EACCES || error == EPERM)) {
       placement = ListPlacement::kWriteInPlace;
-    } else if (fd_ < 0) {
-      Fail(FileFailure::kCannotCreate, "cannot create", target_host_path_, error);
+    } else if (host_->fd < 0) {
+      Fail(FileFailure::kCannotCreate, "cannot create", host_->target_host_path, error);
     } else if (placement == ListPlacement::kRename &&
                (target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
-               fchown(fd_, target.status.st_uid, target.status.st_gid) != 0) {
-      close(fd_);
-      fd_ = -1;
-      unlinkat(target.directory.get(), temporary_name_.c_str(), 0);
+               fchown(host_->fd, target.status.st_uid, target.status.st_gid) != 0) {
+      close(host_->fd);
+      host_->fd = -1;
+      unlinkat(target.directory.get(), host_->temporary_name.c_str(), 0);
       RemoveFileOnEndingSignal("");
-      temporary_name_.clear();
+      host_->temporary_name.clear();
       placement = ListPlacement::kWriteInPlace;
     }
   }
 
   if (placement == ListPlacement::kWriteInPlace) {
-    in_place_ = OpenForWritingOver(target);
-    fd_ = CreateNamelessTemporary(target.directory.get(), name_, built_in_);
-    if (fd_ < 0) {
+    host_->in_place = OpenForWritingOver(target);
+    host_->fd = CreateNamelessTemporary(target.directory.get(), host_->name, host_->built_in);
+    if (host_->fd < 0) {
       Fail(FileFailure::kCannotCreate,
            "cannot create a temporary list (in its directory, TMPDIR or /tmp) for",
-           target_host_path_, errno);
+           host_->target_host_path, errno);
     }
   } else {
-    mode_ = target.exists ? target.status.st_mode & 0777 : NewFileMode();
+    host_->mode = target.exists ? target.status.st_mode & 0777 : NewFileMode();
   }
-  directory_syncable_ = target.directory_readable;
-  directory_ = target.directory.Release();
+  host_->directory_syncable = target.directory_readable;
+  host_->directory = target.directory.Release();
 }
 
 void ReplacementFile::WriteLines(std::string_view lines) {
-  pending_ += lines;
-  if (pending_.size() >= kWriteBlock) WritePending(fd_, pending_, target_host_path_ + built_in_);
+  host_->pending += lines;
+  if (host_->pending.size() >= kWriteBlock)
+    WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
 }
 
 void ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
-  if (fd_ < 0) throw TextFileError("cannot write " + target_host_path_ + ": it was never created");
-  WritePending(fd_, pending_, target_host_path_ + built_in_);
-  if (in_place_ >= 0) {
-    CommitInPlace();
+  if (host_->fd < 0)
+    throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
+  WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
+  if (host_->in_place >= 0) {
+    host_->CommitInPlace();
   } else {
-    CommitRename();
+    host_->CommitRename();
   }
   Abandon();  // only descriptors are left to close
 }
 
-void ReplacementFile::CommitRename() {
-  if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || fsync(fd_) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
+void ReplacementFile::HostState::CommitRename() {
+  if (fchmod(fd, static_cast<mode_t>(mode)) != 0 || fsync(fd) != 0) {
+    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
+  const int built = fd;
+  fd = -1;
+  if (close(built) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   {
     // An ending signal comes before the list is in place or after it, never between.
     EndingSignalsHeld held;
-    if (renameat(directory_, temporary_name_.c_str(), directory_, name_.c_str()) != 0) {
-      Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path_, errno);
+    if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
+      Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path, errno);
     }
     ListWrittenOnEndingSignal();
   }
-  temporary_name_.clear();
+  temporary_name.clear();
   // The new name lasts through a crash only once the directory is on disk too.
-  if (directory_syncable_ && fsync(directory_) != 0 && errno != EINVAL) {
-    Fail(FileFailure::kInputOutput, "cannot write the directory of", target_host_path_, errno);
+  if (directory_syncable && fsync(directory) != 0 && errno != EINVAL) {
+    Fail(FileFailure::kInputOutput, "cannot write the directory of", target_host_path, errno);
   }
 }
 
-void ReplacementFile::CommitInPlace() {
+void ReplacementFile::HostState::CommitInPlace() {
   struct stat built {};
   struct stat old {};
-  if (fstat(fd_, &built) != 0 || fstat(in_place_, &old) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
+  if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
+    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
   // Runs that write over the same file take turns.
-  while (flock(in_place_, LOCK_EX) != 0 && errno == EINTR) {
+  while (flock(in_place, LOCK_EX) != 0 && errno == EINTR) {
   }
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
   // The room for the whole list is taken before the old contents are touched, so that a
   // full disk or a file size limit fails while the old list is still whole.
   if (built.st_size > 0) {
-    const int reserved = posix_fallocate(in_place_, 0, built.st_size);
+    const int reserved = posix_fallocate(in_place, 0, built.st_size);
     if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
       // Only room past the old end can have been added: it is taken back.
       struct stat now {};
-      if (fstat(in_place_, &now) == 0 && now.st_size > old.st_size &&
-          ftruncate(in_place_, old.st_size) != 0) {
-        Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
+      if (fstat(in_place, &now) == 0 && now.st_size > old.st_size &&
+          ftruncate(in_place, old.st_size) != 0) {
+        Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
       }
-      Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, reserved);
+      Fail(FileFailure::kInputOutput, "cannot write", target_host_path, reserved);
     }
   }
-  CopyInto(in_place_, fd_, built.st_size, target_host_path_);
-  if (ftruncate(in_place_, built.st_size) != 0 || fsync(in_place_) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
+  CopyInto(in_place, fd, built.st_size, target_host_path);
+  if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
+    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
   ListWrittenOnEndingSignal();
-  const int fd = in_place_;
-  in_place_ = -1;
-  if (close(fd) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path_, errno);
+  const int target = in_place;
+  in_place = -1;
+  if (close(target) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
 }
 
 void ReplacementFile::Abandon() {
-  for (int* fd : {&fd_, &in_place_}) {
+  for (int* fd : {&host_->fd, &host_->in_place}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
-  if (!temporary_name_.empty()) {
-    unlinkat(directory_, temporary_name_.c_str(), 0);
+  if (!host_->temporary_name.empty()) {
+    unlinkat(host_->directory, host_->temporary_name.c_str(), 0);
     RemoveFileOnEndingSignal("");
-    temporary_name_.clear();
+    host_->temporary_name.clear();
   }
-  if (directory_ >= 0) close(directory_);
-  directory_ = -1;
-  pending_.clear();
+  if (host_->directory >= 0) close(host_->directory);
+  host_->directory = -1;
+  host_->pending.clear();
 }
 
 }  // namespace natalgen::dos

@@ -56,26 +56,13 @@ void TextFile::Open(const std::string& dos_path, int flags) {
   size_ = regular_ ? status.st_size : 0;
 }
 
-void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
-
-void TextFile::WriteLines(const std::vector<std::string>& lines) {
-  if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+void TextFile::WriteBytes(const std::string& bytes) {
   if (const int error = WriteAll(fd_, bytes)) {
     Fail("write", host_path_, error, FileFailure::kInputOutput);
   }
 }
 
-void TextFile::Close() {
-  buffer_.clear();
-  next_ = 0;
-  at_end_ = false;
-  regular_ = false;
-  size_ = 0;
-  if (fd_ < 0) return;
-  int descriptor = fd_;
-  fd_ = -1;
+void TextFile::CloseDescriptor(int descriptor) {
   if (close(descriptor) != 0) Fail("close", host_path_, errno, FileFailure::kInputOutput);
 }
 

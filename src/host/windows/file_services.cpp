@@ -1,14 +1,11 @@
-// The DOS file handle services over Windows file descriptors.
-#include "dos/file_services.h"
-
+// The files behind the DOS handles: Windows file handles.
 #include <windows.h>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "dos/dos_errors.h"
-#include "dos/file_service_rules.h"
+#include "dos/host_files.h"
 #include "host/windows/host_errors.h"
 #include "host/windows/windows_paths.h"
 
@@ -52,15 +49,6 @@ std::optional<std::uint16_t> AddHandle(HANDLE handle) {
 
 std::int16_t ECodeOfLastError() { return ECodeOf(DosErrorOf(GetLastError())); }
 
-// 0, or the DOS error number of the failed close.
-int CloseHandleOf(std::uint16_t handle) {
-  OpenFile* open_file = OpenFileOf(handle);
-  if (!open_file) return kInvalidHandle;
-  const HANDLE windows_handle = open_file->handle;
-  *open_file = OpenFile{};
-  return CloseHandle(windows_handle) ? 0 : DosErrorOf(GetLastError());
-}
-
 DWORD RightsOf(FileAccess access) {
   switch (access) {
     case FileAccess::kRead:
@@ -88,10 +76,15 @@ DWORD SharingOf(std::int16_t access_mode) {
   }
 }
 
-std::int16_t OpenExisting(const WindowsPath& path, std::int16_t access_mode, DWORD access,
-                          std::uint16_t& handle) {
-  const HANDLE opened = CreateFileW(ApiPath(path).c_str(), access, SharingOf(access_mode), nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}  // namespace
+
+std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
+                            std::int16_t access_mode, std::uint16_t& handle) {
+  const std::optional<WindowsPath> path = WindowsPathOf(dos_path);
+  if (!path) return ECodeOf(kInvalidDrive);
+  const HANDLE opened =
+      CreateFileW(ApiPath(*path).c_str(), RightsOf(access), SharingOf(access_mode), nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return ECodeOfLastError();
   // A device (NUL, CON, COM1) or a pipe under a file's name is not a file to read records
   // from: it could run on for ever.
@@ -107,76 +100,41 @@ std::int16_t OpenExisting(const WindowsPath& path, std::int16_t access_mode, DWO
   return failure;
 }
 
-}  // namespace
-
-void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& AccessMode,
-              std::int16_t& /*Attribute*/, std::uint16_t& FileHandle, std::int16_t& ECode) {
-  if (FileName.empty()) {
-    const int dos_error = CloseHandleOf(FileHandle);
-    ECode = dos_error == 0 ? 0 : ECodeOf(dos_error);
-    return;
-  }
-  FileAccess access = FileAccess::kRead;
-  ECode = OpenRequestECode(Operation, AccessMode, access);
-  if (ECode != 0) return;
-  std::optional<WindowsPath> path = WindowsPathOf(FileName);
-  if (!path) {
-    ECode = ECodeOf(kInvalidDrive);
-    return;
-  }
-  ECode = OpenExisting(*path, AccessMode, RightsOf(access), FileHandle);
+int CloseHostHandle(std::uint16_t handle) {
+  OpenFile* open_file = OpenFileOf(handle);
+  if (!open_file) return kInvalidHandle;
+  const HANDLE windows_handle = open_file->handle;
+  *open_file = OpenFile{};
+  return CloseHandle(windows_handle) ? 0 : DosErrorOf(GetLastError());
 }
 
-void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
-              std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
-  ECode = ReadOperationECode(Operation);
-  if (ECode != 0) return;
-  OpenFile* open_file = OpenFileOf(FileHandle);
-  if (!open_file) {
-    ECode = ECodeOf(kInvalidHandle);
-    return;
-  }
-  if (ReadPosition < 0) {
-    ECode = ECodeOf(kGeneralFailure);  // as a seek before the start is answered
-    return;
-  }
-  if (ReadPosition != 0) open_file->position = ReadPosition;
-  const std::size_t wanted = ReadableCount(Buffer, TransferCount);
+bool HostHandleIsOpen(std::uint16_t handle) { return OpenFileOf(handle) != nullptr; }
+
+std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* bytes,
+                            std::size_t count, std::int32_t& got) {
+  OpenFile& open_file = *OpenFileOf(handle);
+  if (position != 0) open_file.position = position;
   OVERLAPPED at{};
-  const auto position = static_cast<std::uint64_t>(open_file->position);
-  at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
-  at.OffsetHigh = static_cast<DWORD>(position >> 32);
-  DWORD got = 0;
-  if (!ReadFile(open_file->handle, Buffer.data(), static_cast<DWORD>(wanted), &got, &at)) {
-    if (GetLastError() != ERROR_HANDLE_EOF) {
-      ECode = ECodeOfLastError();
-      return;
-    }
-    got = 0;
+  const auto offset = static_cast<std::uint64_t>(open_file.position);
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD bytes_read = 0;
+  if (!ReadFile(open_file.handle, bytes, static_cast<DWORD>(count), &bytes_read, &at)) {
+    if (GetLastError() != ERROR_HANDLE_EOF) return ECodeOfLastError();
+    bytes_read = 0;
   }
-  open_file->position += got;
-  TransferCount = static_cast<std::int32_t>(got);
-  ECode = 0;
+  open_file.position += bytes_read;
+  got = static_cast<std::int32_t>(bytes_read);
+  return 0;
 }
 
-void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
-  OpenFile* open_file = OpenFileOf(FileHandle);
-  if (!open_file) {
-    ECode = ECodeOf(kInvalidHandle);
-    return;
-  }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(open_file->handle, &size)) {
-    ECode = ECodeOfLastError();
-    return;
-  }
-  FileSize = size.QuadPart;
-  open_file->position = 0;
-  ECode = 0;
-}
-
-void FileClose(std::uint16_t& FileHandle, std::int16_t& RC) {
-  RC = static_cast<std::int16_t>(CloseHandleOf(FileHandle));
+std::int16_t RewindHostHandle(std::uint16_t handle, std::int64_t& size) {
+  OpenFile& open_file = *OpenFileOf(handle);
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(open_file.handle, &length)) return ECodeOfLastError();
+  size = length.QuadPart;
+  open_file.position = 0;
+  return 0;
 }
 
 }  // namespace natalgen::dos

@@ -76,45 +76,60 @@ std::wstring TargetBeside(const std::wstring& temporary) {
 
 }  // namespace
 
+struct ReplacementFile::HostState {
+  int fd = -1;                 // the list as it is built
+  std::string temporary_name;  // the temporary file's full path, while it has one
+  std::string target_host_path;
+  std::string pending;
+};
+
+ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
+
 ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::IsOpen() const { return host_->fd >= 0; }
 
 void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
   const ListTarget target = FindListTarget(dos_path, spelling);
-  target_host_path_ = target.host_path;
+  host_->target_host_path = target.host_path;
 
   std::wstring temporary;
   const HANDLE handle = CreateTemporary(target.path, temporary);
-  if (handle == INVALID_HANDLE_VALUE) Fail("cannot create", target_host_path_, GetLastError());
+  if (handle == INVALID_HANDLE_VALUE)
+    Fail("cannot create", host_->target_host_path, GetLastError());
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   if (fd < 0) {
     CloseHandle(handle);
     DeleteFileW(temporary.c_str());
-    Fail("cannot create", target_host_path_, ERROR_TOO_MANY_OPEN_FILES);
+    Fail("cannot create", host_->target_host_path, ERROR_TOO_MANY_OPEN_FILES);
   }
-  fd_ = fd;
-  temporary_name_ = Utf8FromWide(temporary);
+  host_->fd = fd;
+  host_->temporary_name = Utf8FromWide(temporary);
   // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file.
   RemoveFileOnConsoleEnding(temporary);
-  pending_.clear();
+  host_->pending.clear();
 }
 
 void ReplacementFile::WriteLines(std::string_view lines) {
-  pending_ += lines;
-  if (pending_.size() >= kWriteBlock) WriteAll(fd_, pending_, target_host_path_);
+  host_->pending += lines;
+  if (host_->pending.size() >= kWriteBlock)
+    WriteAll(host_->fd, host_->pending, host_->target_host_path);
 }
 
 void ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
-  if (fd_ < 0) throw TextFileError("cannot write " + target_host_path_ + ": it was never created");
-  WriteAll(fd_, pending_, target_host_path_);
-  if (!FlushFileBuffers(HandleOf(fd_))) Fail("cannot write", target_host_path_, GetLastError());
-  const int fd = fd_;
-  fd_ = -1;
-  if (_close(fd) != 0) Fail("cannot write", target_host_path_, GetLastError());
+  if (host_->fd < 0)
+    throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
+  WriteAll(host_->fd, host_->pending, host_->target_host_path);
+  if (!FlushFileBuffers(HandleOf(host_->fd)))
+    Fail("cannot write", host_->target_host_path, GetLastError());
+  const int fd = host_->fd;
+  host_->fd = -1;
+  if (_close(fd) != 0) Fail("cannot write", host_->target_host_path, GetLastError());
 
   // Both names in full: the replacing call refuses relative ones.
-  const std::wstring temporary = WideFromUtf8(temporary_name_);
+  const std::wstring temporary = WideFromUtf8(host_->temporary_name);
   const std::wstring target = TargetBeside(temporary);
   ListSwap swap;
   // An existing list keeps its identity, attributes and security; a new one is moved in.
@@ -124,22 +139,22 @@ void ReplacementFile::Commit() {
     replaced = MoveFileExW(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
-  if (!replaced) Fail("cannot replace", target_host_path_, GetLastError());
+  if (!replaced) Fail("cannot replace", host_->target_host_path, GetLastError());
   swap.Done();
-  temporary_name_.clear();
+  host_->temporary_name.clear();
 }
 
 void ReplacementFile::Abandon() {
-  if (fd_ >= 0) {
-    _close(fd_);
-    fd_ = -1;
+  if (host_->fd >= 0) {
+    _close(host_->fd);
+    host_->fd = -1;
   }
-  if (!temporary_name_.empty()) {
-    DeleteFileW(WideFromUtf8(temporary_name_).c_str());
+  if (!host_->temporary_name.empty()) {
+    DeleteFileW(WideFromUtf8(host_->temporary_name).c_str());
     RemoveFileOnConsoleEnding(L"");
-    temporary_name_.clear();
+    host_->temporary_name.clear();
   }
-  pending_.clear();
+  host_->pending.clear();
 }
 
 }  // namespace natalgen::dos

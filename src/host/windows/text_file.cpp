@@ -77,14 +77,8 @@ void TextFile::OpenForAppending(const std::string& dos_path) {
                        regular_, size_);
 }
 
-void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
-
-// One write for all the lines: with appending access, lines of runs that append at the
-// same moment never mix.
-void TextFile::WriteLines(const std::vector<std::string>& lines) {
-  if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+// With appending access, one write lands at the end as one piece.
+void TextFile::WriteBytes(const std::string& bytes) {
   DWORD written = 0;
   if (!WriteFile(HandleOf(fd_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
@@ -93,15 +87,7 @@ void TextFile::WriteLines(const std::vector<std::string>& lines) {
   }
 }
 
-void TextFile::Close() {
-  buffer_.clear();
-  next_ = 0;
-  at_end_ = false;
-  regular_ = false;
-  size_ = 0;
-  if (fd_ < 0) return;
-  const int descriptor = fd_;
-  fd_ = -1;
+void TextFile::CloseDescriptor(int descriptor) {
   if (_close(descriptor) != 0) Fail("close", host_path_, GetLastError(), FileFailure::kInputOutput);
 }
 

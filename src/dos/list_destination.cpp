@@ -1,0 +1,22 @@
+// Whether TODAY.BIR could be written at a name: the host finds the file and the way, a
+// refusal becomes the reason a run would give.
+#include "dos/list_destination.h"
+
+#include "dos/host_paths.h"
+#include "dos/text_file.h"
+
+namespace natalgen::dos {
+
+ListDestination ExamineListDestination(const std::string& dos_path, const std::string& spelling) {
+  ListDestination destination;
+  destination.host_path = HostPathOf(dos_path.substr(0, dos_path.find('\0')));
+  try {
+    destination.way = FindListWay(dos_path, spelling, destination.host_path, destination.reason);
+  } catch (const TextFileError& refusal) {
+    destination.way = ListWay::kRefused;
+    destination.reason = refusal.what();
+  }
+  return destination;
+}
+
+}  // namespace natalgen::dos
