@@ -14,11 +14,20 @@ bool StartsRelative(PathStart start) {
   return start == PathStart::kDriveCurrent || start == PathStart::kCurrentDirectory;
 }
 
+// A plain test for the one or two separators, which a search along the path makes for
+// every character of each of its elements on every attempt.
+bool IsSeparator(char c, std::string_view separators) {
+  return std::find(separators.begin(), separators.end(), c) != separators.end();
+}
+
 void AddComponents(std::string_view text, std::string_view separators, PathParts& parts) {
+  const auto separator_count =
+      std::count_if(text.begin(), text.end(), [&](char c) { return IsSeparator(c, separators); });
+  parts.components.reserve(parts.components.size() + static_cast<std::size_t>(separator_count) + 1);
   std::size_t begin = 0;
   while (begin <= text.size()) {
-    std::size_t end = text.find_first_of(separators, begin);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = begin;
+    while (end < text.size() && !IsSeparator(text[end], separators)) ++end;
     std::string_view component = text.substr(begin, end - begin);
     if (component == "..") {
       if (!parts.components.empty()) {
@@ -31,7 +40,7 @@ void AddComponents(std::string_view text, std::string_view separators, PathParts
     }
     begin = end + 1;
   }
-  parts.closing_separator = !text.empty() && separators.find(text.back()) != std::string_view::npos;
+  parts.closing_separator = !text.empty() && IsSeparator(text.back(), separators);
 }
 
 }  // namespace
@@ -72,8 +81,14 @@ PathComponents Descend(PathComponents start, const PathParts& parts) {
 
 std::string JoinHostPath(const PathComponents& components) {
   if (components.empty()) return "/";
+  std::size_t length = 0;
+  for (const std::string& component : components) length += 1 + component.size();
   std::string path;
-  for (const std::string& component : components) path += "/" + component;
+  path.reserve(length);
+  for (const std::string& component : components) {
+    path += '/';
+    path += component;
+  }
   return path;
 }
 
