@@ -1,8 +1,15 @@
 #include "dos/console.h"
 
+#include <cmath>
+
 #include "dos/host_clock.h"
 
 namespace natalgen::dos {
+
+long TicksToMilliseconds(int ticks) {
+  constexpr double kTicksPerSecond = 18.2;
+  return std::lround(ticks * 1000.0 / kTicksPerSecond);
+}
 
 long DetachedConsole::HundredthsSinceMidnight() { return LocalHundredthsSinceMidnight(); }
 

@@ -9,6 +9,13 @@
 
 namespace natalgen::dos {
 
+// A live display is brought up to date at most this often: a record loop asks for far
+// more updates than a person can read.
+inline constexpr long long kUpdateSpacingMilliseconds = 33;
+
+// The length of a tone's ticks (18.2 to a second, the PC's timer).
+long TicksToMilliseconds(int ticks);
+
 class Console {
  public:
   virtual ~Console() = default;

@@ -1,7 +1,6 @@
 #include "host/posix/terminal_console.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "dos/console.h"
 #include "dos/host_clock.h"
+#include "dos/plain_console.h"
 #include "host/posix/terminal_description.h"
 #include "host/posix/terminal_io.h"
 #include "host/posix/terminal_renderer.h"
@@ -18,16 +18,10 @@ namespace natalgen::dos {
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2;
-// A record loop asks for far more updates than a person can read.
-constexpr long long kUpdateSpacingMilliseconds = 33;
-
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 // The Linux console's own bell pitch and length.
 constexpr const char* kDefaultBell = "\x1b[10]\x1b[11]";
-
-long TicksToMilliseconds(int ticks) { return std::lround(ticks * 1000.0 / kTicksPerSecond); }
 
 // Standard output is a terminal: the screen is drawn live, keys end the waits.
 class LiveTerminalConsole final : public Console {
@@ -149,23 +143,11 @@ class LiveTerminalConsole final : public Console {
   long long drawn_at_ = 0;
 };
 
-// Nobody watches standard output (cron, a pipe, a log file): nothing is drawn while the
-// run lasts, and the final screen is written once as plain text.
-class PlainTextConsole final : public DetachedConsole {
- public:
-  explicit PlainTextConsole(bool utf8) : utf8_(utf8) {}
-
-  void Finish(const TextScreen& screen) override {
-    WriteToStandardOutput(PlainTextScreen(screen, utf8_));
-  }
-
- private:
-  bool utf8_;
-};
-
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
+
+void WritePlainText(std::string_view text) { WriteToStandardOutput(text); }
 
 void InstallTerminalConsole() {
   const char* term = std::getenv("TERM");
@@ -175,7 +157,7 @@ void InstallTerminalConsole() {
     InstallConsole(
         std::make_unique<LiveTerminalConsole>(utf8, colours, std::string_view(term) == "linux"));
   } else {
-    InstallConsole(std::make_unique<PlainTextConsole>(utf8));
+    InstallConsole(std::make_unique<PlainTextConsole>(utf8, "\n"));
   }
 }
 

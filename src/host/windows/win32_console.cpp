@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -13,17 +12,13 @@
 #include "dos/console.h"
 #include "dos/cp437.h"
 #include "dos/host_clock.h"
-#include "dos/plain_screen.h"
+#include "dos/plain_console.h"
 #include "host/windows/console_control.h"
 #include "host/windows/host_errors.h"
 
 namespace natalgen::dos {
 
 namespace {
-
-constexpr double kTicksPerSecond = 18.2;
-// A record loop asks for far more updates than a person can read.
-constexpr long long kUpdateSpacingMilliseconds = 33;
 
 // What the console was like before the run, to hand it back as it was. Plain data: the
 // console's ending handler restores it from a thread of its own.
@@ -150,7 +145,7 @@ class LiveWin32Console final : public Console {
   }
 
   void Tone(int frequency, int ticks) override {
-    const auto milliseconds = static_cast<DWORD>(std::lround(ticks * 1000.0 / kTicksPerSecond));
+    const auto milliseconds = static_cast<DWORD>(TicksToMilliseconds(ticks));
     if (frequency < 37 || frequency > 32767 || !Beep(static_cast<DWORD>(frequency), milliseconds)) {
       SleepMilliseconds(static_cast<long>(milliseconds));
     }
@@ -239,33 +234,20 @@ class LiveWin32Console final : public Console {
   long long drawn_at_ = 0;
 };
 
-// Nobody watches standard output (a scheduled task, a pipe, a log file): nothing is drawn
-// while the run lasts, and the final screen is written once as plain UTF-8 text.
-class PlainTextConsole final : public DetachedConsole {
- public:
-  explicit PlainTextConsole(HANDLE output) : output_(output) {}
-
-  void Finish(const TextScreen& screen) override {
-    std::string text;
-    for (char c : PlainTextScreen(screen, true)) {
-      if (c == '\n') text += '\r';
-      text += c;
-    }
-    DWORD written = 0;
-    if (!text.empty() &&
-        (!WriteFile(output_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-         written != text.size())) {
-      throw std::runtime_error("cannot write to standard output: " + ReasonOf(GetLastError()));
-    }
-  }
-
- private:
-  HANDLE output_;
-};
-
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
+
+// Plain UTF-8 with CR LF, as Windows programs read text.
+void WritePlainText(std::string_view text) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD written = 0;
+  if (!text.empty() &&
+      (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+       written != text.size())) {
+    throw std::runtime_error("cannot write to standard output: " + ReasonOf(GetLastError()));
+  }
+}
 
 void InstallWin32Console() {
   HandleConsoleEndings();
@@ -277,7 +259,7 @@ void InstallWin32Console() {
     InstallConsole(
         std::make_unique<LiveWin32Console>(output, input, info, !Set(std::getenv("NO_COLOR"))));
   } else {
-    InstallConsole(std::make_unique<PlainTextConsole>(output));
+    InstallConsole(std::make_unique<PlainTextConsole>(true, "\r\n"));
   }
 }
 
