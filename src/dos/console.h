@@ -1,7 +1,7 @@
 #pragma once
 // The console behind the text screen: the display, the keyboard, the clock and the
-// speaker. The program talks to the one active console; the POSIX terminal host is the
-// real one, tests install their own.
+// speaker. The program talks to the one active console; each host installs its real one,
+// tests install their own.
 
 #include <memory>
 

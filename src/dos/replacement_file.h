@@ -1,11 +1,10 @@
 #pragma once
 // A text file that takes the place of another only when it is complete. The lines go to a
-// temporary file; at the end that file is renamed over the target where a rename keeps the
-// target what it was, and otherwise copied into the target in place (a link leads to it,
-// it has other names, its directory is not writable, or its owner could not be kept).
-// Until then, and whenever the writing is abandoned, the target stays byte for byte as it
-// was. A symbolic link at the name is followed only when it is the running user's own, and
-// only a regular file, or no file, is ever replaced.
+// temporary file; at the end that file is put in place of the target in one step where
+// the host can keep the target what it was so, and otherwise (on POSIX: a link leads to
+// it, it has other names, its directory is not writable, or its owner could not be kept)
+// copied into the target in place. Until then, and whenever the writing is abandoned, the
+// target stays byte for byte as it was. Only a regular file, or no file, is ever replaced.
 
 #include <memory>
 #include <string>
