@@ -24,12 +24,9 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
   ECode = ReadOperationECode(Operation);
   if (ECode != 0) return;
-  if (!HostHandleIsOpen(FileHandle)) {
-    ECode = ECodeOf(kInvalidHandle);
-    return;
-  }
   if (ReadPosition < 0) {
-    ECode = ECodeOf(kGeneralFailure);  // as the host answers a seek before the start
+    // A handle not open is refused first; the host answers a seek before the start so.
+    ECode = ECodeOf(HostHandleIsOpen(FileHandle) ? kGeneralFailure : kInvalidHandle);
     return;
   }
   std::int32_t got = 0;
@@ -39,10 +36,6 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
 }
 
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
-  if (!HostHandleIsOpen(FileHandle)) {
-    ECode = ECodeOf(kInvalidHandle);
-    return;
-  }
   ECode = RewindHostHandle(FileHandle, FileSize);
 }
 

@@ -22,13 +22,13 @@ int CloseHostHandle(std::uint16_t handle);
 
 bool HostHandleIsOpen(std::uint16_t handle);
 
-// ECode of reading up to count bytes of an open handle at position, or where the last read
-// ended when position is 0; got is the number read.
+// ECode of reading up to count bytes of a handle at position, or where the last read ended
+// when position is 0; got is the number read. A handle not open gives kInvalidHandle.
 std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* bytes,
                             std::size_t count, std::int32_t& got);
 
-// ECode of finding an open handle's size; the next read at the current position starts at
-// the first byte.
+// ECode of finding a handle's size (kInvalidHandle for a handle not open); the next read at
+// the current position starts at the first byte.
 std::int16_t RewindHostHandle(std::uint16_t handle, std::int64_t& size);
 
 }  // namespace natalgen::dos

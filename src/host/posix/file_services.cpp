@@ -67,7 +67,9 @@ bool HostHandleIsOpen(std::uint16_t handle) { return OpenFileOf(handle) != nullp
 
 std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* bytes,
                             std::size_t count, std::int32_t& got) {
-  OpenFile& open_file = *OpenFileOf(handle);
+  OpenFile* const found = OpenFileOf(handle);
+  if (!found) return ECodeOf(kInvalidHandle);
+  OpenFile& open_file = *found;
   if (position != 0) open_file.position = position;
   // The handle keeps its own position, so a read at the current position needs no seek.
   const ssize_t bytes_read =
@@ -79,7 +81,9 @@ std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* b
 }
 
 std::int16_t RewindHostHandle(std::uint16_t handle, std::int64_t& size) {
-  OpenFile& open_file = *OpenFileOf(handle);
+  OpenFile* const found = OpenFileOf(handle);
+  if (!found) return ECodeOf(kInvalidHandle);
+  OpenFile& open_file = *found;
   const off_t end = lseek(open_file.descriptor, 0, SEEK_END);
   if (end < 0) return ECodeOfErrno();
   size = end;

@@ -112,7 +112,9 @@ bool HostHandleIsOpen(std::uint16_t handle) { return OpenFileOf(handle) != nullp
 
 std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* bytes,
                             std::size_t count, std::int32_t& got) {
-  OpenFile& open_file = *OpenFileOf(handle);
+  OpenFile* const found = OpenFileOf(handle);
+  if (!found) return ECodeOf(kInvalidHandle);
+  OpenFile& open_file = *found;
   if (position != 0) open_file.position = position;
   OVERLAPPED at{};
   const auto offset = static_cast<std::uint64_t>(open_file.position);
@@ -129,7 +131,9 @@ std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* b
 }
 
 std::int16_t RewindHostHandle(std::uint16_t handle, std::int64_t& size) {
-  OpenFile& open_file = *OpenFileOf(handle);
+  OpenFile* const found = OpenFileOf(handle);
+  if (!found) return ECodeOf(kInvalidHandle);
+  OpenFile& open_file = *found;
   LARGE_INTEGER length{};
   if (!GetFileSizeEx(open_file.handle, &length)) return ECodeOfLastError();
   size = length.QuadPart;
