@@ -266,6 +266,20 @@ TEST_F(FileServicesTest, ReadNeverWritesPastTheBuffer) {
   EXPECT_EQ(words_.ecode, 0);
 }
 
+TEST_F(FileServicesTest, AReadBeforeTheStartIsRefusedAfterTheHandle) {
+  Make("USERFILE.DAT", "0123456789");
+  ASSERT_EQ(Open("USERFILE.DAT"), 0);
+  EXPECT_EQ(Read(4, -1, 4), "....");
+  EXPECT_EQ(words_.ecode, 287);
+  EXPECT_EQ(count_, 4);
+  EXPECT_EQ(Read(4, 0, 4), "0123");  // nothing was consumed
+  const std::uint16_t open = words_.handle;
+  words_.handle = 4000;
+  EXPECT_EQ(Read(4, -1, 4), "....");
+  EXPECT_EQ(words_.ecode, 262);
+  words_.handle = open;
+}
+
 TEST_F(FileServicesTest, OtherReadOperationsAreRefused) {
   Make("USERFILE.DAT", "0123456789");
   ASSERT_EQ(Open("USERFILE.DAT"), 0);

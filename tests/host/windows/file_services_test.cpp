@@ -75,6 +75,16 @@ TEST_F(FileServicesTest, ClosingThroughOpenKeepsTheHandleAndAClosedOneIsInvalid)
   EXPECT_EQ(Open(""), 0);
   EXPECT_EQ(handle_, handle);
   EXPECT_EQ(Open(""), 262);
+  std::int32_t count = 4;
+  std::int16_t ecode = -1;
+  EXPECT_EQ(Read(count, ecode), "................");
+  EXPECT_EQ(ecode, 262);
+  EXPECT_EQ(Read(count, ecode, -1), "................");
+  EXPECT_EQ(ecode, 262);
+  std::int64_t size = 7;
+  FileRewind(handle_, size, ecode);
+  EXPECT_EQ(ecode, 262);
+  EXPECT_EQ(size, 7);
   std::int16_t rc = 0;
   FileClose(handle_, rc);
   EXPECT_EQ(rc, 6);
