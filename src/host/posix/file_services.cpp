@@ -6,15 +6,29 @@
 #include <cerrno>
 
 #include "dos/dos_errors.h"
+#include "dos/handle_table.h"
 #include "dos/host_files.h"
 #include "dos/host_paths.h"
 #include "host/posix/descriptor_io.h"
-#include "host/posix/handle_table.h"
 #include "host/posix/host_errors.h"
+#include "host/posix/read_ahead.h"
 
 namespace natalgen::dos {
 
 namespace {
+
+// What a handle stands for: the descriptor, the file position that reads at the current
+// position go on from (kept here, so that a read needs no seek), and its read-ahead.
+struct OpenFile {
+  int descriptor = -1;
+  std::int64_t position = 0;
+  ReadAhead ahead;
+};
+
+HandleTable<OpenFile>& Handles() {
+  static HandleTable<OpenFile> table;
+  return table;
+}
 
 std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
 
@@ -45,7 +59,7 @@ std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
   if (!S_ISREG(status.st_mode)) {
     // A device or a pipe is refused too: /dev/zero as a user file would be read for ever.
     failure = ECodeOf(kAccessDenied);
-  } else if (std::optional<std::uint16_t> added = AddHandle(descriptor)) {
+  } else if (std::optional<std::uint16_t> added = Handles().Add(OpenFile{descriptor, 0, {}})) {
     handle = *added;
     return 0;
   } else {
@@ -56,18 +70,18 @@ std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
 }
 
 int CloseHostHandle(std::uint16_t handle) {
-  OpenFile* open_file = OpenFileOf(handle);
+  OpenFile* open_file = Handles().Find(handle);
   if (!open_file) return kInvalidHandle;
   const int descriptor = open_file->descriptor;
-  RemoveHandle(handle);
+  Handles().Remove(handle);
   return close(descriptor) == 0 ? 0 : DosErrorOf(errno);
 }
 
-bool HostHandleIsOpen(std::uint16_t handle) { return OpenFileOf(handle) != nullptr; }
+bool HostHandleIsOpen(std::uint16_t handle) { return Handles().Find(handle) != nullptr; }
 
 std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* bytes,
                             std::size_t count, std::int32_t& got) {
-  OpenFile* const found = OpenFileOf(handle);
+  OpenFile* const found = Handles().Find(handle);
   if (!found) return ECodeOf(kInvalidHandle);
   OpenFile& open_file = *found;
   if (position != 0) open_file.position = position;
@@ -81,7 +95,7 @@ std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* b
 }
 
 std::int16_t RewindHostHandle(std::uint16_t handle, std::int64_t& size) {
-  OpenFile* const found = OpenFileOf(handle);
+  OpenFile* const found = Handles().Find(handle);
   if (!found) return ECodeOf(kInvalidHandle);
   OpenFile& open_file = *found;
   const off_t end = lseek(open_file.descriptor, 0, SEEK_END);

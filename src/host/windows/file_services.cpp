@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include <optional>
-#include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/handle_table.h"
 #include "dos/host_files.h"
 #include "host/windows/host_errors.h"
 #include "host/windows/windows_paths.h"
@@ -13,9 +13,6 @@ namespace natalgen::dos {
 
 namespace {
 
-// DOS keeps the handles below 5 for its standard devices, so a handle is never 0.
-constexpr std::uint16_t kFirstHandle = 5;
-
 // What a handle stands for: the Windows handle, and the position that reads at the
 // current position go on from (kept here, so that every read is one positioned read).
 struct OpenFile {
@@ -23,28 +20,9 @@ struct OpenFile {
   std::int64_t position = 0;
 };
 
-std::vector<OpenFile>& Table() {
-  static std::vector<OpenFile> table;
+HandleTable<OpenFile>& Handles() {
+  static HandleTable<OpenFile> table;
   return table;
-}
-
-OpenFile* OpenFileOf(std::uint16_t handle) {
-  std::vector<OpenFile>& table = Table();
-  if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= table.size()) {
-    return nullptr;
-  }
-  OpenFile& slot = table[static_cast<std::size_t>(handle - kFirstHandle)];
-  return slot.handle == INVALID_HANDLE_VALUE ? nullptr : &slot;
-}
-
-std::optional<std::uint16_t> AddHandle(HANDLE handle) {
-  std::vector<OpenFile>& table = Table();
-  std::size_t index = 0;
-  while (index < table.size() && table[index].handle != INVALID_HANDLE_VALUE) ++index;
-  if (index + kFirstHandle > UINT16_MAX) return std::nullopt;
-  if (index == table.size()) table.emplace_back();
-  table[index] = OpenFile{handle, 0};
-  return static_cast<std::uint16_t>(index + kFirstHandle);
 }
 
 std::int16_t ECodeOfLastError() { return ECodeOf(DosErrorOf(GetLastError())); }
@@ -90,7 +68,7 @@ std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
   // from: it could run on for ever.
   std::int16_t failure = ECodeOf(kAccessDenied);
   if (GetFileType(opened) == FILE_TYPE_DISK) {
-    if (std::optional<std::uint16_t> added = AddHandle(opened)) {
+    if (std::optional<std::uint16_t> added = Handles().Add(OpenFile{opened, 0})) {
       handle = *added;
       return 0;
     }
@@ -101,18 +79,18 @@ std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
 }
 
 int CloseHostHandle(std::uint16_t handle) {
-  OpenFile* open_file = OpenFileOf(handle);
+  OpenFile* open_file = Handles().Find(handle);
   if (!open_file) return kInvalidHandle;
   const HANDLE windows_handle = open_file->handle;
-  *open_file = OpenFile{};
+  Handles().Remove(handle);
   return CloseHandle(windows_handle) ? 0 : DosErrorOf(GetLastError());
 }
 
-bool HostHandleIsOpen(std::uint16_t handle) { return OpenFileOf(handle) != nullptr; }
+bool HostHandleIsOpen(std::uint16_t handle) { return Handles().Find(handle) != nullptr; }
 
 std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* bytes,
                             std::size_t count, std::int32_t& got) {
-  OpenFile* const found = OpenFileOf(handle);
+  OpenFile* const found = Handles().Find(handle);
   if (!found) return ECodeOf(kInvalidHandle);
   OpenFile& open_file = *found;
   if (position != 0) open_file.position = position;
@@ -131,7 +109,7 @@ std::int16_t ReadHostHandle(std::uint16_t handle, std::int64_t position, char* b
 }
 
 std::int16_t RewindHostHandle(std::uint16_t handle, std::int64_t& size) {
-  OpenFile* const found = OpenFileOf(handle);
+  OpenFile* const found = Handles().Find(handle);
   if (!found) return ECodeOf(kInvalidHandle);
   OpenFile& open_file = *found;
   LARGE_INTEGER length{};

@@ -1,2 +1,2 @@
 // A DOS rule that reaches into the host.
-#include "host/posix/handle_table.h"
+#include "host/posix/read_ahead.h"
