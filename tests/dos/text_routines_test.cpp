@@ -102,5 +102,46 @@ TEST(NameCaseCommasAsBlanks, CasesAsIfEachCommaWereABlank) {
   EXPECT_EQ(town, "Los Angeles Ca");
 }
 
+// The casing rule one byte at a time, as the cases above show it.
+std::string CasedByteByByte(std::string text, bool commas_as_blanks) {
+  bool word_start = true;
+  for (char& c : text) {
+    if (commas_as_blanks && c == ',') c = ' ';
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (letter) c = static_cast<char>(word_start ? c & ~0x20 : c | 0x20);
+    word_start = c == ' ' || c == '\'';
+  }
+  return text;
+}
+
+// Names are cased several bytes at a time: every byte value, at every place of a text long
+// enough to span three such groups, behind each kind of byte, must come out as it does
+// one at a time.
+TEST(NameCase, CasesEveryByteAtEveryPlaceAsOneAtATime) {
+  const std::string before_kinds = " ',aZ@[`{\0\x7F\x80\xC1\xE1\xFF"s;
+  for (const bool commas : {false, true}) {
+    for (std::size_t length = 1; length <= 19; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (const char before : before_kinds) {
+          for (int byte = 0; byte < 256; ++byte) {
+            std::string text(length, 'x');
+            for (std::size_t i = 0; i < length; i += 3) text[i] = 'Q';
+            if (at > 0) text[at - 1] = before;
+            text[at] = static_cast<char>(byte);
+            std::string cased = text;
+            if (commas) {
+              NameCaseCommasAsBlanks(cased);
+            } else {
+              NameCase(cased);
+            }
+            ASSERT_EQ(cased, CasedByteByByte(text, commas))
+                << ::testing::PrintToString(text) << (commas ? " with commas as blanks" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace natalgen::dos
