@@ -13,6 +13,11 @@ namespace natalgen::dos {
 // more updates than a person can read.
 inline constexpr long long kUpdateSpacingMilliseconds = 33;
 
+// Whether an update that may wait is due, the display having last drawn at drawn_at.
+inline bool UpdateDue(long long drawn_at_milliseconds, long long now_milliseconds) {
+  return now_milliseconds - drawn_at_milliseconds >= kUpdateSpacingMilliseconds;
+}
+
 // The length of a tone's ticks (18.2 to a second, the PC's timer).
 long TicksToMilliseconds(int ticks);
 
@@ -32,6 +37,9 @@ class Console {
   // skip the update when the last one is too recent; it must draw before a wait, a tone
   // and the exit (callers pass now = true there).
   virtual void Show(const TextScreen& screen, bool now) = 0;
+  // Whether a Show with now unset would draw at this moment: a record loop puts its
+  // progress into the screen only then. A console that cannot tell says true.
+  virtual bool DrawDue() { return true; }
 
   // Takes one struck key out of the keyboard buffer without waiting; false when none.
   virtual bool KeyStruck() = 0;
@@ -56,6 +64,7 @@ class DetachedConsole : public Console {
   bool ColourDisplay() override { return false; }
   bool Attended() override { return false; }
   void Show(const TextScreen&, bool) override {}
+  bool DrawDue() override { return false; }
   bool KeyStruck() override { return false; }
   long HundredthsSinceMidnight() override;
   void Doze() override;

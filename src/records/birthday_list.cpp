@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "records/progress_display.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
@@ -98,6 +99,7 @@ void FlushBirthdayLines(ProgramState& s) {
 }
 
 [[noreturn]] void FinishBirthdayList(ProgramState& s) {
+  PutProgressOnScreen(s);
   FlushBirthdayLines(s);
   s.BirthdayFile.Commit();
   s.ListInPlace = true;

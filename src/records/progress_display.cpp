@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
+#include "dos/console.h"
 #include "records/record_selection.h"
+#include "screen/message_line.h"
 
 namespace natalgen {
 
@@ -27,10 +30,36 @@ void WriteInside(ProgramState& s, std::string_view text) {
   s.Screen.Write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
-// A value is rewritten for every record, so it goes in as a field of the screen.
-void ShowValue(ProgramState& s, int row, std::string_view text, std::int64_t padding) {
-  s.Screen.WriteField(row, kValueColumn, kInsideEdge, text,
-                      static_cast<std::size_t>(std::max<std::int64_t>(padding, 0)));
+// The fields of the values, in the order of the rows.
+enum Field : std::size_t { kRecordField, kNameField, kTownField, kAliasField, kBirthdayField };
+constexpr std::array<int, kProgressFields> kFieldRows = {kRecordRow, kNameRow, kTownRow, kAliasRow,
+                                                         kBirthdayRow};
+constexpr std::size_t kFieldRoom = kInsideEdge - kValueColumn + 1;
+
+// Writes a field's value into the screen as a field of it: it is rewritten for every
+// record it is drawn for.
+void PutNote(ProgramState& s, Field field) {
+  ProgressNote& note = s.ProgressNotes[field];
+  s.Screen.WriteField(kFieldRows[field], kValueColumn, kInsideEdge,
+                      std::string_view(note.text.data(), note.size),
+                      static_cast<std::size_t>(note.count - note.size));
+  note.pending = false;
+}
+
+// Notes a value for its field, as the screen would take it: cut at the frame's inside edge,
+// then padding blanks as far as the edge.
+void NoteValue(ProgramState& s, Field field, std::string_view text, std::int64_t padding) {
+  ProgressNote& note = s.ProgressNotes[field];
+  const std::size_t size = std::min(text.size(), kFieldRoom);
+  const std::size_t blanks =
+      std::min(static_cast<std::size_t>(std::max<std::int64_t>(padding, 0)), kFieldRoom - size);
+  // A shorter value leaves the end of a longer one on the screen: that one goes in first.
+  if (note.pending && size + blanks < note.count) PutNote(s, field);
+  std::memcpy(note.text.data(), text.data(), size);
+  note.size = static_cast<std::uint8_t>(size);
+  note.count = static_cast<std::uint8_t>(size + blanks);
+  note.pending = true;
+  s.LastProgressNote = field;
 }
 
 void ShowLabel(ProgramState& s, int row, std::string_view label) {
@@ -87,25 +116,51 @@ std::string RecordNumberText(std::int64_t number) {
 }
 
 void ShowRecordNumber(ProgramState& s) {
-  RecordNumberRoom room;
-  ShowValue(s, kRecordRow, FormatRecordNumber(s.RecordNumber, room), 0);
+  // Formatted only when it goes into the screen.
+  s.ProgressRecordNumber = s.RecordNumber;
+  s.ProgressNotes[kRecordField].pending = true;
+  s.LastProgressNote = kRecordField;
 }
 
 // Blanked to the longest name there is, so that a shorter one leaves nothing of the last.
 void ShowUserName(ProgramState& s) {
-  ShowValue(s, kNameRow, s.UserName, kLongestName2x - s.NameLength);
+  NoteValue(s, kNameField, s.UserName, kLongestName2x - s.NameLength);
 }
 
 // Blanked to the frame: a town with its state can be longer than its length byte says
 // ("Nyc" after "...Falls, ZZ" would leave ", ZZ" on the screen).
-void ShowUserTown(ProgramState& s) { ShowValue(s, kTownRow, s.UserTown, kInsideEdge); }
+void ShowUserTown(ProgramState& s) { NoteValue(s, kTownField, s.UserTown, kInsideEdge); }
 
 void ShowUserAlias(ProgramState& s) {
   constexpr auto kAliasColumns = static_cast<std::size_t>(kLongestAlias);
   const std::string_view alias = std::string_view(s.UserAlias).substr(0, kAliasColumns);
-  ShowValue(s, kAliasRow, alias, kLongestAlias - static_cast<std::int64_t>(alias.size()));
+  NoteValue(s, kAliasField, alias, kLongestAlias - static_cast<std::int64_t>(alias.size()));
 }
 
-void ShowBirthday(ProgramState& s) { ShowValue(s, kBirthdayRow, s.BirthdayText, 0); }
+void ShowBirthday(ProgramState& s) { NoteValue(s, kBirthdayField, s.BirthdayText, 0); }
+
+void PutProgressOnScreen(ProgramState& s) {
+  ProgressNote& number = s.ProgressNotes[kRecordField];
+  if (number.pending) {
+    RecordNumberRoom room;
+    const std::string_view text = FormatRecordNumber(s.ProgressRecordNumber, room);
+    number.size = static_cast<std::uint8_t>(std::min(text.size(), kFieldRoom));
+    number.count = number.size;
+    std::memcpy(number.text.data(), text.data(), number.size);
+  }
+  // In their order on the screen, the last one given last, where it leaves the cursor.
+  for (std::size_t field = 0; field < kProgressFields; ++field) {
+    if (field != s.LastProgressNote && s.ProgressNotes[field].pending)
+      PutNote(s, static_cast<Field>(field));
+  }
+  if (s.ProgressNotes[s.LastProgressNote].pending)
+    PutNote(s, static_cast<Field>(s.LastProgressNote));
+}
+
+void RefreshProgress(ProgramState& s) {
+  if (!dos::ActiveConsole().DrawDue()) return;
+  PutProgressOnScreen(s);
+  RefreshScreen(s);
+}
 
 }  // namespace natalgen

@@ -7,7 +7,7 @@
 #include "records/record_selection.h"
 #include "records/town_normalisation.h"
 #include "records/user_file.h"
-#include "screen/message_line.h"
+#include "screen/exit_program.h"
 
 namespace natalgen {
 
@@ -45,21 +45,29 @@ bool HandleRecord(ProgramState& s) {
   }
   ShowProgressLabels(s);
 
-  for (s.RecordNumber = 1;;) {
-    ShowRecordNumber(s);
-    RefreshScreen(s);
-    ReadUserRecord(s);
-    if (s.TransferCount < s.RecordLength) {
-      if (s.CheckOnly) FinishCheckReport(s);
-      FinishBirthdayList(s);
+  try {
+    for (s.RecordNumber = 1;;) {
+      ShowRecordNumber(s);
+      RefreshProgress(s);
+      ReadUserRecord(s);
+      if (s.TransferCount < s.RecordLength) {
+        if (s.CheckOnly) FinishCheckReport(s);
+        FinishBirthdayList(s);
+      }
+      ++s.RecordNumber;
+      const bool listed = HandleRecord(s);
+      if (s.CheckOnly) {
+        ReportRecord(s);
+      } else if (listed) {
+        AddBirthdayLine(s);
+      }
     }
-    ++s.RecordNumber;
-    const bool listed = HandleRecord(s);
-    if (s.CheckOnly) {
-      ReportRecord(s);
-    } else if (listed) {
-      AddBirthdayLine(s);
-    }
+  } catch (const ProgramExit&) {
+    throw;
+  } catch (...) {
+    // The error screen of a failure shows the progress as it stood.
+    PutProgressOnScreen(s);
+    throw;
   }
 }
 

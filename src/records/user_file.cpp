@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dos/file_services.h"
+#include "records/progress_display.h"
 #include "records/record_bytes.h"
 #include "screen/error_screens.h"
 
@@ -18,6 +19,7 @@ constexpr std::int32_t kRecordLengthEnd = 14;  // the record length is the word 
 
 // Says what failed on the user file, then the ECode error screen.
 [[noreturn]] void ReportUserFileError(ProgramState& s, const std::string& what) {
+  PutProgressOnScreen(s);
   ReportECodeFailure(s, what + " " + NameWithHostPath(s.UserFilePath));
 }
 

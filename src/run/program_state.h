@@ -34,6 +34,16 @@ enum class RecordRule : std::uint8_t {
 };
 inline constexpr std::size_t kRecordRuleCount = 10;
 
+// One value of the progress display, not yet on the screen while pending: its text, then
+// blanks up to count cells.
+inline constexpr std::size_t kProgressFields = 5;
+struct ProgressNote {
+  bool pending = false;
+  std::uint8_t size = 0;
+  std::uint8_t count = 0;
+  std::array<char, 80> text{};
+};
+
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
   static constexpr std::int16_t False = 0;
@@ -127,6 +137,12 @@ struct ProgramState {
   std::int16_t ToneFrequency = 0;
   std::string ErrorText;
   dos::TextScreen Screen;
+  // The progress display's values as last given, for the screen to get only when it is
+  // about to be drawn or the record stage ends: far more records go by than a display
+  // can show.
+  std::array<ProgressNote, kProgressFields> ProgressNotes{};
+  std::int64_t ProgressRecordNumber = 0;  // the record number's field holds no text
+  std::size_t LastProgressNote = 0;       // the field given last, written last
 
   // The program's own text files; the exit closes whichever is open.
   dos::TextFile ConfigFile;

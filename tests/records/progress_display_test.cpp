@@ -1,5 +1,9 @@
 #include "records/progress_display.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include "dos/console.h"
@@ -12,10 +16,12 @@ namespace {
 
 using fixtures::UserRecord;
 
-// Keeps the rows of every screen the program asks to be shown.
+// Keeps the rows of every screen the program asks to be shown. One that is never due to
+// draw stands for a run without a terminal.
 class RecordingConsole final : public dos::Console {
  public:
-  explicit RecordingConsole(std::vector<std::vector<std::string>>& shown) : shown_(shown) {}
+  explicit RecordingConsole(std::vector<std::vector<std::string>>& shown, bool due = true)
+      : shown_(shown), due_(due) {}
   int DisplayRows() override { return 25; }
   bool ColourDisplay() override { return false; }
   bool Attended() override { return false; }
@@ -29,9 +35,11 @@ class RecordingConsole final : public dos::Console {
   void Doze() override {}
   void Tone(int, int) override {}
   void Finish(const dos::TextScreen&) override {}
+  bool DrawDue() override { return due_; }
 
  private:
   std::vector<std::vector<std::string>>& shown_;
+  bool due_;
 };
 
 class ProgressDisplayTest : public RecordStageTest {
@@ -102,6 +110,131 @@ TEST_F(ProgressDisplayTest, ALongTownIsCutAtTheFrameButWholeInTheList) {
   EXPECT_EQ(ShownBefore(2, 14, 79, 79), "\xBA");
   EXPECT_EQ(ReadFile(OutputFile()), "B07041962 Pat, from " + shown_town + "\r\n");
 }
+
+// One run of the record stage in a board of its own, on a console that draws every
+// screen it is shown or on one that never draws before the end (no terminal).
+class StageRun final : public RecordStageTest {
+ public:
+  explicit StageRun(bool drawn) {
+    dos::InstallConsole(std::make_unique<RecordingConsole>(shown, drawn));
+    DrawFrame(s);
+  }
+  ~StageRun() override { dos::InstallConsole(nullptr); }
+  void TestBody() override {}
+
+  using RecordStageTest::dir;
+  using RecordStageTest::Run;
+  using RecordStageTest::RunOn;
+  using RecordStageTest::s;
+
+  std::vector<std::vector<std::string>> shown;
+};
+
+// TODAY.BIR and the files beside it may grow to at most bytes for its lifetime.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_signal_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*saved_signal_)(int) = nullptr;
+};
+
+struct StageEnding {
+  const char* name;
+  int status;
+  std::function<int(StageRun&)> run;
+};
+
+fixtures::UserFile SyntheticFile(int version, std::int64_t users) {
+  fixtures::UserFile file;
+  file.version = version;
+  file.synthetic_records = users;
+  return file;
+}
+
+const StageEnding kStageEndings[] = {
+    {"TheEndOfTheFile", kStatusListWritten,
+     [](StageRun& r) {
+       return r.Run(FileOf(3, {User("PAT", "ALBANY"), User("LEE", "OMAHA")}));
+     }},
+    {"ACheckRunWhoseLastUserHasNoTown", kStatusListWritten,
+     [](StageRun& r) {
+       r.s.CheckOnly = true;
+       ::testing::internal::CaptureStdout();
+       const int status = r.Run(FileOf(3, {User("PAT", "ALBANY"), User("KIM", "")}));
+       ::testing::internal::GetCapturedStdout();
+       return status;
+     }},
+    {"AReadFailingPartWay", kStatusInputOutput,
+     [](StageRun& r) {
+       const std::string path = (r.dir.path() / "ALLUSERS.DAT").string();
+       fixtures::WriteUserFile(SyntheticFile(3, 1200), path);
+       FailReadsPast(700 * 1024, EACCES);
+       return r.RunOn(path, 3);
+     }},
+    {"AListThatCannotGrowPartWay", kStatusInputOutput,
+     [](StageRun& r) {
+       const std::string path = (r.dir.path() / "USERFILE.DAT").string();
+       fixtures::WriteUserFile(SyntheticFile(2, 4000), path);
+       // Far less than the lines the run writes before it is done reading.
+       FileSizeLimit limit(20 * 1024);
+       return r.RunOn(path, 2);
+     }},
+};
+
+class StageEndingTest : public ::testing::TestWithParam<StageEnding> {};
+
+// Without a terminal the progress goes into the screen only when the stage ends; the
+// screen it leaves (cells, colours, cursor) is the one that writing every value at once
+// leaves, on a terminal that drew each record.
+TEST_P(StageEndingTest, LeavesTheScreenThatDrawingEveryRecordLeaves) {
+  const StageEnding& ending = GetParam();
+  StageRun drawn(true);
+  ASSERT_EQ(ending.run(drawn), ending.status) << drawn.s.ExitReason;
+  StopFailingReads();
+  StageRun undrawn(false);
+  ASSERT_EQ(ending.run(undrawn), ending.status) << undrawn.s.ExitReason;
+  ASSERT_GT(drawn.shown.size(), 1u);
+  ASSERT_LE(undrawn.shown.size(), 1u);  // at most the frame, before the first record
+
+  const dos::TextScreen& expected = drawn.s.Screen;
+  const dos::TextScreen& screen = undrawn.s.Screen;
+  // The boards' directories, and so the blanks behind them, are all that may differ.
+  const auto glyphs = [](const StageRun& run, int row) {
+    std::string text = run.s.Screen.RowGlyphs(row);
+    const std::string dir = run.dir.path().string();
+    const std::size_t at = text.find(dir);
+    if (at == std::string::npos) return text;
+    text.replace(at, dir.size(), "DIR");
+    const std::size_t end = text.find_last_not_of(" \xBA");
+    return text.substr(0, end + 1);
+  };
+  for (int row = 1; row <= expected.Rows(); ++row) {
+    ASSERT_EQ(glyphs(undrawn, row), glyphs(drawn, row)) << "row " << row;
+    for (int column = 1; column <= dos::TextScreen::kColumns; ++column) {
+      const dos::Cell cell = screen.At(row, column), expected_cell = expected.At(row, column);
+      ASSERT_EQ(cell.foreground, expected_cell.foreground) << row << "," << column;
+      ASSERT_EQ(cell.background, expected_cell.background) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(screen.CursorRow(), expected.CursorRow());
+  EXPECT_EQ(screen.CursorColumn(), expected.CursorColumn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StageEndingTest, ::testing::ValuesIn(kStageEndings),
+                         [](const ::testing::TestParamInfo<StageEnding>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(RecordNumberText, PutsCommasBetweenThousandsInSixColumnsOrMore) {
   const std::pair<std::int64_t, const char*> cases[] = {

@@ -43,9 +43,14 @@ class LiveTerminalConsole final : public Console {
     if (DrawAfresh()) now = true;
     if (drawn_ && screen.Version() == drawn_version_) return;
     const long long time = SteadyMilliseconds();
-    if (!now && drawn_ && time - drawn_at_ < kUpdateSpacingMilliseconds) return;
+    if (!now && drawn_ && !UpdateDue(drawn_at_, time)) return;
     WriteToStandardOutput(Changes(screen));
     drawn_at_ = time;
+  }
+
+  bool DrawDue() override {
+    if (TerminalHandedBack()) return false;
+    return !drawn_ || TerminalToBeDrawnAfresh() || UpdateDue(drawn_at_, SteadyMilliseconds());
   }
 
   bool KeyStruck() override { return TakeKey(); }

@@ -168,6 +168,8 @@ bool TerminalResumed() { return TakeOnce(g_resumed); }
 
 bool TerminalResized() { return TakeOnce(g_resized); }
 
+bool TerminalToBeDrawnAfresh() { return g_resumed != 0 || g_resized != 0; }
+
 bool TerminalHandedBack() { return g_handed_back != 0; }
 
 bool TakeKey() {

@@ -17,6 +17,8 @@ void TakeTerminal();
 bool TerminalResumed();
 // True once after the terminal changed its size (SIGWINCH): the screen is drawn afresh.
 bool TerminalResized();
+// Whether TerminalResumed or TerminalResized would be true now (neither is taken).
+bool TerminalToBeDrawnAfresh();
 // True while the terminal belongs to the shell after a stop (the run goes on in the
 // background): nothing may be drawn.
 bool TerminalHandedBack();

@@ -112,10 +112,12 @@ class LiveWin32Console final : public Console {
   void Show(const TextScreen& screen, bool now) override {
     if (drawn_ && screen.Version() == drawn_version_) return;
     const long long time = SteadyMilliseconds();
-    if (!now && drawn_ && time - drawn_at_ < kUpdateSpacingMilliseconds) return;
+    if (!now && drawn_ && !UpdateDue(drawn_at_, time)) return;
     Draw(screen);
     drawn_at_ = time;
   }
+
+  bool DrawDue() override { return !drawn_ || UpdateDue(drawn_at_, SteadyMilliseconds()); }
 
   bool KeyStruck() override {
     if (!keyboard_) return false;
