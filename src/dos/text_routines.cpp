@@ -58,11 +58,6 @@ constexpr Lanes LetterLanes(Lanes lanes) {
 // Each lane's bit moved to the lane of the byte that follows it in memory.
 constexpr Lanes ToNextByte(Lanes lanes) { return kLittleEndian ? lanes << 8 : lanes >> 8; }
 
-// Where the lane of the byte at index i of eight lies in the word.
-constexpr int LaneShift(std::size_t i) {
-  return static_cast<int>(8 * (kLittleEndian ? i : sizeof(Lanes) - 1 - i));
-}
-
 // The top bits of the lanes of the first and of the last of the eight bytes in memory.
 constexpr Lanes kFirstByteTop = kLittleEndian ? Lanes{0x80} : Lanes{0x80} << 56;
 constexpr Lanes kLastByteTop = kLittleEndian ? Lanes{0x80} << 56 : Lanes{0x80};
@@ -79,24 +74,78 @@ constexpr Lanes CaseLanes(Lanes lanes, bool commas_as_blanks, Lanes& word_start)
   return (lanes | case_bits) ^ (case_bits & starts >> 2);
 }
 
-void CaseWords(std::span<char> text, bool commas_as_blanks) {
-  Lanes word_start = kFirstByteTop;  // the text's first byte starts a word
-  std::size_t at = 0;
-  for (; at + sizeof(Lanes) <= text.size(); at += sizeof(Lanes)) {
-    Lanes lanes;
-    std::memcpy(&lanes, text.data() + at, sizeof lanes);
-    lanes = CaseLanes(lanes, commas_as_blanks, word_start);
-    std::memcpy(text.data() + at, &lanes, sizeof lanes);
-  }
-  // The last few bytes go through the same steps, in lanes whose rest are NUL; gathered a
-  // byte at a time, which costs less than a copy of a length known only here.
-  const std::size_t rest = text.size() - at;
-  if (rest == 0) return;
-  Lanes lanes = 0;
-  for (std::size_t i = 0; i < rest; ++i)
-    lanes |= Lanes{static_cast<unsigned char>(text[at + i])} << LaneShift(i);
+Lanes LoadLanes(const char* bytes) {
+  Lanes lanes;
+  std::memcpy(&lanes, bytes, sizeof lanes);
+  return lanes;
+}
+
+void StoreLanes(Lanes lanes, char* bytes) { std::memcpy(bytes, &lanes, sizeof lanes); }
+
+std::uint32_t LoadFour(const char* bytes) {
+  std::uint32_t four;
+  std::memcpy(&four, bytes, sizeof four);
+  return four;
+}
+
+void StoreFour(std::uint32_t four, char* bytes) { std::memcpy(bytes, &four, sizeof four); }
+
+// Where, in lanes, the four bytes that end a text of 4 to 8 bytes begin: their shift.
+int LastFourShift(std::size_t size) {
+  return static_cast<int>(8 * (kLittleEndian ? size - 4 : 8 - size));
+}
+constexpr int kFirstFourShift = kLittleEndian ? 0 : 32;
+
+// A text of 4 to 8 bytes, as two loads of four bytes that overlap where it is shorter
+// than eight: the lanes past the text are NUL.
+void CaseFourToEight(char* text, std::size_t size, bool commas_as_blanks) {
+  Lanes word_start = kFirstByteTop;
+  const int last = LastFourShift(size);
+  Lanes lanes = Lanes{LoadFour(text)} << kFirstFourShift | Lanes{LoadFour(text + size - 4)} << last;
   lanes = CaseLanes(lanes, commas_as_blanks, word_start);
-  for (std::size_t i = 0; i < rest; ++i) text[at + i] = static_cast<char>(lanes >> LaneShift(i));
+  StoreFour(static_cast<std::uint32_t>(lanes >> last), text + size - 4);
+  StoreFour(static_cast<std::uint32_t>(lanes >> kFirstFourShift), text);
+}
+
+// Whether the byte ends a word, so that the next one starts one.
+bool EndsWord(char byte, bool commas_as_blanks) {
+  return byte == ' ' || byte == '\'' || (commas_as_blanks && byte == ',');
+}
+
+// A text of 1 to 3 bytes: its first, middle and last byte, which are the same byte
+// where the text is shorter.
+void CaseOneToThree(char* text, std::size_t size, bool commas_as_blanks) {
+  const auto shift = [](std::size_t i) {
+    return static_cast<int>(8 * (kLittleEndian ? i : 7 - i));
+  };
+  const std::size_t middle = size / 2;
+  const std::size_t last = size - 1;
+  Lanes lanes = Lanes{static_cast<unsigned char>(text[0])} << shift(0) |
+                Lanes{static_cast<unsigned char>(text[middle])} << shift(middle) |
+                Lanes{static_cast<unsigned char>(text[last])} << shift(last);
+  Lanes word_start = kFirstByteTop;
+  lanes = CaseLanes(lanes, commas_as_blanks, word_start);
+  text[last] = static_cast<char>(lanes >> shift(last));
+  text[middle] = static_cast<char>(lanes >> shift(middle));
+  text[0] = static_cast<char>(lanes >> shift(0));
+}
+
+void CaseWords(std::span<char> text, bool commas_as_blanks) {
+  char* const bytes = text.data();
+  const std::size_t size = text.size();
+  if (size == 0) return;
+  if (size < 4) return CaseOneToThree(bytes, size, commas_as_blanks);
+  if (size <= 8) return CaseFourToEight(bytes, size, commas_as_blanks);
+  // The last eight bytes, read before anything is written: where eight do not divide the
+  // text they overlap the eight before, and a byte cased twice comes out as cased once,
+  // since the byte before it tells the same either way whether a word starts.
+  const std::size_t tail = size - sizeof(Lanes);
+  const Lanes last_eight = LoadLanes(bytes + tail);
+  Lanes tail_start = EndsWord(bytes[tail - 1], commas_as_blanks) ? kFirstByteTop : 0;
+  Lanes word_start = kFirstByteTop;  // the text's first byte starts a word
+  for (std::size_t at = 0; at + sizeof(Lanes) <= size; at += sizeof(Lanes))
+    StoreLanes(CaseLanes(LoadLanes(bytes + at), commas_as_blanks, word_start), bytes + at);
+  StoreLanes(CaseLanes(last_eight, commas_as_blanks, tail_start), bytes + tail);
 }
 
 }  // namespace
