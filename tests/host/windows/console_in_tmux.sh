@@ -67,6 +67,8 @@ wait_for_status() {
 start instruction
 wait_for_screen 150 "You MUST indicate the DRIVE" ||
   fail "the instruction screen did not appear"
+# Wine's console may still be drawing the rows below the text when it appears.
+wait_for_screen 20 "╚═══" || fail "no bottom of the frame"
 screen=$(tmux -L "$socket" capture-pane -p -t "$session")
 colours=$(tmux -L "$socket" capture-pane -p -e -t "$session")
 grep -qF "╔═══" <<<"$screen" || fail "no top of the frame"
