@@ -19,6 +19,7 @@
 #include <string>
 
 #include "dos/console.h"
+#include "host/posix/ending_signals.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
@@ -50,6 +51,14 @@ void DrawScreen(ProgramState& s, const std::string& message) {
   _exit(99);
 }
 
+// A child's run is a run of its own: a list that a run of an earlier test wrote in this
+// process is not its list, and an ending signal must not say it was written.
+[[noreturn]] void RunAsChild(const std::function<void()>& body) {
+  ListUnfinishedOnEndingSignal();
+  body();
+  _exit(0);
+}
+
 class Child {
  public:
   // Runs body in a child whose standard input and output are a new 80x25 terminal.
@@ -58,10 +67,7 @@ class Child {
     winsize size{25, 80, 0, 0};
     child.pid_ = forkpty(&child.output_, nullptr, nullptr, &size);
     if (child.pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (child.pid_ == 0) {
-      body();
-      _exit(0);
-    }
+    if (child.pid_ == 0) RunAsChild(body);
     child.terminal_ = open(ptsname(child.output_), O_RDWR | O_NOCTTY);
     return child;
   }
@@ -78,8 +84,7 @@ class Child {
       dup2(input[0], STDIN_FILENO);
       close(output[0]);
       close(input[1]);
-      body();
-      _exit(0);
+      RunAsChild(body);
     }
     close(output[1]);
     child.output_ = output[0];
