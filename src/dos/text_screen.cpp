@@ -21,8 +21,6 @@ void TextScreen::Reset(int rows) {
   cursor_column_ = 1;
   foreground_ = 7;
   background_ = 0;
-  pending_count_ = 0;
-  field_of_row_.assign(static_cast<std::size_t>(rows_) + 1, 0);
   ++version_;
 }
 
@@ -37,7 +35,6 @@ void TextScreen::LiftWindow() { SetWindow(1, rows_); }
 
 void TextScreen::ClearWindow() {
   if (rows_ == 0) return;
-  Settle();
   Blank(IndexOf(window_top_, 1),
         static_cast<std::size_t>(window_bottom_ - window_top_ + 1) * kColumns);
   cursor_row_ = window_top_;
@@ -61,7 +58,6 @@ void TextScreen::SetColours(int foreground, int background) {
 
 void TextScreen::Write(std::string_view text) {
   if (rows_ == 0 || text.empty()) return;
-  Settle();
   while (!text.empty()) {
     if (cursor_column_ > kColumns) LineBreak();
     // The part that fits on the cursor's row.
@@ -90,78 +86,23 @@ void TextScreen::LineBreak() {
 
 void TextScreen::WriteField(int row, int column, int last_column, std::string_view text,
                             std::size_t blanks) {
-  cursor_row_ = Clamp(row, 1, rows_);
-  cursor_column_ = Clamp(column, 1, kColumns);
+  MoveTo(row, column);
   if (rows_ == 0) return;
   const int last = std::min(last_column, kColumns);
   const std::size_t room = static_cast<std::size_t>(std::max(0, last - cursor_column_ + 1));
   text = text.substr(0, std::min(text.size(), room));
   const std::size_t fill = std::min(blanks, room - text.size());
-  const std::size_t count = text.size() + fill;
-  if (count == 0) return;
-
-  std::uint8_t& slot = field_of_row_[static_cast<std::size_t>(cursor_row_)];
-  PendingField* field = slot == 0 ? nullptr : &pending_[slot - 1];
-  // Another field on the row, or other colours: what was written first goes first.
-  if (field != nullptr && (field->column != cursor_column_ || field->foreground != foreground_ ||
-                           field->background != background_)) {
-    Settle();
-    field = nullptr;
-  }
-  if (field == nullptr) {
-    if (pending_count_ == pending_.size()) Settle();
-    field = &pending_[pending_count_++];
-    slot = static_cast<std::uint8_t>(pending_count_);
-    field->row = cursor_row_;
-    field->column = cursor_column_;
-    field->foreground = static_cast<std::uint8_t>(foreground_);
-    field->background = static_cast<std::uint8_t>(background_);
-    field->extent = 0;
-    field->text_end = 0;
-  }
-  PutFieldText(*field, text, count);
-  cursor_column_ += static_cast<int>(count);
+  if (text.size() + fill == 0) return;
+  const std::size_t index = IndexOf(cursor_row_, cursor_column_);
+  std::memcpy(glyphs_.data() + index, text.data(), text.size());
+  std::memset(foregrounds_.data() + index, foreground_, text.size());
+  std::memset(backgrounds_.data() + index, background_, text.size());
+  Blank(index + text.size(), fill);
+  cursor_column_ += static_cast<int>(text.size() + fill);
   ++version_;
 }
 
-void TextScreen::PutFieldText(PendingField& field, std::string_view text, std::size_t count) {
-  std::memcpy(field.glyphs.data(), text.data(), text.size());
-  // Only the cells that an earlier text reached, and those never written, need blanking:
-  // a field padded to the frame's edge would otherwise blank most of a row every time.
-  const std::size_t end = text.size();
-  const std::size_t old_text_end = std::min(field.text_end, count);
-  if (old_text_end > end) std::memset(field.glyphs.data() + end, ' ', old_text_end - end);
-  const std::size_t fresh = std::max(end, field.extent);
-  if (count > fresh) std::memset(field.glyphs.data() + fresh, ' ', count - fresh);
-  if (field.text_end <= count) field.text_end = end;
-  field.extent = std::max(field.extent, count);
-}
-
-void TextScreen::Settle() {
-  for (std::size_t i = 0; i < pending_count_; ++i) {
-    const PendingField& field = pending_[i];
-    const std::size_t index = IndexOf(field.row, field.column);
-    std::memcpy(glyphs_.data() + index, field.glyphs.data(), field.extent);
-    std::memset(foregrounds_.data() + index, field.foreground, field.extent);
-    std::memset(backgrounds_.data() + index, field.background, field.extent);
-    field_of_row_[static_cast<std::size_t>(field.row)] = 0;
-  }
-  pending_count_ = 0;
-}
-
-const TextScreen::PendingField* TextScreen::PendingAt(int row, int column) const {
-  for (std::size_t i = 0; i < pending_count_; ++i) {
-    const PendingField& field = pending_[i];
-    if (field.row == row && column >= field.column &&
-        static_cast<std::size_t>(column - field.column) < field.extent) {
-      return &field;
-    }
-  }
-  return nullptr;
-}
-
 void TextScreen::ScrollWindow() {
-  Settle();
   const std::size_t top = IndexOf(window_top_, 1);
   const std::size_t moved = static_cast<std::size_t>(window_bottom_ - window_top_) * kColumns;
   for (std::vector<std::uint8_t>* plane : {&glyphs_, &foregrounds_, &backgrounds_}) {
@@ -172,10 +113,6 @@ void TextScreen::ScrollWindow() {
 }
 
 Cell TextScreen::At(int row, int column) const {
-  if (const PendingField* field = PendingAt(row, column)) {
-    return Cell{field->glyphs[static_cast<std::size_t>(column - field->column)], field->foreground,
-                field->background};
-  }
   const std::size_t index = IndexOf(row, column);
   return Cell{glyphs_[index], foregrounds_[index], backgrounds_[index]};
 }
@@ -192,15 +129,7 @@ void TextScreen::Blank(std::size_t index, std::size_t count) {
 
 std::string TextScreen::RowGlyphs(int row) const {
   const auto* start = glyphs_.data() + IndexOf(row, 1);
-  std::string glyphs(reinterpret_cast<const char*>(start), kColumns);
-  for (std::size_t i = 0; i < pending_count_; ++i) {
-    const PendingField& field = pending_[i];
-    if (field.row == row) {
-      glyphs.replace(static_cast<std::size_t>(field.column - 1), field.extent,
-                     reinterpret_cast<const char*>(field.glyphs.data()), field.extent);
-    }
-  }
-  return glyphs;
+  return std::string(reinterpret_cast<const char*>(start), kColumns);
 }
 
 }  // namespace natalgen::dos

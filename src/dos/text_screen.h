@@ -5,7 +5,6 @@
 // A console host shows the model to the person; tests read it directly. Until the first
 // Reset the screen has no rows and ignores what is written to it.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,9 +51,7 @@ class TextScreen {
   // Cursor to column 1 of the next row; on the window's last row the window scrolls up.
   void LineBreak();
   // What MoveTo(row, column) and writing text and then `blanks` blanks do, but nothing
-  // past last_column (at most 80). Made for a field rewritten far more often than the
-  // screen is looked at, such as a progress display: the rewrites of the same field are
-  // gathered apart from the cells, and every reading of the screen sees them as written.
+  // past last_column (at most 80): a field of a display such as the progress display.
   void WriteField(int row, int column, int last_column, std::string_view text, std::size_t blanks);
 
   Cell At(int row, int column) const;
@@ -70,23 +67,6 @@ class TextScreen {
   // Blanks count cells from index in the current colours.
   void Blank(std::size_t index, std::size_t count);
 
-  // The cells of one field's rewrites since the field was last put into the planes.
-  struct PendingField {
-    int row = 0;
-    int column = 0;
-    std::uint8_t foreground = 7;
-    std::uint8_t background = 0;
-    std::size_t extent = 0;    // cells from column that the rewrites reached
-    std::size_t text_end = 0;  // past it, the cells up to extent are blanks
-    std::array<std::uint8_t, kColumns> glyphs{};
-  };
-  // Rewrites the first count cells of a field: text, then blanks.
-  static void PutFieldText(PendingField& field, std::string_view text, std::size_t count);
-  // Puts the pending fields into the planes, before anything else changes them.
-  void Settle();
-  // The pending field that holds a cell; nullptr when the planes hold it.
-  const PendingField* PendingAt(int row, int column) const;
-
   int rows_ = 0;
   int window_top_ = 1;
   int window_bottom_ = 0;
@@ -95,14 +75,11 @@ class TextScreen {
   int foreground_ = 7;
   int background_ = 0;
   // One plane per part of a cell, so that a run of cells is written with a copy and two
-  // fills: the progress display rewrites a good part of a row for every record.
+  // fills: the progress display rewrites a good part of a row at every update.
   std::vector<std::uint8_t> glyphs_;
   std::vector<std::uint8_t> foregrounds_;
   std::vector<std::uint8_t> backgrounds_;
   std::uint64_t version_ = 0;
-  std::array<PendingField, 8> pending_{};
-  std::size_t pending_count_ = 0;
-  std::vector<std::uint8_t> field_of_row_;  // per row: 1 + its pending field, or 0
 };
 
 }  // namespace natalgen::dos

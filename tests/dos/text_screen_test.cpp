@@ -90,8 +90,7 @@ void ExpectSameScreens(const TextScreen& fields, const TextScreen& plain, int st
 
 // Field writes leave every cell, colour and the cursor as writing them the plain way
 // would, whatever comes between them: shorter rewrites that leave the end of a longer one,
-// other writes on the same row, new colours, clearing, scrolling, and more fields than are
-// gathered at once.
+// other writes on the same row, new colours, clearing, scrolling, and many fields.
 TEST(TextScreen, FieldWritesReadAsIfWrittenPlainly) {
   struct Step {
     enum Kind { kField, kWrite, kColours, kClear, kLineBreak } kind;
