@@ -19,7 +19,8 @@ else
 WERROR_SETTING := OFF
 endif
 CMAKE_FLAGS += -DNATALGEN_WERROR=$(WERROR_SETTING)
-SAME_WERROR = grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(BUILD)/CMakeCache.txt 2>/dev/null
+# $(call SAME_WERROR,TREE): whether the build tree TREE was configured with this setting.
+SAME_WERROR = grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(1)/CMakeCache.txt 2>/dev/null
 
 .PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench \
         format-check windows test-windows package-windows
@@ -31,7 +32,7 @@ all: configure
 # A new tree is configured without the tests; one that has them keeps them.
 configure:
 	@$(GENERATED) || cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	@$(SAME_WERROR) || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(call SAME_WERROR,$(BUILD)) || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 # The tests: what they need is installed first (or named, when it cannot be).
 configure-tests:
@@ -39,7 +40,7 @@ configure-tests:
 	@(grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && $(GENERATED)) || \
 	  cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS) || \
 	  { rm -f $(BUILD)/Makefile $(BUILD)/build.ninja; exit 1; }
-	@$(SAME_WERROR) || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(call SAME_WERROR,$(BUILD)) || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 test: configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
@@ -55,7 +56,7 @@ bench: configure
 # The fuzz targets, built with clang into build-fuzz/ (run them with fuzz/run.sh).
 fuzz:
 	@tools/setup.sh ci
-	@(test -f build-fuzz/Makefile && grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' build-fuzz/CMakeCache.txt) || \
+	@(test -f build-fuzz/Makefile && $(call SAME_WERROR,build-fuzz)) || \
 	  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DNATALGEN_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DNATALGEN_WERROR=$(WERROR_SETTING)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
@@ -101,7 +102,7 @@ windows:
 	@$(WINDOWS_GENERATED) || cmake -S . -B $(WINDOWS_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=ON $(CMAKE_FLAGS) || \
 	  { rm -f $(WINDOWS_BUILD)/Makefile; exit 1; }
-	@grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(WINDOWS_BUILD)/CMakeCache.txt || \
+	@$(call SAME_WERROR,$(WINDOWS_BUILD)) || \
 	  cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
