@@ -11,16 +11,11 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-// One read at the position, or as it comes where the descriptor has no position.
-ssize_t ReadDirect(int descriptor, ReadAhead& ahead, char* destination, std::size_t wanted,
-                   std::int64_t position) {
+// One read at the position, taken again when a signal cut it short.
+ssize_t ReadAt(int descriptor, char* destination, std::size_t wanted, std::int64_t position) {
   ssize_t got;
   do {
-    got = ahead.seekable ? pread(descriptor, destination, wanted, position) : -1;
-    if (!ahead.seekable || (got < 0 && errno == ESPIPE)) {
-      ahead.seekable = false;
-      got = read(descriptor, destination, wanted);
-    }
+    got = pread(descriptor, destination, wanted, position);
   } while (got < 0 && errno == EINTR);
   return got;
 }
@@ -35,10 +30,7 @@ bool BlockHolds(const ReadAhead& ahead, std::int64_t position, std::size_t wante
 bool FillBlock(int descriptor, ReadAhead& ahead, std::size_t wanted, std::int64_t position) {
   if (ahead.block.empty()) ahead.block.resize(kBlockBytes);
   const std::size_t size = kBlockBytes / wanted * wanted;
-  ssize_t got;
-  do {
-    got = pread(descriptor, ahead.block.data(), size, position);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = ReadAt(descriptor, ahead.block.data(), size, position);
   ahead.start = position;
   ahead.bytes = got > 0 ? static_cast<std::size_t>(got) : 0;
   return ahead.bytes >= wanted;
@@ -49,7 +41,7 @@ bool FillBlock(int descriptor, ReadAhead& ahead, std::size_t wanted, std::int64_
 ssize_t ReadThrough(int descriptor, ReadAhead& ahead, char* destination, std::size_t wanted,
                     std::int64_t position) {
   ssize_t got = -1;
-  const bool sequential = position == ahead.next && ahead.seekable;
+  const bool sequential = position == ahead.next;
   if (wanted > 0 && BlockHolds(ahead, position, wanted)) {
     got = static_cast<ssize_t>(wanted);
   } else if (sequential && wanted > 0 && wanted <= kBlockBytes / 2 &&
@@ -62,7 +54,7 @@ ssize_t ReadThrough(int descriptor, ReadAhead& ahead, char* destination, std::si
     // What the block cannot serve, a block cut short included (at the end of the file, or
     // by a file that grows while it is read), is read from the file itself before it is
     // believed.
-    got = ReadDirect(descriptor, ahead, destination, wanted, position);
+    got = ReadAt(descriptor, destination, wanted, position);
   }
   if (got >= 0) ahead.next = position + got;
   return got;

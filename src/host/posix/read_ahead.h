@@ -16,11 +16,10 @@ struct ReadAhead {
   std::int64_t start = 0;   // the file offset of block[0]
   std::size_t bytes = 0;    // how much of block holds the file's bytes
   std::int64_t next = -1;   // where the last read ended; -1 before the first
-  bool seekable = true;     // false for a pipe or a device, which is read as it comes
 };
 
-// Reads up to `wanted` bytes at `position` into `destination`: the number read, or -1 with
-// errno set. A pipe or a device is read at its own position, without read-ahead.
+// Reads up to `wanted` bytes at `position` of a regular file into `destination`: the number
+// read, or -1 with errno set.
 ssize_t ReadThrough(int descriptor, ReadAhead& ahead, char* destination, std::size_t wanted,
                     std::int64_t position);
 
