@@ -6,10 +6,6 @@ void ToUpperAscii(std::string& text) {
   for (char& c : text) c = UpperAscii(c);
 }
 
-void ToLowerAscii(std::string& text) {
-  for (char& c : text) c = LowerAscii(c);
-}
-
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view() : text.substr(first);

@@ -16,9 +16,8 @@ constexpr char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// In place: a-z become A-Z, or A-Z become a-z.
+// In place: a-z become A-Z.
 void ToUpperAscii(std::string& text);
-void ToLowerAscii(std::string& text);
 
 // The text without the blanks at its start, or at its end (a view into text).
 std::string_view WithoutLeadingBlanks(std::string_view text);
