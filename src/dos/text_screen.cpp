@@ -92,13 +92,11 @@ void TextScreen::WriteField(int row, int column, int last_column, std::string_vi
   const std::size_t room = static_cast<std::size_t>(std::max(0, last - cursor_column_ + 1));
   text = text.substr(0, std::min(text.size(), room));
   const std::size_t fill = std::min(blanks, room - text.size());
-  if (text.size() + fill == 0) return;
-  const std::size_t index = IndexOf(cursor_row_, cursor_column_);
-  std::memcpy(glyphs_.data() + index, text.data(), text.size());
-  std::memset(foregrounds_.data() + index, foreground_, text.size());
-  std::memset(backgrounds_.data() + index, background_, text.size());
-  Blank(index + text.size(), fill);
-  cursor_column_ += static_cast<int>(text.size() + fill);
+  // Cut to the room, the text stays on the cursor's row.
+  Write(text);
+  if (fill == 0) return;
+  Blank(IndexOf(cursor_row_, cursor_column_), fill);
+  cursor_column_ += static_cast<int>(fill);
   ++version_;
 }
 
