@@ -20,7 +20,7 @@ namespace natalgen {
     CloseTextFiles(s);
     if (s.FileHandle != 0) dos::FileClose(s.FileHandle, s.RC);
 
-    QueryDisplay(s.VideoRows, s.VideoFlags, kUnknownLastRow);
+    QueryFrameDisplay(s);
     s.Screen.LiftWindow();
     s.Screen.MoveTo(s.VideoRows, 79);
     SetPlainColours(s);

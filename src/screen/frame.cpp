@@ -1,5 +1,6 @@
 #include "screen/frame.h"
 
+#include <cstdint>
 #include <string>
 
 #include "dos/frame_glyphs.h"
@@ -12,9 +13,16 @@ namespace {
 
 constexpr int kFrameRightColumn = 79;
 
-// VideoRows and VideoFlags as the frame works with them.
-void QueryFrameDisplay(ProgramState& s) {
-  QueryDisplay(s.VideoRows, s.VideoFlags, kUnknownLastRow);
+// A display that cannot tell its rows: the PC's 25 for the screen itself, and 24 as the
+// last row the frame and the exit work with.
+constexpr std::int16_t kUnknownDisplayRows = 25;
+constexpr std::int16_t kUnknownLastRow = 24;
+
+// The video query's rows and colour flag; rows is unknown_rows when the display cannot tell.
+void QueryDisplay(std::int16_t& rows, std::int16_t& flags, std::int16_t unknown_rows) {
+  std::int16_t unused = 0;
+  dos::VideoQuery(unused, unused, rows, unused, flags);
+  if (rows < 2) rows = unknown_rows;
 }
 
 // One frame line of 79 characters: its two ends with the double line between them.
@@ -27,10 +35,8 @@ std::string FrameLine(char left, char right) {
 
 }  // namespace
 
-void QueryDisplay(std::int16_t& rows, std::int16_t& flags, std::int16_t unknown_rows) {
-  std::int16_t unused = 0;
-  dos::VideoQuery(unused, unused, rows, unused, flags);
-  if (rows < 2) rows = unknown_rows;
+void QueryFrameDisplay(ProgramState& s) {
+  QueryDisplay(s.VideoRows, s.VideoFlags, kUnknownLastRow);
 }
 
 void ClearScreen(ProgramState& s) {
@@ -77,8 +83,7 @@ void DrawFrame(ProgramState& s) {
   QueryFrameDisplay(s);
   if (s.Screen.Rows() < s.VideoRows) ClearScreen(s);
 
-  s.TextForeground = 7;
-  s.TextBackground = 0;
+  SetPlainColours(s);
   ApplyColours(s);
   QueryFrameDisplay(s);
 

@@ -2,8 +2,6 @@
 // The double-line frame with its banner, the colour mapping, and blanking rows inside
 // the frame.
 
-#include <cstdint>
-
 #include "run/program_state.h"
 
 namespace natalgen {
@@ -22,11 +20,8 @@ void ClearRows(ProgramState& s);
 // TextBackground and the current colours.
 void SetPlainColours(ProgramState& s);
 
-// A display that cannot tell its rows: the PC's 25 for the screen itself, and 24 as the
-// last row the frame and the exit work with.
-inline constexpr std::int16_t kUnknownDisplayRows = 25;
-inline constexpr std::int16_t kUnknownLastRow = 24;
-// The video query's rows and colour flag; rows is unknown_rows when the display cannot tell.
-void QueryDisplay(std::int16_t& rows, std::int16_t& flags, std::int16_t unknown_rows);
+// VideoRows and VideoFlags from the video query, as the frame and the exit work with them:
+// 24 rows when the display cannot tell.
+void QueryFrameDisplay(ProgramState& s);
 
 }  // namespace natalgen
