@@ -9,15 +9,7 @@ ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
                     std::string& host_path, std::string& reason) {
   const ListTarget target = FindListTarget(dos_path, spelling);
   host_path = target.host_path;
-  switch (ChooseListPlacement(target, reason)) {
-    case ListPlacement::kCreate:
-      return ListWay::kCreate;
-    case ListPlacement::kRename:
-      return ListWay::kReplace;
-    case ListPlacement::kWriteInPlace:
-      break;
-  }
-  return ListWay::kWriteInPlace;
+  return ChooseListPlacement(target, reason);
 }
 
 }  // namespace natalgen::dos

@@ -174,13 +174,13 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   }
 }
 
-ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {
+ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {
   in_place_reason.clear();
   const bool directory_writable = MayWriteInto(target.directory.get());
   const int directory_error = errno;
   if (!target.exists) {
     if (!directory_writable) Refuse("cannot create", target.host_path, directory_error);
-    return ListPlacement::kCreate;
+    return ListWay::kCreate;
   }
   // An existing list that this user may not write is not replaced: the run fails here,
   // before any record is read.
@@ -198,7 +198,7 @@ ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_plac
   } else if (!CanKeepOwnerAndGroup(target.status)) {
     in_place_reason = "its owner or group could not be kept";
   } else {
-    return ListPlacement::kRename;
+    return ListWay::kReplace;
   }
   if (!directory_writable) {
     const std::vector<std::string> places = TemporaryDirectories();
@@ -209,7 +209,7 @@ ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_plac
              "no directory to build the list in (its own, TMPDIR or /tmp)");
     }
   }
-  return ListPlacement::kWriteInPlace;
+  return ListWay::kWriteInPlace;
 }
 
 std::vector<std::string> TemporaryDirectories() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/list_destination.h"
+
 namespace natalgen::dos {
 
 // A descriptor that is closed with its holder.
@@ -37,20 +39,16 @@ struct ListTarget {
   bool through_link = false;
 };
 
-enum class ListPlacement {
-  kCreate,        // no file yet: the finished list is renamed to the name
-  kRename,        // the finished list is renamed over the old file
-  kWriteInPlace,  // the old file is written over, keeping what a rename would lose
-};
-
 // Finds the file that dos_path (or a host path) names. Throws TextFileError (kCannotCreate)
 // for a link or a kind of file that is refused, or a directory that cannot be opened;
 // spelling is the same name as the user typed it, which names what the host has not got.
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling);
 
-// How the list can be put in place, and when not by a rename, why not (in_place_reason).
-// Throws TextFileError (kCannotCreate) when this user cannot put it there at all.
-ListPlacement ChooseListPlacement(const ListTarget& target, std::string& in_place_reason);
+// How the list can be put in place (kCreate, kReplace by a rename, or kWriteInPlace over
+// the old file, keeping what a rename would lose), and when not by a rename, why not
+// (in_place_reason). Throws TextFileError (kCannotCreate) when this user cannot put it
+// there at all.
+ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason);
 
 // Where a list to be copied in place is built when its own directory cannot take it.
 std::vector<std::string> TemporaryDirectories();

@@ -151,13 +151,13 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
   ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
-  ListPlacement placement = ChooseListPlacement(target, in_place_reason);
+  ListWay placement = ChooseListPlacement(target, in_place_reason);
   host_->target_host_path = target.host_path;
   host_->name = target.name;
   host_->built_in.clear();
   host_->pending.clear();
 
-  if (placement != ListPlacement::kWriteInPlace) {
+  if (placement != ListWay::kWriteInPlace) {
     int error = 0;
     {
       // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary
@@ -171,12 +171,11 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
     if (host_->fd < 0) host_->temporary_name.clear();
     // The directory turned out not to take a new file, or the new file not to take the
     // old one's owner: the old file is written over instead.
-    if (host_->fd < 0 && placement == ListPlacement::kRename &&
-        (error == EACCES || error == EPERM)) {
-      placement = ListPlacement::kWriteInPlace;
+    if (host_->fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
+      placement = ListWay::kWriteInPlace;
     } else if (host_->fd < 0) {
       Fail(FileFailure::kCannotCreate, "cannot create", host_->target_host_path, error);
-    } else if (placement == ListPlacement::kRename &&
+    } else if (placement == ListWay::kReplace &&
                (target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
                fchown(host_->fd, target.status.st_uid, target.status.st_gid) != 0) {
       close(host_->fd);
@@ -184,11 +183,11 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
       unlinkat(target.directory.get(), host_->temporary_name.c_str(), 0);
       RemoveFileOnEndingSignal("");
       host_->temporary_name.clear();
-      placement = ListPlacement::kWriteInPlace;
+      placement = ListWay::kWriteInPlace;
     }
   }
 
-  if (placement == ListPlacement::kWriteInPlace) {
+  if (placement == ListWay::kWriteInPlace) {
     host_->in_place = OpenForWritingOver(target);
     host_->fd = CreateNamelessTemporary(target.directory.get(), host_->name, host_->built_in);
     if (host_->fd < 0) {
