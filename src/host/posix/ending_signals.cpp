@@ -108,8 +108,9 @@ void TakeEndingSignals() {
   }
 }
 
-EndingSignalsHeld::EndingSignalsHeld() {
-  const sigset_t held = EndingSignalSet();
+EndingSignalsHeld::EndingSignalsHeld(int also_held) {
+  sigset_t held = EndingSignalSet();
+  if (also_held != 0) sigaddset(&held, also_held);
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 

@@ -41,10 +41,11 @@ void TakeSignal(int signal_number, void (*handler)(int));
 // Gives the signal its default action now (async-signal-safe): the process ends or stops.
 void DefaultActionNow(int signal_number);
 
-// Blocks the ending signals for its lifetime, while what a handler reads changes.
+// Blocks the ending signals (and also_held, when given) for its lifetime, while what a
+// handler reads changes.
 class EndingSignalsHeld {
  public:
-  EndingSignalsHeld();
+  explicit EndingSignalsHeld(int also_held = 0);
   ~EndingSignalsHeld();
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;

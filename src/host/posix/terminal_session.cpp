@@ -99,22 +99,6 @@ void InstallHandlers() {
   TakeSignal(SIGWINCH, NoteResize);
 }
 
-// Holds every signal whose handler reads the hand-back bytes while they change.
-class HandlersHeld {
- public:
-  HandlersHeld() {
-    sigset_t held = EndingSignalSet();
-    sigaddset(&held, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~HandlersHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  HandlersHeld(const HandlersHeld&) = delete;
-  HandlersHeld& operator=(const HandlersHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 bool InputWaiting(int milliseconds) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, milliseconds) == 1 && (input.revents & POLLIN) != 0;
@@ -149,8 +133,10 @@ void TakeTerminal() {
   g_taken = 1;
 }
 
+// The handlers that read the hand-back bytes (the ending signals' and Ctrl-Z's) are held
+// while the bytes change.
 void SetHandBack(std::string_view bytes) {
-  HandlersHeld held;
+  EndingSignalsHeld held(SIGTSTP);
   const std::size_t length = std::min(bytes.size(), sizeof g_hand_back - 1);
   std::copy_n(bytes.data(), length, g_hand_back);
   g_hand_back_length = static_cast<sig_atomic_t>(length);
@@ -158,7 +144,7 @@ void SetHandBack(std::string_view bytes) {
 
 void ReleaseTerminal() {
   {
-    HandlersHeld held;
+    EndingSignalsHeld held(SIGTSTP);
     g_hand_back_length = 0;
   }
   HandBack();
