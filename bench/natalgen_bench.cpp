@@ -55,6 +55,7 @@ struct Case {
   const char* label;
   Command command;
   std::vector<double> seconds;
+  long output_bytes = 0;  // what its last run wrote to the terminal
 };
 
 // Runs every case once a round, each round starting one case later, after one warm-up
@@ -65,6 +66,7 @@ void RunRounds(std::vector<Case>& cases, int rounds, long& peak_kib,
     for (std::size_t k = 0; k < cases.size(); ++k) {
       const std::size_t index = (k + static_cast<std::size_t>(round + 1)) % cases.size();
       RunResult r = MustRun(cases[index].label, cases[index].command);
+      cases[index].output_bytes = r.output_bytes;
       if (std::find(natalgen_cases.begin(), natalgen_cases.end(), index) != natalgen_cases.end())
         peak_kib = std::max(peak_kib, r.peak_kib);
       if (round >= 0) cases[index].seconds.push_back(r.seconds);
@@ -103,7 +105,6 @@ void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::
   long board_peak_kib = 0;
   RunRounds(cases, rounds, board_peak_kib, {0, 1});
   peak_kib = std::max(peak_kib, board_peak_kib);
-  const RunResult terminal = MustRun(cases[1].label, cases[1].command);
 
   std::printf("\n%s (%.1f MB), %d rounds, medians:\n", title.c_str(),
               static_cast<double>(fs::file_size(input.path)) / 1e6, rounds);
@@ -119,7 +120,7 @@ void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::
       "  pseudo-terminal: %.2fx the job limit (goal < 2x: %s), %.2fx the floor, %.2fx cat\n", pty,
       Verdict(pty < 2.0), MedianRatio(cases[1], cases[3]), MedianRatio(cases[1], cases[4]));
   std::printf("  written to the pseudo-terminal: %.1f KB per run\n",
-              static_cast<double>(terminal.output_bytes) / 1000.0);
+              static_cast<double>(cases[1].output_bytes) / 1000.0);
   std::printf("  peak memory of natalgen: %.2f MiB\n",
               static_cast<double>(board_peak_kib) / 1024.0);
 }
