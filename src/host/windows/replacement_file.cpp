@@ -1,12 +1,7 @@
 // TODAY.BIR replaced only when complete, on the Windows file system.
 #include "dos/replacement_file.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "dos/host_paths.h"
 #include "dos/text_file.h"
@@ -30,15 +25,13 @@ constexpr int kNameTries = 100;
   throw TextFileError(what + " " + path + ": " + ReasonOf(error), kind);
 }
 
-HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
-
 // Hands all of pending to the system and empties it.
-void WriteAll(int fd, std::string& pending, const std::string& path) {
+void WriteAll(HANDLE handle, std::string& pending, const std::string& path) {
   std::size_t written = 0;
   while (written < pending.size()) {
     DWORD count = 0;
-    if (!WriteFile(HandleOf(fd), pending.data() + written,
-                   static_cast<DWORD>(pending.size() - written), &count, nullptr)) {
+    if (!WriteFile(handle, pending.data() + written, static_cast<DWORD>(pending.size() - written),
+                   &count, nullptr)) {
       Fail("cannot write", path, GetLastError());
     }
     written += count;
@@ -66,19 +59,12 @@ HANDLE CreateTemporary(const WindowsPath& target, std::wstring& temporary) {
   return INVALID_HANDLE_VALUE;
 }
 
-// The target's name from its temporary file's: the same directory, the name without the
-// leading "." and the closing suffix.
-std::wstring TargetBeside(const std::wstring& temporary) {
-  const std::size_t slash = temporary.rfind(L'\\');
-  const std::size_t suffix = temporary.rfind(L'.');
-  return temporary.substr(0, slash + 1) + temporary.substr(slash + 2, suffix - slash - 2);
-}
-
 }  // namespace
 
 struct ReplacementFile::HostState {
-  int fd = -1;                 // the list as it is built
-  std::string temporary_name;  // the temporary file's full path, while it has one
+  HANDLE handle = INVALID_HANDLE_VALUE;  // the list as it is built
+  std::wstring temporary;                // the temporary file's full path, while it has one
+  std::wstring target;                   // the list's full path
   std::string target_host_path;
   std::string pending;
 };
@@ -87,50 +73,46 @@ ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-bool ReplacementFile::IsOpen() const { return host_->fd >= 0; }
+bool ReplacementFile::IsOpen() const { return host_->handle != INVALID_HANDLE_VALUE; }
 
 void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
   const ListTarget target = FindListTarget(dos_path, spelling);
   host_->target_host_path = target.host_path;
 
-  std::wstring temporary;
-  const HANDLE handle = CreateTemporary(target.path, temporary);
-  if (handle == INVALID_HANDLE_VALUE)
-    Fail("cannot create", host_->target_host_path, GetLastError());
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
-  if (fd < 0) {
-    CloseHandle(handle);
-    DeleteFileW(temporary.c_str());
-    Fail("cannot create", host_->target_host_path, ERROR_TOO_MANY_OPEN_FILES);
+  const HANDLE handle = CreateTemporary(target.path, host_->temporary);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const unsigned long error = GetLastError();
+    host_->temporary.clear();
+    Fail("cannot create", host_->target_host_path, error);
   }
-  host_->fd = fd;
-  host_->temporary_name = Utf8FromWide(temporary);
+  host_->handle = handle;
+  host_->target = ApiPath(target.path);
   // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file.
-  RemoveFileOnConsoleEnding(temporary);
+  RemoveFileOnConsoleEnding(host_->temporary);
   host_->pending.clear();
 }
 
 void ReplacementFile::WriteLines(std::string_view lines) {
   host_->pending += lines;
   if (host_->pending.size() >= kWriteBlock)
-    WriteAll(host_->fd, host_->pending, host_->target_host_path);
+    WriteAll(host_->handle, host_->pending, host_->target_host_path);
 }
 
 void ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
-  if (host_->fd < 0)
+  if (host_->handle == INVALID_HANDLE_VALUE)
     throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
-  WriteAll(host_->fd, host_->pending, host_->target_host_path);
-  if (!FlushFileBuffers(HandleOf(host_->fd)))
+  WriteAll(host_->handle, host_->pending, host_->target_host_path);
+  if (!FlushFileBuffers(host_->handle))
     Fail("cannot write", host_->target_host_path, GetLastError());
-  const int fd = host_->fd;
-  host_->fd = -1;
-  if (_close(fd) != 0) Fail("cannot write", host_->target_host_path, GetLastError());
+  const HANDLE handle = host_->handle;
+  host_->handle = INVALID_HANDLE_VALUE;
+  if (!CloseHandle(handle)) Fail("cannot write", host_->target_host_path, GetLastError());
 
   // Both names in full: the replacing call refuses relative ones.
-  const std::wstring temporary = WideFromUtf8(host_->temporary_name);
-  const std::wstring target = TargetBeside(temporary);
+  const std::wstring& temporary = host_->temporary;
+  const std::wstring& target = host_->target;
   ListSwap swap;
   // An existing list keeps its identity, attributes and security; a new one is moved in.
   bool replaced = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
@@ -141,18 +123,18 @@ void ReplacementFile::Commit() {
   }
   if (!replaced) Fail("cannot replace", host_->target_host_path, GetLastError());
   swap.Done();
-  host_->temporary_name.clear();
+  host_->temporary.clear();
 }
 
 void ReplacementFile::Abandon() {
-  if (host_->fd >= 0) {
-    _close(host_->fd);
-    host_->fd = -1;
+  if (host_->handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(host_->handle);
+    host_->handle = INVALID_HANDLE_VALUE;
   }
-  if (!host_->temporary_name.empty()) {
-    DeleteFileW(WideFromUtf8(host_->temporary_name).c_str());
+  if (!host_->temporary.empty()) {
+    DeleteFileW(host_->temporary.c_str());
     RemoveFileOnConsoleEnding(L"");
-    host_->temporary_name.clear();
+    host_->temporary.clear();
   }
   host_->pending.clear();
 }
