@@ -37,36 +37,6 @@ std::string ScreenText(std::string_view bytes, bool utf8) {
   return text;
 }
 
-std::string RuleText(const ProgramState& s) {
-  const std::string value = std::to_string(s.RuleValue);
-  switch (s.LeftOutBy) {
-    case RecordRule::kListed:
-      break;
-    case RecordRule::kUnusedSlot:
-      return "unused slot (first word " + value + ")";
-    case RecordRule::kProfileUnfit:
-      return "profile empty or longer than 10 while EXCLUDE= is set (length " + value + ")";
-    case RecordRule::kExcludedProfile:
-      return "excluded profile " + ScreenText(s.ProfileName, s.ReportInUtf8);
-    case RecordRule::kInactive:
-      return "inactive (status byte " + value + ")";
-    case RecordRule::kNoName:
-      return "no name (length 0)";
-    case RecordRule::kNameTooLong:
-      return "name too long (length " + value + ", at most " + std::to_string(s.RuleOtherValue) +
-             ")";
-    case RecordRule::kNoUsableTown:
-      if (s.UserFileVersion < 3) return "no usable town (length " + value + ", not 3 to 37)";
-      return "no usable town (town length " + value + ", alternative town length " +
-             std::to_string(s.RuleOtherValue) + ", not 3 to 30)";
-    case RecordRule::kNoBirthday:
-      return "no birthday (" + value + ")";
-    case RecordRule::kNoAlias:
-      return "no alias (ALIAS=ONLY, alias length " + value + ")";
-  }
-  return {};
-}
-
 // The rules in the words of the summary, in the order of RecordRule.
 constexpr std::string_view kRuleNames[kRecordRuleCount] = {
     "listed",           "unused slot",    "profile empty or longer than 10 while EXCLUDE= is set",
@@ -74,6 +44,40 @@ constexpr std::string_view kRuleNames[kRecordRuleCount] = {
     "name too long",    "no usable town", "no birthday",
     "no alias",
 };
+
+// What the rule that left the record out tested, after its name.
+std::string RuleDetail(const ProgramState& s) {
+  const std::string value = std::to_string(s.RuleValue);
+  switch (s.LeftOutBy) {
+    case RecordRule::kListed:
+      break;
+    case RecordRule::kUnusedSlot:
+      return " (first word " + value + ")";
+    case RecordRule::kProfileUnfit:
+      return " (length " + value + ")";
+    case RecordRule::kExcludedProfile:
+      return " " + ScreenText(s.ProfileName, s.ReportInUtf8);
+    case RecordRule::kInactive:
+      return " (status byte " + value + ")";
+    case RecordRule::kNoName:
+      return " (length 0)";
+    case RecordRule::kNameTooLong:
+      return " (length " + value + ", at most " + std::to_string(s.RuleOtherValue) + ")";
+    case RecordRule::kNoUsableTown:
+      if (s.UserFileVersion < 3) return " (length " + value + ", not 3 to 37)";
+      return " (town length " + value + ", alternative town length " +
+             std::to_string(s.RuleOtherValue) + ", not 3 to 30)";
+    case RecordRule::kNoBirthday:
+      return " (" + value + ")";
+    case RecordRule::kNoAlias:
+      return " (ALIAS=ONLY, alias length " + value + ")";
+  }
+  return {};
+}
+
+std::string RuleText(const ProgramState& s) {
+  return std::string(kRuleNames[static_cast<std::size_t>(s.LeftOutBy)]) + RuleDetail(s);
+}
 
 [[noreturn]] void ReportCannotBeWritten(ProgramState& s, int error) {
   PutProgressOnScreen(s);
