@@ -28,6 +28,11 @@ struct ListDestination {
 ListDestination ExamineListDestination(const std::string& dos_path,
                                        const std::string& spelling = {});
 
+// Refuses, with TextFileError (kCannotCreate), a name with a NUL byte before its end: the
+// host would take the NUL as the name's end and replace some other file. typed is the name
+// as the user typed it, for the message.
+void RefuseNulInListName(const std::string& dos_path, const std::string& typed);
+
 // The host's part: finds the file a run would write (host_path) and how (kCreate,
 // kReplace, or kWriteInPlace with its reason), or throws TextFileError for a refusal.
 ListWay FindListWay(const std::string& dos_path, const std::string& spelling,

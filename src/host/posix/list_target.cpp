@@ -132,14 +132,12 @@ int Descriptor::Release() {
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;
-  // The host would take a NUL inside the name as its end, and replace some other file.
-  const std::size_t nul = dos_path.find('\0');
-  if (nul != std::string::npos && nul + 1 != dos_path.size()) {
-    Refuse("cannot create", typed.substr(0, typed.find('\0')) + "...", "a NUL byte in the name");
-  }
+  RefuseNulInListName(dos_path, typed);
   ListTarget target;
   target.host_path = HostPathOf(dos_path);
-  if (target.host_path.empty()) Refuse("cannot create", typed.substr(0, nul), "no such drive");
+  if (target.host_path.empty()) {
+    Refuse("cannot create", typed.substr(0, dos_path.find('\0')), "no such drive");
+  }
   const std::filesystem::path host_path(target.host_path);
   target.directory_path = host_path.has_parent_path() ? host_path.parent_path().string() : ".";
   target.name = host_path.filename().string();

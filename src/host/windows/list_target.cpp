@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/host_paths.h"
+#include "dos/list_destination.h"
 #include "dos/text_file.h"
 #include "host/windows/host_errors.h"
 
@@ -26,11 +27,7 @@ bool IsDirectory(const WindowsPath& path) {
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;
-  // The system would take a NUL inside the name as its end, and replace some other file.
-  const std::size_t nul = dos_path.find('\0');
-  if (nul != std::string::npos && nul + 1 != dos_path.size()) {
-    Refuse(typed.substr(0, typed.find('\0')) + "...", "a NUL byte in the name");
-  }
+  RefuseNulInListName(dos_path, typed);
   std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path || path->components.empty()) Refuse(typed, "no such drive");
   ListTarget target{*path, HostPathOf(typed), false};
