@@ -30,6 +30,8 @@ class DosPattern {
     if (!wildcards_ && (name.size() + 1 < length_ || name.size() > length_ + 1)) return false;
     return PartsMatch(name);
   }
+  // Whether the pattern holds "*" or "?".
+  bool HasWildcards() const { return wildcards_; }
 
  private:
   bool PartsMatch(std::string_view name) const;

@@ -9,10 +9,6 @@ namespace natalgen::dos {
 
 namespace {
 
-bool HasWildcard(std::string_view pattern) {
-  return pattern.find_first_of("?*") != std::string_view::npos;
-}
-
 bool Found(const WIN32_FIND_DATAW& entry, const DosPattern& pattern, std::int16_t attributes) {
   const std::wstring_view name = entry.cFileName;
   if (name == L"." || name == L"..") return false;
@@ -32,13 +28,13 @@ bool Found(const WIN32_FIND_DATAW& entry, const DosPattern& pattern, std::int16_
 std::int32_t CountMatchingEntries(const WindowsPath& directory, std::string_view pattern,
                                   std::int16_t attributes) {
   if (pattern.empty()) return 0;
+  const DosPattern matcher(pattern);
   WindowsPath search = directory;
   // A plain name is looked up by itself, which costs one look however long the directory.
-  search.components.push_back(HasWildcard(pattern) ? std::wstring(L"*") : WideFromCp437(pattern));
+  search.components.push_back(matcher.HasWildcards() ? std::wstring(L"*") : WideFromCp437(pattern));
   WIN32_FIND_DATAW entry{};
   const HANDLE found = FindFirstFileW(ApiPath(search).c_str(), &entry);
   if (found == INVALID_HANDLE_VALUE) return 0;
-  const DosPattern matcher(pattern);
   std::int32_t count = 0;
   do {
     if (Found(entry, matcher, attributes)) ++count;
