@@ -20,6 +20,8 @@ void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& Acce
   ECode = OpenHostHandle(FileName, access, AccessMode, FileHandle);
 }
 
+std::string FileOpenRefusal() { return LastHostOpenRefusal(); }
+
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
   ECode = ReadOperationECode(Operation);

@@ -26,6 +26,11 @@ constexpr std::int16_t ReadOnlyAccessMode(std::int16_t ShareMode) {
 void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& AccessMode,
               std::int16_t& Attribute, std::uint16_t& FileHandle, std::int16_t& ECode);
 
+// Why the last FileOpen was refused, in words, where the host refused a link or a kind of
+// file ("/srv/bbs/USERFILE.DAT: a FIFO, not a regular file"); empty otherwise. The ECode
+// stays the DOS one (access denied).
+std::string FileOpenRefusal();
+
 // Operation 0 reads TransferCount bytes into the start of Buffer (sized by the caller to
 // at least that), at ReadPosition when it is not 0, else at the current position.
 // TransferCount comes back as the number of bytes read.

@@ -17,6 +17,10 @@ namespace natalgen::dos {
 std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
                             std::int16_t access_mode, std::uint16_t& handle);
 
+// Why the host refused the last OpenHostHandle by its own rule for links and kinds of file,
+// in words ("/srv/bbs/USERFILE.DAT: a FIFO, not a regular file"); empty when it did not.
+std::string LastHostOpenRefusal();
+
 // 0, or the DOS error number of the failed close (kInvalidHandle for a handle not open).
 int CloseHostHandle(std::uint16_t handle);
 

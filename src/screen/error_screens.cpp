@@ -1,6 +1,7 @@
 #include "screen/error_screens.h"
 
 #include "dos/dos_errors.h"
+#include "dos/file_services.h"
 #include "dos/host_clock.h"
 #include "dos/host_paths.h"
 #include "run/exit_status.h"
@@ -127,7 +128,11 @@ std::string ECodeMeaning(std::int16_t ecode) {
 }
 
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
-  s.ExitReason = failure + ECodeMeaning(s.ECode);
+  // A file the host refused as a link or a kind of file says so, not just "access denied".
+  const std::string refusal = dos::FileOpenRefusal();
+  s.ExitReason = refusal.empty() ? failure + ECodeMeaning(s.ECode)
+                                 : failure + ": " + refusal + " (ECode " +
+                                       std::to_string(s.ECode) + ")";
   ReportECodeError(s);
 }
 

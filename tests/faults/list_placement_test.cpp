@@ -67,26 +67,34 @@ TEST_F(ListPlacement, ALinkOfAnotherUserIsNotFollowed) {
   EXPECT_TRUE(board_.Leftovers().empty());
 }
 
-// The same holds the other way round, and a run does follow its own user's link.
-TEST_F(ListPlacement, AnUnprivilegedRunFollowsOnlyItsOwnLinks) {
+// An unprivileged run follows its own links and root's, and refuses a third user's link to
+// what that user does not own.
+TEST_F(ListPlacement, AnUnprivilegedRunFollowsItsOwnLinksAndRoots) {
   if (!CanSwitchUser()) GTEST_SKIP() << "running as another user needs root";
+  constexpr uid_t kThirdUser = 1;  // daemon: neither root nor the run's user
   const fs::path lists = board_.root() / "LISTS";
   fs::create_directory(lists);
   ASSERT_EQ(chown(lists.c_str(), UnprivilegedUser(), UnprivilegedUser()), 0);
   fs::remove(List());
   fs::create_symlink(lists / "today.bir", List());
+  ASSERT_EQ(lchown(List().c_str(), kThirdUser, kThirdUser), 0);
 
   ChildEnd refused = Run(/*unprivileged=*/true);
   EXPECT_EQ(refused.code, kCannotCreateStatus) << refused.standard_error;
-  EXPECT_NE(refused.standard_error.find("a symbolic link owned by root"), std::string::npos)
+  EXPECT_NE(refused.standard_error.find("a symbolic link owned by daemon (uid 1)"),
+            std::string::npos)
       << refused.standard_error;
   EXPECT_TRUE(fs::is_empty(lists));
 
-  ASSERT_EQ(lchown(List().c_str(), UnprivilegedUser(), UnprivilegedUser()), 0);
-  ChildEnd followed = Run(/*unprivileged=*/true);
-  EXPECT_EQ(followed.code, 0) << followed.standard_error;
-  EXPECT_TRUE(IsNewList(ReadBytes(lists / "today.bir")));
-  EXPECT_TRUE(fs::is_symlink(List()));
+  for (const uid_t owner : {UnprivilegedUser(), uid_t{0}}) {
+    SCOPED_TRACE(owner);
+    fs::remove(lists / "today.bir");
+    ASSERT_EQ(lchown(List().c_str(), owner, owner), 0);
+    ChildEnd followed = Run(/*unprivileged=*/true);
+    EXPECT_EQ(followed.code, 0) << followed.standard_error;
+    EXPECT_TRUE(IsNewList(ReadBytes(lists / "today.bir")));
+    EXPECT_TRUE(fs::is_symlink(List()));
+  }
 }
 
 // Whatever a link leads to, only a regular file is replaced.

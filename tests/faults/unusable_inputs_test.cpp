@@ -66,19 +66,24 @@ TEST_P(UnusableInputs, FailAtOnceAndLeaveTheListAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, UnusableInputs,
     ::testing::Values(UnusableInput{"UserFileIsDevZero", "ALLUSERS.DAT", Kind::kLinkToZero, 74,
-                                    "cannot open ALLUSERS.DAT"},
+                                    "ALLUSERS.DAT): /dev/zero: a character device, not a "
+                                    "regular file (ECode 261)"},
                       UnusableInput{"UserFileIsDevUrandom", "ALLUSERS.DAT", Kind::kLinkToRandom, 74,
-                                    "cannot open ALLUSERS.DAT"},
+                                    "ALLUSERS.DAT): /dev/urandom: a character device, not a "
+                                    "regular file (ECode 261)"},
                       UnusableInput{"UserFileIsAFifo", "ALLUSERS.DAT", Kind::kFifo, 74,
-                                    "cannot open ALLUSERS.DAT"},
+                                    "ALLUSERS.DAT): a FIFO, not a regular file (ECode 261)"},
                       UnusableInput{"OldUserFileIsDevZero", "USERFILE.DAT", Kind::kLinkToZero, 74,
-                                    "cannot open USERFILE.DAT"},
+                                    "USERFILE.DAT): /dev/zero: a character device, not a "
+                                    "regular file (ECode 261)"},
                       UnusableInput{"MakewildIsDevZero", "MAKEWILD.DAT", Kind::kLinkToZero, 74,
-                                    "cannot open C:\\MAKEWILD.DAT"},
+                                    "MAKEWILD.DAT): /dev/zero: a character device, not a "
+                                    "regular file (ECode 261)"},
                       UnusableInput{"ConfigIsDevZero", "NATALGEN.CFG", Kind::kLinkToZero, 78,
-                                    "NATALGEN.CFG): it is not a regular file"},
+                                    "NATALGEN.CFG: /dev/zero: a character device, not a regular "
+                                    "file"},
                       UnusableInput{"ConfigIsAFifo", "NATALGEN.CFG", Kind::kFifo, 78,
-                                    "NATALGEN.CFG): it is not a regular file"},
+                                    "NATALGEN.CFG: a FIFO, not a regular file"},
                       UnusableInput{"ConfigIsTooLarge", "NATALGEN.CFG", Kind::kLarge, 78,
                                     "NATALGEN.CFG): it is 70016 bytes long, more than the 65536 a "
                                     "configuration file may have"}),

@@ -1,6 +1,5 @@
 #include "host/posix/descriptor_io.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,20 +7,22 @@
 
 namespace natalgen::dos {
 
-int OpenHostFile(const std::string& host_path, int flags, struct stat& status) {
-  const int all_flags = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  // The mode counts only where the file may be created.
-  const int descriptor = (flags & O_CREAT) != 0 ? open(host_path.c_str(), all_flags, 0666)
-                                                : open(host_path.c_str(), all_flags);
-  if (descriptor < 0) return -1;
-  status = {};
-  if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-    const int error_number = S_ISDIR(status.st_mode) ? EISDIR : errno;
-    close(descriptor);
-    errno = error_number;
-    return -1;
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.Release();
   }
-  return descriptor;
+  return *this;
+}
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int Descriptor::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
 int WriteAll(int descriptor, std::string_view bytes) {

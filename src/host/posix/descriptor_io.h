@@ -1,19 +1,25 @@
 #pragma once
-// The two steps every host file takes through a descriptor: opening it safely, and
-// handing the system all of a write.
+// What every host file has through a descriptor: an owner that closes it, and the
+// system handed all of a write.
 
-#include <sys/stat.h>
-
-#include <string>
 #include <string_view>
 
 namespace natalgen::dos {
 
-// Opens a host file without blocking on a FIFO and without making a terminal the
-// controlling one, and reads its status: the descriptor, or -1 with errno set (EISDIR for
-// a directory, which is never opened as a file). A file that is created gets 0666 less
-// the umask.
-int OpenHostFile(const std::string& host_path, int flags, struct stat& status);
+// A descriptor that is closed with its holder.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept;
+  ~Descriptor();
+  int get() const { return fd_; }
+  int Release();
+
+ private:
+  int fd_ = -1;
+};
 
 // Writes all of bytes, going on after a signal and waiting while a non-blocking
 // descriptor is full: 0, or the errno of the write that failed.

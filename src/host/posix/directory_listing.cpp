@@ -1,11 +1,15 @@
 #include "host/posix/directory_listing.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <map>
 #include <memory>
+
+#include "host/posix/link_rule.h"
 
 namespace natalgen::dos {
 
@@ -37,8 +41,16 @@ std::vector<std::string> ReadEntries(const std::string& host_directory) {
   struct CloseDirectory {
     void operator()(DIR* directory) const { closedir(directory); }
   };
-  std::unique_ptr<DIR, CloseDirectory> directory(opendir(host_directory.c_str()));
-  if (!directory) return entries;
+  struct stat status {};
+  WalkFailure failure;
+  const int descriptor =
+      OpenUnderLinkRule(host_directory, O_RDONLY, EntryKind::kDirectory, status, failure);
+  if (descriptor < 0) return entries;
+  std::unique_ptr<DIR, CloseDirectory> directory(fdopendir(descriptor));
+  if (!directory) {
+    close(descriptor);
+    return entries;
+  }
   while (const dirent* entry = readdir(directory.get())) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") entries.push_back(std::move(name));

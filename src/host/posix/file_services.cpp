@@ -9,8 +9,8 @@
 #include "dos/handle_table.h"
 #include "dos/host_files.h"
 #include "dos/host_paths.h"
-#include "host/posix/descriptor_io.h"
 #include "host/posix/host_errors.h"
+#include "host/posix/link_rule.h"
 #include "host/posix/read_ahead.h"
 
 namespace natalgen::dos {
@@ -24,6 +24,11 @@ struct OpenFile {
   std::int64_t position = 0;
   ReadAhead ahead;
 };
+
+std::string& OpenRefusal() {
+  static std::string refusal;
+  return refusal;
+}
 
 HandleTable<OpenFile>& Handles() {
   static HandleTable<OpenFile> table;
@@ -49,25 +54,28 @@ int OpenFlagsOf(FileAccess access) {
 
 std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
                             std::int16_t /*access_mode*/, std::uint16_t& handle) {
+  OpenRefusal().clear();
   const std::string host_path = HostPathOf(dos_path);
   if (host_path.empty()) return ECodeOf(kInvalidDrive);
-  // A directory is access denied (EISDIR), as DOS answers for one opened as a file.
+  // Only a regular file is opened: a device such as /dev/zero as a user file would be read
+  // for ever, and a FIFO waited on. A directory is access denied (EISDIR), as DOS answers.
   struct stat status {};
-  const int descriptor = OpenHostFile(host_path, OpenFlagsOf(access), status);
-  if (descriptor < 0) return ECodeOf(DosErrorOfOpen(errno, host_path));
-  std::int16_t failure = 0;
-  if (!S_ISREG(status.st_mode)) {
-    // A device or a pipe is refused too: /dev/zero as a user file would be read for ever.
-    failure = ECodeOf(kAccessDenied);
-  } else if (std::optional<std::uint16_t> added = Handles().Add(OpenFile{descriptor, 0, {}})) {
+  WalkFailure failure;
+  const int descriptor =
+      OpenUnderLinkRule(host_path, OpenFlagsOf(access), EntryKind::kRegularFile, status, failure);
+  if (descriptor < 0) {
+    if (!failure.refusal.empty()) OpenRefusal() = failure.Reason(host_path);
+    return ECodeOf(DosErrorOfOpen(failure.error, host_path));
+  }
+  if (std::optional<std::uint16_t> added = Handles().Add(OpenFile{descriptor, 0, {}})) {
     handle = *added;
     return 0;
-  } else {
-    failure = ECodeOf(kTooManyOpenFiles);
   }
   close(descriptor);
-  return failure;
+  return ECodeOf(kTooManyOpenFiles);
 }
+
+std::string LastHostOpenRefusal() { return OpenRefusal(); }
 
 int CloseHostHandle(std::uint16_t handle) {
   OpenFile* open_file = Handles().Find(handle);

@@ -1,25 +1,20 @@
 #include "host/posix/list_target.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "dos/host_paths.h"
 #include "dos/text_file.h"
+#include "host/posix/link_rule.h"
 
 namespace natalgen::dos {
 
 namespace {
-
-// As many links in a row as the host itself follows before it gives up.
-constexpr int kMostLinks = 40;
 
 [[noreturn]] void Refuse(const std::string& what, const std::string& path, const std::string& why) {
   throw TextFileError(what + " " + path + ": " + why, FileFailure::kCannotCreate);
@@ -29,71 +24,33 @@ constexpr int kMostLinks = 40;
   Refuse(what, path, std::strerror(error));
 }
 
-// "bob (uid 1000)", or "uid 1000" for a user without a name.
-std::string UserName(uid_t user) {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  const std::string number = "uid " + std::to_string(user);
-  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
-    return number;
-  }
-  return std::string(found->pw_name) + " (" + number + ")";
+// A walk to the list that failed: a directory on the way that the host has not got is
+// named as it was typed; a link or a kind of file refused on the way is named itself.
+[[noreturn]] void RefuseWalk(const std::string& host_path, const std::string& typed_path,
+                             const WalkFailure& failure) {
+  if (failure.path.empty()) Refuse("cannot create", typed_path, failure.error);
+  Refuse(failure.refusal.empty() ? "cannot create" : "cannot replace", host_path,
+         failure.Reason(host_path));
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+// Whether the kernel lets only a file's owner (or one who may read and write it) give it
+// another name. Not known is taken as not.
+bool HardLinksProtected() {
+  struct stat status {};
+  WalkFailure failure;
+  Descriptor setting(OpenUnderLinkRule("/proc/sys/fs/protected_hardlinks", O_RDONLY,
+                                       EntryKind::kRegularFile, status, failure));
+  char value = '0';
+  return setting.get() >= 0 && read(setting.get(), &value, 1) == 1 && value == '1';
 }
 
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
-// Opens the directory a path names, relative to base. One that may be searched but not
-// read (mode 0333) is opened as a path only.
-Descriptor OpenDirectory(int base, const std::string& path, bool& readable) {
-  int fd = openat(base, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  readable = fd >= 0;
-  if (fd < 0 && errno == EACCES) fd = openat(base, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return Descriptor(fd);
-}
-
-// Moves the target on to where the link at its name leads.
-void FollowLink(ListTarget& target) {
-  const std::string link_path = target.host_path;
-  std::string text(PATH_MAX, '\0');
-  const ssize_t length =
-      readlinkat(target.directory.get(), target.name.c_str(), text.data(), text.size());
-  if (length < 0) Refuse("cannot replace", link_path, errno);
-  if (length == 0 || static_cast<std::size_t>(length) == text.size()) {
-    Refuse("cannot replace", link_path, ENAMETOOLONG);
-  }
-  text.resize(static_cast<std::size_t>(length));
-
-  const std::filesystem::path link_text(text);
-  const std::string name = link_text.filename().string();
-  const std::string host_path = text.front() == '/' ? text : JoinPath(target.directory_path, text);
-  if (name.empty() || name == "." || name == "..") {
-    Refuse("cannot replace", link_path, "a symbolic link to a directory, not to a regular file");
-  }
-  if (link_text.has_parent_path()) {
-    const std::string directory = link_text.parent_path().string();
-    bool readable = false;
-    Descriptor opened = OpenDirectory(target.directory.get(), directory, readable);
-    if (opened.get() < 0) Refuse("cannot create", host_path, errno);
-    target.directory = std::move(opened);
-    target.directory_readable = readable;
-    target.directory_path = host_path.substr(0, host_path.size() - name.size() - 1);
-    if (target.directory_path.empty()) target.directory_path = "/";
-  }
-  target.name = name;
-  target.host_path = host_path;
-  target.through_link = true;
+// The list's directory, opened to be synced where it may be read; one that may be
+// searched but not read (mode 0333) stays opened as a path only.
+Descriptor OpenListDirectory(const Descriptor& walked, bool& readable) {
+  Descriptor opened(openat(walked.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  readable = opened.get() >= 0;
+  if (readable) return opened;
+  return Descriptor(fcntl(walked.get(), F_DUPFD_CLOEXEC, 0));
 }
 
 // True when this user may give a new file the owner and group of the old one.
@@ -112,24 +69,6 @@ bool MayWriteInto(int directory) { return faccessat(directory, ".", W_OK | X_OK,
 
 }  // namespace
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = other.Release();
-  }
-  return *this;
-}
-
-Descriptor::~Descriptor() {
-  if (fd_ >= 0) close(fd_);
-}
-
-int Descriptor::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;
   RefuseNulInListName(dos_path, typed);
@@ -138,38 +77,36 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   if (target.host_path.empty()) {
     Refuse("cannot create", typed.substr(0, dos_path.find('\0')), "no such drive");
   }
-  const std::filesystem::path host_path(target.host_path);
-  target.directory_path = host_path.has_parent_path() ? host_path.parent_path().string() : ".";
-  target.name = host_path.filename().string();
-  target.directory = OpenDirectory(AT_FDCWD, target.directory_path, target.directory_readable);
+  WalkedEntry entry;
+  WalkFailure failure;
   // Parts of the name that the host has not got are shown as they were typed.
-  if (target.directory.get() < 0) Refuse("cannot create", HostPathOf(typed), errno);
-
-  const uid_t user = geteuid();
-  for (int links = 0;; ++links) {
-    struct stat status {};
-    if (fstatat(target.directory.get(), target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) Refuse("cannot create", target.host_path, errno);
-      return target;  // no file yet, or a link of this user's that leads to none
-    }
-    if (S_ISREG(status.st_mode)) {
-      target.exists = true;
-      target.status = status;
-      return target;
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      Refuse("cannot replace", target.host_path, KindOf(status.st_mode) + ", not a regular file");
-    }
-    // Anyone who may write the directory may plant a link there; only this user's own
-    // links say where this user's list belongs.
-    if (status.st_uid != user) {
-      Refuse("cannot replace", target.host_path,
-             "a symbolic link owned by " + UserName(status.st_uid) + "; a run as " +
-                 UserName(user) + " follows only its own links");
-    }
-    if (links == kMostLinks) Refuse("cannot replace", target.host_path, ELOOP);
-    FollowLink(target);
+  if (!WalkToEntry(target.host_path, entry, failure)) {
+    RefuseWalk(target.host_path, HostPathOf(typed), failure);
   }
+  target.directory = OpenListDirectory(entry.directory, target.directory_readable);
+  if (target.directory.get() < 0) Refuse("cannot create", entry.host_path, errno);
+  target.directory_path = entry.directory_path;
+  target.name = entry.name;
+  target.host_path = entry.host_path;
+  target.through_link = entry.through_link;
+  if (!entry.exists) return target;  // no file yet, or a link that leads to none
+  if (!S_ISREG(entry.status.st_mode)) {
+    Refuse("cannot replace", target.host_path,
+           KindOf(entry.status.st_mode) + ", not a regular file");
+  }
+  // Where anyone may give any file a second name, one of another user's files under the
+  // list's name is as good as a link planted there.
+  const uid_t user = geteuid();
+  if (entry.status.st_nlink > 1 && entry.status.st_uid != user && !HardLinksProtected()) {
+    Refuse("cannot replace", target.host_path,
+           "a file of " + std::to_string(entry.status.st_nlink) + " names owned by " +
+               UserName(entry.status.st_uid) + "; a run as " + UserName(user) +
+               " writes over another user's file of several names only where the kernel "
+               "protects hard links");
+  }
+  target.exists = true;
+  target.status = entry.status;
+  return target;
 }
 
 ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {

@@ -10,23 +10,9 @@
 #include <vector>
 
 #include "dos/list_destination.h"
+#include "host/posix/descriptor_io.h"
 
 namespace natalgen::dos {
-
-// A descriptor that is closed with its holder.
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  ~Descriptor();
-  int get() const { return fd_; }
-  int Release();
-
- private:
-  int fd_ = -1;
-};
 
 struct ListTarget {
   Descriptor directory;             // the directory that holds, or will hold, the file

@@ -12,6 +12,7 @@
 #include "dos/dos_path.h"
 #include "dos/host_paths.h"
 #include "host/posix/descriptor_io.h"
+#include "host/posix/link_rule.h"
 
 namespace natalgen::dos {
 
@@ -23,7 +24,8 @@ namespace {
       std::string("cannot ") + what + " " + host_path + ": " + std::strerror(error_number), kind);
 }
 
-// Opens the file a DOS path names; host_path becomes its host path, status what it is.
+// Opens the regular file a DOS path names; host_path becomes its host path, status what it
+// is.
 int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
                    struct stat& status) {
   host_path = HostPathOf(dos_path);
@@ -31,8 +33,10 @@ int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_pat
     throw TextFileError("cannot open " + std::string(NameText(dos_path)) + ": " +
                         DescribeECode(ECodeOf(kInvalidDrive)));
   }
-  const int descriptor = OpenHostFile(host_path, flags, status);
-  if (descriptor < 0) Fail("open", host_path, errno);
+  WalkFailure failure;
+  const int descriptor =
+      OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure);
+  if (descriptor < 0) throw TextFileError("cannot open " + host_path + ": " + failure.Reason(host_path));
   return descriptor;
 }
 

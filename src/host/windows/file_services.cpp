@@ -78,6 +78,9 @@ std::int16_t OpenHostHandle(const std::string& dos_path, FileAccess access,
   return failure;
 }
 
+// The Windows host refuses a device or a pipe by its ECode alone.
+std::string LastHostOpenRefusal() { return {}; }
+
 int CloseHostHandle(std::uint16_t handle) {
   OpenFile* open_file = Handles().Find(handle);
   if (!open_file) return kInvalidHandle;

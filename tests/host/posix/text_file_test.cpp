@@ -1,6 +1,9 @@
 #include "dos/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -103,15 +106,24 @@ TEST_F(TextFileTest, AppendingCreatesThenAddsCrLfLines) {
   EXPECT_EQ(testing::ReadFile(Under("old/natalgen.err")), "kept\r\n\r\n");
 }
 
+// A file size limit of no bytes makes the first write fail, as a full disk would.
 TEST_F(TextFileTest, WriteFailureThrows) {
+  const std::string path = Under("FULL.LOG");
   TextFile full;
-  full.OpenForAppending("/dev/full");
+  full.OpenForAppending(path);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const rlimit none{0, previous.rlim_max};
+  void (*const was)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
   try {
     full.WriteLine("x");
     ADD_FAILURE() << "written";
   } catch (const TextFileError& error) {
-    EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
+    EXPECT_EQ(error.what(), "cannot write " + path + ": File too large");
   }
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, was);
 }
 
 TEST_F(TextFileTest, ReadingAndWritingNeedAnOpenFile) {
