@@ -130,9 +130,9 @@ std::string ECodeMeaning(std::int16_t ecode) {
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
   // A file the host refused as a link or a kind of file says so, not just "access denied".
   const std::string refusal = dos::FileOpenRefusal();
-  s.ExitReason = refusal.empty() ? failure + ECodeMeaning(s.ECode)
-                                 : failure + ": " + refusal + " (ECode " +
-                                       std::to_string(s.ECode) + ")";
+  s.ExitReason = refusal.empty()
+                     ? failure + ECodeMeaning(s.ECode)
+                     : failure + ": " + refusal + " (ECode " + std::to_string(s.ECode) + ")";
   ReportECodeError(s);
 }
 

@@ -120,8 +120,8 @@ bool Walker::Walk(int from, const std::string& from_path, const std::string& pat
       continue;
     }
     if (last) {
-      entry = WalkedEntry{std::move(current), current_path, name, Join(current_path, name), true,
-                          status};
+      entry = WalkedEntry{std::move(current),       current_path, name,
+                          Join(current_path, name), true,         status};
       return true;
     }
     if (!S_ISDIR(status.st_mode)) return Fail(ENOTDIR);
@@ -179,8 +179,8 @@ bool WalkToEntry(const std::string& host_path, WalkedEntry& entry, WalkFailure& 
   return Walker(failure).Walk(AT_FDCWD, "", host_path, entry);
 }
 
-int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind,
-                      struct stat& status, WalkFailure& failure) {
+int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind, struct stat& status,
+                      WalkFailure& failure) {
   WalkedEntry entry;
   if (!WalkToEntry(host_path, entry, failure)) return -1;
   const auto refuse = [&](const std::string& why) {
@@ -233,6 +233,7 @@ std::string UserName(uid_t user) {
 }
 
 std::string KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "a regular file";
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";

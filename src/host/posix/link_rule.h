@@ -51,13 +51,13 @@ enum class EntryKind { kRegularFile, kDirectory };
 // file with 0666 less the umask); status becomes what was opened. Every open is
 // non-blocking, never follows a link itself, never takes a controlling terminal and is
 // closed on exec. -1 with failure set otherwise; anything but the kind asked for is refused.
-int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind,
-                      struct stat& status, WalkFailure& failure);
+int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind, struct stat& status,
+                      WalkFailure& failure);
 
 // "bob (uid 1000)", or "uid 1000" for a user without a name.
 std::string UserName(uid_t user);
 
-// "a FIFO", "a character device", ... for a refusal of what is not a regular file.
+// "a FIFO", "a character device", ... for a refusal of what is not the kind asked for.
 std::string KindOf(mode_t mode);
 
 }  // namespace natalgen::dos

@@ -36,7 +36,8 @@ int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_pat
   WalkFailure failure;
   const int descriptor =
       OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure);
-  if (descriptor < 0) throw TextFileError("cannot open " + host_path + ": " + failure.Reason(host_path));
+  if (descriptor < 0)
+    throw TextFileError("cannot open " + host_path + ": " + failure.Reason(host_path));
   return descriptor;
 }
 
