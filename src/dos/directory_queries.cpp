@@ -1,11 +1,127 @@
 // The DOS file, drive and directory queries: their own rules, over the host's directories.
 #include "dos/directory_queries.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "dos/dos_errors.h"
+#include "dos/dos_names.h"
 #include "dos/dos_path.h"
-#include "dos/host_directories.h"
+#include "dos/host_directory.h"
+#include "dos/name_matching.h"
 
 namespace natalgen::dos {
+
+namespace {
+
+// DOS attribute bits that a search must ask for to find such an entry.
+constexpr std::int16_t kHiddenAttribute = 0x02;
+constexpr std::int16_t kSystemAttribute = 0x04;
+constexpr std::int16_t kDirectoryAttribute = 0x10;
+// Everything but volume labels.
+constexpr std::int16_t kEveryEntry = 0xF7;
+
+bool Wanted(const HostPath& directory, const HostEntry& entry, std::int16_t attributes) {
+  if (entry.hidden && (attributes & kHiddenAttribute) == 0) return false;
+  if (entry.system && (attributes & kSystemAttribute) == 0) return false;
+  if ((attributes & kDirectoryAttribute) != 0) return true;
+  // Only a look through a link tells whether it leads to a directory.
+  const bool is_directory =
+      entry.directory ? *entry.directory : IsHostDirectory(directory, entry.name);
+  return !is_directory;
+}
+
+std::int32_t CountMatches(const HostPath& directory, std::string_view pattern,
+                          std::int16_t attributes) {
+  const DosPattern wanted(pattern);
+  const std::string plain = wanted.HasWildcards() ? std::string() : HostNameOfDosName(pattern);
+  std::int32_t count = 0;
+  std::string spelled;
+  for (const HostEntry& entry : ListHostDirectory(directory, plain)) {
+    if (wanted.Matches(DosNameOfHostName(entry.name, spelled)) &&
+        Wanted(directory, entry, attributes)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The entries matching the name's last component in the directory that its other
+// components name below `start`.
+std::int32_t CountFrom(const HostPath& start, PathParts name, std::int16_t attributes) {
+  if (name.components.empty() || name.closing_separator) return 0;
+  const std::string pattern = name.components.back();
+  name.components.pop_back();
+  return CountMatches(ResolveFrom(start, name), pattern, attributes);
+}
+
+std::int32_t CountHostEntries(const PathParts& name, std::int16_t attributes) {
+  std::optional<HostPath> start = StartOf(name);
+  return start ? CountFrom(*start, name, attributes) : 0;
+}
+
+// The directory a search-path element names, when it is one, and what it is. The element
+// as written is tried first; only a spelling that is not there is matched against the
+// directories' entries without regard to case.
+std::optional<HostPath> ElementDirectory(const SearchPathElement& element, std::string& identity) {
+  HostPath directory = *element.start;
+  if (element.rest.parents == 0) {
+    for (const std::string& component : element.rest.components) {
+      directory.components.push_back(HostNameOfDosName(component));
+    }
+    identity = HostDirectoryIdentity(directory);
+    if (!identity.empty()) return directory;
+  }
+  HostPath resolved = ResolveFrom(*element.start, element.rest);
+  // Resolved to the spelling that was just found missing: nothing more to look at.
+  if (element.rest.parents == 0 && resolved.components == directory.components) return std::nullopt;
+  identity = HostDirectoryIdentity(resolved);
+  if (identity.empty()) return std::nullopt;
+  return resolved;
+}
+
+// The first element of the host's search path whose directory holds the name, as a DOS
+// directory text. An element that no drive holds is passed over, and so is a directory
+// that an earlier element of this search named already.
+std::optional<std::string> DirectoryAlongSearchPath(const PathParts& name,
+                                                    std::int16_t attributes) {
+  std::vector<std::string> looked_at;
+  for (const SearchPathElement& element : HostSearchPath()) {
+    if (!element.start) continue;
+    std::string identity;
+    std::optional<HostPath> directory = ElementDirectory(element, identity);
+    if (!directory) continue;
+    if (std::find(looked_at.begin(), looked_at.end(), identity) != looked_at.end()) continue;
+    looked_at.push_back(identity);
+    if (CountFrom(*directory, name, attributes) == 0) continue;
+    std::optional<HostPath> real = FollowedHostPath(*directory);
+    std::optional<DosLocation> location = real ? LocateHostDirectory(*real) : std::nullopt;
+    if (location) return DosDirectoryText(*location, element.rest.closing_separator);
+  }
+  return std::nullopt;
+}
+
+// The drive of the host's current directory (1 = A:); 0 when no drive holds it.
+int CurrentDrive() {
+  std::optional<HostPath> current = CurrentHostDirectory();
+  std::optional<DosLocation> location = current ? LocateHostDirectory(*current) : std::nullopt;
+  return location ? location->drive + 1 : 0;
+}
+
+// ECode of putting the drive's part of the current directory (1 = A:) into buffer as a
+// directory text (empty when the current directory lies elsewhere).
+std::int16_t PutCurrentDirectory(int drive, std::string& buffer) {
+  std::optional<HostPath> current = CurrentHostDirectory();
+  if (!current) return ECodeOf(kPathNotFound);
+  std::optional<HostPath> root = RealDriveRoot(drive - 1);
+  if (!root) return ECodeOf(kInvalidDrive);
+  std::optional<PathComponents> below = DosPartBelow(*current, *root);
+  PutDirectoryText(buffer, below ? JoinDosComponents(*below) : "");
+  return 0;
+}
+
+}  // namespace
 
 void DosVersionQuery(std::int16_t& DosVersion) {
   // The sharing open modes are always there on a host of today.

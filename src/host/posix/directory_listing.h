@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_directory.h"
+
 namespace natalgen::dos {
 
-// The names in a host directory, without "." and ".."; none when it cannot be read.
-// Valid until the next call.
-const std::vector<std::string>& DirectoryEntries(const std::string& host_directory);
-
-// The same for a directory whose status a stat of host_directory has just given.
-const std::vector<std::string>& DirectoryEntries(const std::string& host_directory,
-                                                 const struct stat& status);
+// The entries of a host directory in its own order, without "." and ".."; none when it
+// cannot be read. Valid until the next call.
+const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory);
 
 }  // namespace natalgen::dos

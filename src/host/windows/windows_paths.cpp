@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "dos/drive_map.h"
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "host/windows/wide_text.h"
 
 namespace natalgen::dos {
@@ -18,11 +17,6 @@ constexpr std::size_t kLongestPlainPath = 259;
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
 
 void AddComponents(std::wstring_view text, WindowsPath& path) {
   std::size_t begin = 0;
@@ -37,64 +31,6 @@ void AddComponents(std::wstring_view text, WindowsPath& path) {
     }
     begin = end + 1;
   }
-}
-
-std::optional<WindowsPath> DriveRoot(int drive) {
-  if (drive < 0 || drive >= 26) return std::nullopt;
-  const std::optional<std::string>& directory =
-      ActiveDriveMap().directories[static_cast<std::size_t>(drive)];
-  if (!directory) return std::nullopt;
-  return ParseWindowsPath(WideFromUtf8(*directory));
-}
-
-// The part of path below root, when root holds it.
-std::optional<std::vector<std::wstring>> PartBelow(const WindowsPath& path,
-                                                   const WindowsPath& root) {
-  if (!SameName(path.root, root.root) || root.components.size() > path.components.size()) {
-    return std::nullopt;
-  }
-  for (std::size_t i = 0; i < root.components.size(); ++i) {
-    if (!SameName(path.components[i], root.components[i])) return std::nullopt;
-  }
-  return std::vector<std::wstring>(
-      path.components.begin() + static_cast<std::ptrdiff_t>(root.components.size()),
-      path.components.end());
-}
-
-// The current directory of a drive: the process's own when the drive holds it, as DOS
-// keeps one per drive; the drive's root otherwise.
-std::optional<WindowsPath> DriveCurrentDirectory(int drive) {
-  std::optional<WindowsPath> root = DriveRoot(drive);
-  if (!root) return std::nullopt;
-  std::optional<WindowsPath> current = CurrentWindowsDirectory();
-  if (current && PartBelow(*current, *root)) return current;
-  return root;
-}
-
-std::optional<WindowsPath> StartOf(const PathParts& parts) {
-  switch (parts.start) {
-    case PathStart::kDriveRoot:
-      return DriveRoot(parts.drive);
-    case PathStart::kDriveCurrent:
-      return DriveCurrentDirectory(parts.drive);
-    case PathStart::kHostRoot:  // a leading "/" is only a separator here, as on DOS
-    case PathStart::kCurrentDriveRoot: {
-      std::optional<WindowsPath> current = CurrentWindowsDirectory();
-      if (!current) return std::nullopt;
-      std::optional<DosLocation> location = LocateWindowsDirectory(*current);
-      if (!location) return WindowsPath{current->root, {}};
-      return DriveRoot(location->drive);
-    }
-    case PathStart::kCurrentDirectory:
-      return CurrentWindowsDirectory();
-  }
-  return std::nullopt;
-}
-
-// How far ".." may climb from a directory: as on DOS, to the root of its drive.
-std::size_t ClimbRoom(const WindowsPath& start) {
-  std::optional<DosLocation> location = LocateWindowsDirectory(start);
-  return location ? location->rest.size() : start.components.size();
 }
 
 }  // namespace
@@ -157,63 +93,26 @@ std::optional<WindowsPath> CurrentWindowsDirectory() {
   return ParseWindowsPath(buffer);
 }
 
-std::optional<PathComponents> DosPartBelow(const WindowsPath& path, int drive) {
-  std::optional<WindowsPath> root = DriveRoot(drive);
-  if (!root) return std::nullopt;
-  std::optional<std::vector<std::wstring>> rest = PartBelow(path, *root);
-  if (!rest) return std::nullopt;
-  PathComponents components;
-  for (const std::wstring& component : *rest) components.push_back(Cp437FromWide(component));
-  return components;
+HostPath HostPathOfWindows(const WindowsPath& path) {
+  HostPath host{Utf8FromWide(path.root), {}};
+  for (const std::wstring& component : path.components) {
+    host.components.push_back(Utf8FromWide(component));
+  }
+  return host;
 }
 
-std::optional<DosLocation> LocateWindowsDirectory(const WindowsPath& directory) {
-  std::optional<DosLocation> best;
-  for (int drive = 0; drive < 26; ++drive) {
-    std::optional<PathComponents> rest = DosPartBelow(directory, drive);
-    if (rest && (!best || rest->size() < best->rest.size())) best = DosLocation{drive, *rest};
+WindowsPath WindowsPathOfHost(const HostPath& path) {
+  WindowsPath windows{WideFromUtf8(path.root), {}};
+  for (const std::string& component : path.components) {
+    windows.components.push_back(WideFromUtf8(component));
   }
-  return best;
-}
-
-std::optional<WindowsPath> WindowsPathOf(const PathParts& parts) {
-  std::optional<WindowsPath> path = StartOf(parts);
-  if (!path) return std::nullopt;
-  const bool relative =
-      parts.start == PathStart::kDriveCurrent || parts.start == PathStart::kCurrentDirectory;
-  if (relative && parts.parents > 0) {
-    const std::size_t climb = std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(*path));
-    path->components.resize(path->components.size() - climb);
-  }
-  for (const std::string& component : parts.components) {
-    path->components.push_back(WideFromCp437(component));
-  }
-  return path;
+  return windows;
 }
 
 std::optional<WindowsPath> WindowsPathOf(const std::string& dos_path) {
-  return WindowsPathOf(ParseDosPath(dos_path));
-}
-
-// The path with each component that exists in the spelling the directory gives it; the
-// rest as given.
-WindowsPath AsSpelledOnDisk(const WindowsPath& path) {
-  WindowsPath spelled{path.root, {}};
-  for (const std::wstring& component : path.components) {
-    spelled.components.push_back(component);
-    if (component.find_first_of(L"?*") != std::wstring::npos) continue;
-    WIN32_FIND_DATAW entry{};
-    const HANDLE found = FindFirstFileW(ApiPath(spelled).c_str(), &entry);
-    if (found == INVALID_HANDLE_VALUE) continue;
-    FindClose(found);
-    if (SameName(entry.cFileName, component)) spelled.components.back() = entry.cFileName;
-  }
-  return spelled;
-}
-
-std::string HostPathOf(const std::string& dos_path) {
-  std::optional<WindowsPath> path = WindowsPathOf(dos_path);
-  return path ? Utf8FromWide(JoinWindowsPath(AsSpelledOnDisk(*path))) : std::string();
+  std::optional<HostPath> path = ResolveDosPath(dos_path);
+  if (!path) return std::nullopt;
+  return WindowsPathOfHost(*path);
 }
 
 }  // namespace natalgen::dos

@@ -1,13 +1,12 @@
 #pragma once
-// Where a DOS name lies on Windows: the drive map's directories, the current directory,
-// and DOS paths resolved to absolute Windows paths. Names need no matching against the
-// directory: the file system itself ignores case.
+// Windows paths: their texts taken apart and put together, the current directory, and the
+// Windows path a DOS path names by the DOS name rules.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dos/dos_path.h"
+#include "dos/host_directory.h"
 
 namespace natalgen::dos {
 
@@ -31,16 +30,11 @@ std::wstring ApiPath(const WindowsPath& path);
 // The process's current directory; none when it cannot be read.
 std::optional<WindowsPath> CurrentWindowsDirectory();
 
-// Where a Windows directory lies on the mapped drives: the drive whose directory holds it
-// most closely (the lowest letter among equals), and the code page 437 rest below it.
-std::optional<DosLocation> LocateWindowsDirectory(const WindowsPath& directory);
-
-// The code page 437 components of path below the directory of a drive (0 = A:); none
-// when the drive is not mapped or does not hold the path.
-std::optional<PathComponents> DosPartBelow(const WindowsPath& path, int drive);
+// The same path as the DOS name rules see it (UTF-8 names), and back.
+HostPath HostPathOfWindows(const WindowsPath& path);
+WindowsPath WindowsPathOfHost(const HostPath& path);
 
 // The Windows path a DOS path names; none when its drive is not mapped.
-std::optional<WindowsPath> WindowsPathOf(const PathParts& parts);
 std::optional<WindowsPath> WindowsPathOf(const std::string& dos_path);
 
 }  // namespace natalgen::dos

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/host_paths.h"
 #include "host/windows/board_test_base.h"
 #include "host/windows/drive_defaults.h"
@@ -112,7 +113,7 @@ TEST_F(WindowsPathOfTest, TheCurrentDirectoryLiesOnTheDriveThatHoldsItMostClosel
   std::filesystem::current_path(MakeDirectory("WC30\\DATA"));
   std::optional<WindowsPath> current = CurrentWindowsDirectory();
   ASSERT_TRUE(current);
-  std::optional<DosLocation> location = LocateWindowsDirectory(*current);
+  std::optional<DosLocation> location = LocateHostDirectory(HostPathOfWindows(*current));
   ASSERT_TRUE(location);
   EXPECT_EQ(location->drive, 2);
   EXPECT_EQ(location->rest, (PathComponents{"WC30", "DATA"}));

@@ -1,0 +1,155 @@
+#include "dos/dos_names.h"
+
+#include <algorithm>
+
+#include "dos/drive_map.h"
+#include "dos/host_paths.h"
+#include "dos/name_matching.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+// The names of path below root, when root holds it.
+std::optional<PathComponents> HostPartBelow(const HostPath& path, const HostPath& root) {
+  if (!SameHostName(path.root, root.root) || root.components.size() > path.components.size()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < root.components.size(); ++i) {
+    if (!SameHostName(path.components[i], root.components[i])) return std::nullopt;
+  }
+  return PathComponents(
+      path.components.begin() + static_cast<std::ptrdiff_t>(root.components.size()),
+      path.components.end());
+}
+
+// The drive whose directory (of `roots`) holds the path most closely.
+template <typename Roots>
+std::optional<DosLocation> LocateBelow(const HostPath& path, Roots roots) {
+  std::optional<DosLocation> best;
+  for (int drive = 0; drive < 26; ++drive) {
+    const std::optional<HostPath> root = roots(drive);
+    std::optional<PathComponents> rest = root ? DosPartBelow(path, *root) : std::nullopt;
+    if (rest && (!best || rest->size() < best->rest.size())) best = DosLocation{drive, *rest};
+  }
+  return best;
+}
+
+// The current directory of a drive: the process's one when the drive holds it, as DOS
+// keeps one per drive; its root otherwise.
+std::optional<HostPath> DriveCurrentDirectory(int drive) {
+  std::optional<HostPath> root = DriveRoot(drive);
+  if (!root) return std::nullopt;
+  std::optional<HostPath> current = CurrentHostDirectory();
+  std::optional<HostPath> real_root = RealDriveRoot(drive);
+  if (current && HostPartBelow(*current, *real_root)) return current;
+  return root;
+}
+
+// A path that begins with a separator alone: the root of the drive that holds the current
+// directory, or, on a host whose paths have roots of their own (drive letters), that root.
+std::optional<HostPath> CurrentDriveRoot() {
+  std::optional<HostPath> current = CurrentHostDirectory();
+  if (!current) return std::nullopt;
+  if (std::optional<DosLocation> location = LocateHostDirectory(*current)) {
+    return DriveRoot(location->drive);
+  }
+  if (current->root.empty()) return std::nullopt;
+  return HostPath{current->root, {}};
+}
+
+// How far ".." may climb from a directory: as on DOS, to the root of the drive it lies on
+// (the drive's directory as mapped or with its links followed), never above.
+std::size_t ClimbRoom(const HostPath& start) {
+  std::size_t room = start.components.size();
+  for (const std::optional<DosLocation>& location :
+       {LocateHostDirectory(start), LocateBelow(start, DriveRoot)}) {
+    if (location) room = std::min(room, location->rest.size());
+  }
+  return room;
+}
+
+}  // namespace
+
+std::optional<HostPath> DriveRoot(int drive) {
+  if (drive < 0 || drive >= 26) return std::nullopt;
+  const std::optional<std::string>& directory =
+      ActiveDriveMap().directories[static_cast<std::size_t>(drive)];
+  if (!directory) return std::nullopt;
+  return ParseAbsoluteHostPath(*directory);
+}
+
+std::optional<HostPath> RealDriveRoot(int drive) {
+  std::optional<HostPath> root = DriveRoot(drive);
+  if (!root) return std::nullopt;
+  std::optional<HostPath> real = FollowedHostPath(*root);
+  return real ? real : root;
+}
+
+std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root) {
+  std::optional<PathComponents> rest = HostPartBelow(path, root);
+  if (rest) {
+    std::string spelled;
+    for (std::string& name : *rest) name = std::string(DosNameOfHostName(name, spelled));
+  }
+  return rest;
+}
+
+std::optional<DosLocation> LocateHostDirectory(const HostPath& directory) {
+  return LocateBelow(directory, RealDriveRoot);
+}
+
+std::optional<HostPath> StartOf(const PathParts& parts) {
+  switch (parts.start) {
+    case PathStart::kHostRoot:
+      // Where host paths do not begin with "/", the "/" is only a separator, as on DOS.
+      if (std::optional<HostPath> root = ParseAbsoluteHostPath("/")) return root;
+      return CurrentDriveRoot();
+    case PathStart::kDriveRoot:
+      return DriveRoot(parts.drive);
+    case PathStart::kDriveCurrent:
+      return DriveCurrentDirectory(parts.drive);
+    case PathStart::kCurrentDriveRoot:
+      return CurrentDriveRoot();
+    case PathStart::kCurrentDirectory:
+      return CurrentHostDirectory();
+  }
+  return std::nullopt;
+}
+
+HostPath ResolveFrom(const HostPath& start, const PathParts& parts) {
+  HostPath resolved = start;
+  if (parts.start != PathStart::kHostRoot && parts.parents > 0) {
+    const std::size_t climb = std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start));
+    resolved.components.resize(resolved.components.size() - climb);
+  }
+  bool missing = false;
+  for (const std::string& component : parts.components) {
+    std::string name = HostNameOfDosName(component);
+    // Below a component that matches nothing there is nothing to look at, and the exact
+    // spelling wins, so a directory is read only when that spelling is absent.
+    if (!missing && !LookAtHostEntry(resolved, name)) {
+      std::vector<std::string> names;
+      for (const HostEntry& entry : ListHostDirectory(resolved, name)) names.push_back(entry.name);
+      std::optional<std::string> entry = ChooseEntry(name, names);
+      missing = !entry;
+      if (entry) name = *entry;
+    }
+    resolved.components.push_back(std::move(name));
+  }
+  return resolved;
+}
+
+std::optional<HostPath> ResolveDosPath(const std::string& dos_path) {
+  const PathParts parts = ParseDosPath(dos_path);
+  std::optional<HostPath> start = StartOf(parts);
+  if (!start) return std::nullopt;
+  return ResolveFrom(*start, parts);
+}
+
+std::string HostPathOf(const std::string& dos_path) {
+  std::optional<HostPath> path = ResolveDosPath(dos_path);
+  return path ? HostPathText(*path) : std::string();
+}
+
+}  // namespace natalgen::dos

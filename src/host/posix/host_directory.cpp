@@ -1,0 +1,100 @@
+// The POSIX directories behind the DOS name rules.
+#include "dos/host_directory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/posix/directory_listing.h"
+#include "host/posix/link_rule.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+std::string JoinedWith(const HostPath& directory, std::string_view name) {
+  std::string path = HostPathText(directory);
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+std::optional<HostPath> ParseAbsoluteHostPath(std::string_view text) {
+  if (text.empty() || text.front() != '/') return std::nullopt;
+  return HostPath{"", ParseHostPath(text).components};
+}
+
+std::string HostPathText(const HostPath& path) { return JoinHostPath(path.components); }
+
+bool SameHostName(std::string_view a, std::string_view b) { return a == b; }
+
+std::string HostNameOfDosName(std::string_view dos_name) { return std::string(dos_name); }
+
+std::string_view DosNameOfHostName(std::string_view host_name, std::string& /*storage*/) {
+  return host_name;
+}
+
+std::optional<HostPath> CurrentHostDirectory() {
+  std::string buffer(PATH_MAX, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  // Every name is handed to the host whole, and a name this long is refused: a directory
+  // that only such a name reaches cannot be used.
+  if (std::strlen(buffer.c_str()) >= PATH_MAX) return std::nullopt;
+  return ParseAbsoluteHostPath(buffer.c_str());
+}
+
+std::optional<HostPath> FollowedHostPath(const HostPath& path) {
+  WalkedEntry entry;
+  WalkFailure failure;
+  if (!WalkToEntry(HostPathText(path), entry, failure) || !entry.exists) return std::nullopt;
+  return ParseAbsoluteHostPath(entry.host_path);
+}
+
+std::optional<HostEntry> LookAtHostEntry(const HostPath& directory, std::string_view name) {
+  struct stat status {};
+  if (lstat(JoinedWith(directory, name).c_str(), &status) != 0) return std::nullopt;
+  HostEntry entry{std::string(name), std::nullopt};
+  if (!S_ISLNK(status.st_mode)) entry.directory = S_ISDIR(status.st_mode);
+  return entry;
+}
+
+bool IsHostDirectory(const HostPath& directory, std::string_view name) {
+  struct stat status {};
+  return stat(JoinedWith(directory, name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
+                                                std::string_view /*only_name*/) {
+  // Listings are kept while a directory stays unchanged, so the whole one serves.
+  return DirectoryEntries(HostPathText(directory));
+}
+
+std::string HostDirectoryIdentity(const HostPath& directory) {
+  struct stat status {};
+  if (stat(HostPathText(directory).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
+
+std::vector<SearchPathElement> HostSearchPath() {
+  std::vector<SearchPathElement> elements;
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return elements;
+  const std::optional<HostPath> current = CurrentHostDirectory();
+  for (std::string_view text : SearchPathElements(std::string_view(path), ':')) {
+    SearchPathElement element{std::nullopt, ParseHostPath(text)};
+    element.start = element.rest.start == PathStart::kHostRoot ? HostPath{} : current;
+    elements.push_back(std::move(element));
+  }
+  return elements;
+}
+
+}  // namespace natalgen::dos

@@ -1,0 +1,157 @@
+// The Windows directories behind the DOS name rules.
+#include "dos/host_directory.h"
+
+#include <windows.h>
+
+#include "host/windows/wide_text.h"
+#include "host/windows/windows_paths.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+std::wstring ApiPathOf(const HostPath& directory, std::string_view name) {
+  WindowsPath path = WindowsPathOfHost(directory);
+  path.components.push_back(WideFromUtf8(name));
+  return ApiPath(path);
+}
+
+HostEntry EntryOf(const WIN32_FIND_DATAW& found) {
+  const DWORD bits = found.dwFileAttributes;
+  return HostEntry{Utf8FromWide(found.cFileName), (bits & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                   (bits & FILE_ATTRIBUTE_HIDDEN) != 0, (bits & FILE_ATTRIBUTE_SYSTEM) != 0};
+}
+
+std::optional<std::wstring> EnvironmentVariable(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;
+  value.resize(length);
+  return value;
+}
+
+// A search path element as the absolute directory it names: relative ones from the
+// current directory, a quoted one without its quotes.
+std::optional<HostPath> ElementDirectory(std::wstring element) {
+  if (element.size() >= 2 && element.front() == L'"' && element.back() == L'"') {
+    element = element.substr(1, element.size() - 2);
+  }
+  const DWORD size = GetFullPathNameW(element.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(element.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  std::optional<WindowsPath> path = ParseWindowsPath(full);
+  if (!path) return std::nullopt;
+  return HostPathOfWindows(*path);
+}
+
+}  // namespace
+
+std::optional<HostPath> ParseAbsoluteHostPath(std::string_view text) {
+  std::optional<WindowsPath> path = ParseWindowsPath(WideFromUtf8(text));
+  if (!path) return std::nullopt;
+  return HostPathOfWindows(*path);
+}
+
+std::string HostPathText(const HostPath& path) {
+  return Utf8FromWide(JoinWindowsPath(WindowsPathOfHost(path)));
+}
+
+bool SameHostName(std::string_view a, std::string_view b) {
+  const std::wstring wide_a = WideFromUtf8(a);
+  const std::wstring wide_b = WideFromUtf8(b);
+  return CompareStringOrdinal(wide_a.data(), static_cast<int>(wide_a.size()), wide_b.data(),
+                              static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::string HostNameOfDosName(std::string_view dos_name) {
+  return Utf8FromWide(WideFromCp437(dos_name));
+}
+
+std::string_view DosNameOfHostName(std::string_view host_name, std::string& storage) {
+  storage = Cp437FromWide(WideFromUtf8(host_name));
+  return storage;
+}
+
+std::optional<HostPath> CurrentHostDirectory() {
+  std::optional<WindowsPath> current = CurrentWindowsDirectory();
+  if (!current) return std::nullopt;
+  return HostPathOfWindows(*current);
+}
+
+// Windows names a directory by its path: there are no links of the board's to follow.
+std::optional<HostPath> FollowedHostPath(const HostPath& path) {
+  if (GetFileAttributesW(ApiPath(WindowsPathOfHost(path)).c_str()) == INVALID_FILE_ATTRIBUTES) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<HostEntry> LookAtHostEntry(const HostPath& directory, std::string_view name) {
+  if (name.find_first_of("?*") != std::string_view::npos) return std::nullopt;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(ApiPathOf(directory, name).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  // The file system answers to any case, and to a long name's short form: only the
+  // exact spelling is that entry.
+  HostEntry entry = EntryOf(found);
+  if (entry.name != name) return std::nullopt;
+  return entry;
+}
+
+bool IsHostDirectory(const HostPath& directory, std::string_view name) {
+  const DWORD bits = GetFileAttributesW(ApiPathOf(directory, name).c_str());
+  return bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
+                                                std::string_view only_name) {
+  static std::vector<HostEntry> entries;
+  entries.clear();
+  // A plain name is looked up by itself, which costs one look however long the directory.
+  const bool one = !only_name.empty() && only_name.find_first_of("?*") == std::string_view::npos;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      FindFirstFileW(ApiPathOf(directory, one ? only_name : std::string_view("*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") entries.push_back(EntryOf(found));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return entries;
+}
+
+std::string HostDirectoryIdentity(const HostPath& directory) {
+  const HANDLE opened = CreateFileW(ApiPath(WindowsPathOfHost(directory)).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(opened, &information) != 0 &&
+                     (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(opened);
+  if (!known) return {};
+  return std::to_string(information.dwVolumeSerialNumber) + ":" +
+         std::to_string(information.nFileIndexHigh) + ":" +
+         std::to_string(information.nFileIndexLow);
+}
+
+std::vector<SearchPathElement> HostSearchPath() {
+  std::vector<SearchPathElement> elements;
+  const std::optional<std::wstring> path = EnvironmentVariable(L"PATH");
+  if (!path) return elements;
+  for (std::wstring_view text : SearchPathElements(std::wstring_view(*path), L';')) {
+    SearchPathElement element{ElementDirectory(std::wstring(text)), {}};
+    element.rest.closing_separator = text.back() == L'\\' || text.back() == L'/';
+    elements.push_back(std::move(element));
+  }
+  return elements;
+}
+
+}  // namespace natalgen::dos
