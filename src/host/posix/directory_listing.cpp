@@ -69,9 +69,8 @@ std::vector<HostEntry> ReadEntries(const std::string& host_directory) {
 // The search path is walked again and again (a file not found along it is searched for
 // up to 21 times), and long directories such as /usr/bin cost far more to read than the
 // whole user file: a directory that has not changed is read once.
-const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory) {
-  struct stat status {};
-  if (stat(host_directory.c_str(), &status) != 0) status.st_mode = 0;
+const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory,
+                                               const struct stat& status) {
   static std::map<std::string, Listing> kept;
   static Listing uncached;
 
@@ -98,6 +97,12 @@ const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory
   Listing& stored = kept[host_directory];
   stored = std::move(listing);
   return stored.entries;
+}
+
+const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory) {
+  struct stat status {};
+  if (stat(host_directory.c_str(), &status) != 0) status.st_mode = 0;
+  return DirectoryEntries(host_directory, status);
 }
 
 }  // namespace natalgen::dos

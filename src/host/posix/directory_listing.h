@@ -15,4 +15,8 @@ namespace natalgen::dos {
 // cannot be read. Valid until the next call.
 const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory);
 
+// The same for a directory whose status a stat of host_directory has just given.
+const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory,
+                                               const struct stat& status);
+
 }  // namespace natalgen::dos

@@ -23,6 +23,18 @@ std::string JoinedWith(const HostPath& directory, std::string_view name) {
   return path;
 }
 
+// The directory the last identity was taken of: a search lists it next, and needs no
+// second look at it then.
+struct LookedAt {
+  std::string path;
+  struct stat status {};
+};
+
+LookedAt& LastLookedAt() {
+  static LookedAt last;
+  return last;
+}
+
 }  // namespace
 
 std::optional<HostPath> ParseAbsoluteHostPath(std::string_view text) {
@@ -75,13 +87,21 @@ bool IsHostDirectory(const HostPath& directory, std::string_view name) {
 const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
                                                 std::string_view /*only_name*/) {
   // Listings are kept while a directory stays unchanged, so the whole one serves.
-  return DirectoryEntries(HostPathText(directory));
+  const std::string path = HostPathText(directory);
+  LookedAt& last = LastLookedAt();
+  if (last.path != path) return DirectoryEntries(path);
+  last.path.clear();
+  return DirectoryEntries(path, last.status);
 }
 
 std::string HostDirectoryIdentity(const HostPath& directory) {
-  struct stat status {};
-  if (stat(HostPathText(directory).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};
-  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  LookedAt& last = LastLookedAt();
+  last.path = HostPathText(directory);
+  if (stat(last.path.c_str(), &last.status) != 0 || !S_ISDIR(last.status.st_mode)) {
+    last.path.clear();
+    return {};
+  }
+  return std::to_string(last.status.st_dev) + ":" + std::to_string(last.status.st_ino);
 }
 
 std::vector<SearchPathElement> HostSearchPath() {
