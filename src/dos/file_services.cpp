@@ -3,46 +3,102 @@
 
 #include "dos/dos_errors.h"
 #include "dos/file_service_rules.h"
-#include "dos/host_files.h"
+#include "dos/handle_table.h"
+#include "dos/host_file.h"
+#include "dos/read_ahead.h"
 
 namespace natalgen::dos {
+
+namespace {
+
+// What a handle stands for: the host's file, the file position that reads at the current
+// position go on from (kept here, so that a read needs no seek), and its read-ahead.
+struct OpenFile {
+  HostFile file;
+  std::int64_t position = 0;
+  ReadAhead ahead;
+};
+
+HandleTable<OpenFile>& Handles() {
+  static HandleTable<OpenFile> table;
+  return table;
+}
+
+std::string& OpenRefusal() {
+  static std::string refusal;
+  return refusal;
+}
+
+int CloseHandle(std::uint16_t handle) {
+  OpenFile* open_file = Handles().Find(handle);
+  if (!open_file) return kInvalidHandle;
+  const int dos_error = open_file->file.Close();
+  Handles().Remove(handle);
+  return dos_error;
+}
+
+}  // namespace
 
 void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& AccessMode,
               std::int16_t& /*Attribute*/, std::uint16_t& FileHandle, std::int16_t& ECode) {
   if (FileName.empty()) {
-    const int dos_error = CloseHostHandle(FileHandle);
+    const int dos_error = CloseHandle(FileHandle);
     ECode = dos_error == 0 ? 0 : ECodeOf(dos_error);
     return;
   }
   FileAccess access = FileAccess::kRead;
   ECode = OpenRequestECode(Operation, AccessMode, access);
   if (ECode != 0) return;
-  ECode = OpenHostHandle(FileName, access, AccessMode, FileHandle);
+  OpenRefusal().clear();
+  OpenFile opened;
+  ECode = opened.file.Open(FileName, access, AccessMode, OpenRefusal());
+  if (ECode != 0) return;
+  if (std::optional<std::uint16_t> added = Handles().Add(std::move(opened))) {
+    FileHandle = *added;
+  } else {
+    ECode = ECodeOf(kTooManyOpenFiles);
+  }
 }
 
-std::string FileOpenRefusal() { return LastHostOpenRefusal(); }
+std::string FileOpenRefusal() { return OpenRefusal(); }
 
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
   ECode = ReadOperationECode(Operation);
   if (ECode != 0) return;
-  if (ReadPosition < 0) {
-    // A handle not open is refused first; the host answers a seek before the start so.
-    ECode = ECodeOf(HostHandleIsOpen(FileHandle) ? kGeneralFailure : kInvalidHandle);
+  OpenFile* const open_file = Handles().Find(FileHandle);
+  if (!open_file) {
+    ECode = ECodeOf(kInvalidHandle);
     return;
   }
-  std::int32_t got = 0;
-  ECode = ReadHostHandle(FileHandle, ReadPosition, Buffer.data(),
-                         ReadableCount(Buffer, TransferCount), got);
-  if (ECode == 0) TransferCount = got;
+  // A seek before the start is refused, as the host answers one.
+  if (ReadPosition < 0) {
+    ECode = ECodeOf(kGeneralFailure);
+    return;
+  }
+  if (ReadPosition != 0) open_file->position = ReadPosition;
+  std::size_t got = 0;
+  ECode = ReadThrough(open_file->file, open_file->ahead, Buffer.data(),
+                      ReadableCount(Buffer, TransferCount), open_file->position, got);
+  if (ECode != 0) return;
+  open_file->position += static_cast<std::int64_t>(got);
+  TransferCount = static_cast<std::int32_t>(got);
 }
 
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
-  ECode = RewindHostHandle(FileHandle, FileSize);
+  OpenFile* const open_file = Handles().Find(FileHandle);
+  if (!open_file) {
+    ECode = ECodeOf(kInvalidHandle);
+    return;
+  }
+  ECode = open_file->file.Size(FileSize);
+  if (ECode != 0) return;
+  open_file->position = 0;
+  ForgetReadAhead(open_file->ahead);
 }
 
 void FileClose(std::uint16_t& FileHandle, std::int16_t& RC) {
-  RC = static_cast<std::int16_t>(CloseHostHandle(FileHandle));
+  RC = static_cast<std::int16_t>(CloseHandle(FileHandle));
 }
 
 }  // namespace natalgen::dos

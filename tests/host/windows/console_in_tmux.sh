@@ -113,9 +113,26 @@ printf 'version\t2\nsynthetic\t200000\n' >"$work/users.txt"
 (cd "$work" && WINEDEBUG=-all wine "$(dirname "$exe")/mkuserfile.exe" users.txt \
   'board\BBS\USERFILE.DAT') </dev/null >/dev/null 2>&1 || fail "cannot make the user file"
 start midrun 'C:\TODAY\'
-wait_for_screen 150 "NATALGEN, version 3.10" || fail "the long run did not start"
-sleep 1
+# The records are read faster than a key can be sent: the run is held (it is a process of
+# this host under Wine) in short steps until its list is begun, Ctrl-C is typed while it
+# is held, and it goes on to take it in the middle of the loop.
+run=
+for _ in $(seq 500); do
+  run=$(pgrep -f "$exe C:.TODAY.\$" | head -1 || true)
+  [ -n "$run" ] && break
+  sleep 0.01
+done
+[ -n "$run" ] || fail "the long run did not start"
+kill -STOP "$run"
+for _ in $(seq 2000); do
+  [ -n "$(ls -A "$work/board/TODAY" | grep -v '^TODAY.BIR$' || true)" ] && break
+  kill -CONT "$run"
+  sleep 0.005
+  kill -STOP "$run"
+done
 tmux -L "$socket" send-keys -t "$session" C-c
+sleep 0.5
+kill -CONT "$run"
 wait_for_status 50 || fail "Ctrl-C did not end the long run"
 [ "$(cat "$work/status")" = 130 ] ||
   fail "status $(cat "$work/status") after Ctrl-C in the record loop, not 130"

@@ -4,10 +4,11 @@
 // later reads that lie wholly inside the block are served from memory. Bytes the block
 // does not hold always come from the file itself.
 
-#include <sys/types.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "dos/host_file.h"
 
 namespace natalgen::dos {
 
@@ -18,10 +19,10 @@ struct ReadAhead {
   std::int64_t next = -1;   // where the last read ended; -1 before the first
 };
 
-// Reads up to `wanted` bytes at `position` of a regular file into `destination`: the number
-// read, or -1 with errno set.
-ssize_t ReadThrough(int descriptor, ReadAhead& ahead, char* destination, std::size_t wanted,
-                    std::int64_t position);
+// ECode of reading up to `wanted` bytes at `position` of the file into `destination`; got
+// is the number read.
+std::int16_t ReadThrough(HostFile& file, ReadAhead& ahead, char* destination, std::size_t wanted,
+                         std::int64_t position, std::size_t& got);
 
 // Drops the block, so that the next reads look at the file afresh.
 void ForgetReadAhead(ReadAhead& ahead);

@@ -1,0 +1,85 @@
+// The files behind the DOS handles: POSIX file descriptors.
+#include "dos/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/dos_errors.h"
+#include "dos/host_paths.h"
+#include "host/posix/descriptor_io.h"
+#include "host/posix/host_errors.h"
+#include "host/posix/link_rule.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
+
+// The open flags for the access bits; the sharing bits have no POSIX counterpart.
+int OpenFlagsOf(FileAccess access) {
+  switch (access) {
+    case FileAccess::kRead:
+      return O_RDONLY;
+    case FileAccess::kWrite:
+      return O_WRONLY;
+    case FileAccess::kReadWrite:
+      break;
+  }
+  return O_RDWR;
+}
+
+}  // namespace
+
+struct HostFile::HostState {
+  Descriptor descriptor;
+};
+
+HostFile::HostFile() : host_(std::make_unique<HostState>()) {}
+HostFile::HostFile(HostFile&& other) noexcept = default;
+HostFile& HostFile::operator=(HostFile&& other) noexcept = default;
+HostFile::~HostFile() = default;
+
+std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
+                            std::int16_t /*access_mode*/, std::string& refusal) {
+  const std::string host_path = HostPathOf(dos_path);
+  if (host_path.empty()) return ECodeOf(kInvalidDrive);
+  // Only a regular file is opened: a device such as /dev/zero as a user file would be read
+  // for ever, and a FIFO waited on. A directory is access denied (EISDIR), as DOS answers.
+  struct stat status {};
+  WalkFailure failure;
+  host_->descriptor = Descriptor(
+      OpenUnderLinkRule(host_path, OpenFlagsOf(access), EntryKind::kRegularFile, status, failure));
+  if (host_->descriptor.get() >= 0) return 0;
+  if (!failure.refusal.empty()) refusal = failure.Reason(host_path);
+  return ECodeOf(DosErrorOfOpen(failure.error, host_path));
+}
+
+std::int16_t HostFile::ReadAt(std::int64_t position, char* bytes, std::size_t count,
+                              std::size_t& got) {
+  ssize_t read;
+  do {
+    read = pread(host_->descriptor.get(), bytes, count, position);
+  } while (read < 0 && errno == EINTR);
+  if (read < 0) return ECodeOfErrno();
+  got = static_cast<std::size_t>(read);
+  return 0;
+}
+
+std::int16_t HostFile::Size(std::int64_t& size) {
+  const off_t end = lseek(host_->descriptor.get(), 0, SEEK_END);
+  if (end < 0) return ECodeOfErrno();
+  size = end;
+  return 0;
+}
+
+int HostFile::Close() {
+  const int descriptor = host_->descriptor.Release();
+  if (descriptor < 0) return 0;
+  return close(descriptor) == 0 ? 0 : DosErrorOf(errno);
+}
+
+}  // namespace natalgen::dos
