@@ -21,8 +21,17 @@ class Descriptor {
   int fd_ = -1;
 };
 
-// Writes all of bytes, going on after a signal and waiting while a non-blocking
-// descriptor is full: 0, or the errno of the write that failed.
-int WriteAll(int descriptor, std::string_view bytes);
+// What WriteAll does when a non-blocking descriptor takes no more (EAGAIN).
+enum class WhenFull {
+  // Fails with EAGAIN at once. A regular file has no reader to make room: it refuses a
+  // write only under a lock someone else holds, for as long as they like.
+  kFail,
+  // Waits until the reader takes more: for standard output, whose reader is whoever
+  // started the run.
+  kWaitForReader,
+};
+
+// Writes all of bytes, going on after a signal: 0, or the errno of the write that failed.
+int WriteAll(int descriptor, std::string_view bytes, WhenFull when_full);
 
 }  // namespace natalgen::dos
