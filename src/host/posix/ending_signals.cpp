@@ -69,6 +69,7 @@ void SayEnding(int signal_number, const char* ending) {
   static_cast<void>(ignored);
 }
 
+// It never returns (the process ends), so it need not keep errno.
 extern "C" void CleanUpAndEnd(int signal_number) {
   if (g_terminal_hand_back != nullptr) g_terminal_hand_back();
   if (g_list_written != 0) {

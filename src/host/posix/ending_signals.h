@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <string>
 
 namespace natalgen::dos {
@@ -52,6 +53,19 @@ class EndingSignalsHeld {
 
  private:
   sigset_t previous_;
+};
+
+// Keeps errno for its lifetime, in a handler that returns: the code it interrupted may be
+// about to read the errno of its own last call.
+class ErrnoKept {
+ public:
+  ErrnoKept() : saved_(errno) {}
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_;
 };
 
 }  // namespace natalgen::dos

@@ -60,6 +60,7 @@ void HandBack() {
 
 // Ctrl-Z: the shell gets the terminal as it gave it while the run is stopped.
 extern "C" void HandBackAndStop(int signal_number) {
+  const ErrnoKept kept;
   if (g_taken != 0 && g_handed_back == 0 && InForeground()) {
     RestoreModes();
     WriteHandBack();
@@ -73,6 +74,7 @@ extern "C" void HandBackAndStop(int signal_number) {
 // the background (bg) it leaves the terminal to the shell, drawing nothing, until a later
 // fg sends SIGCONT again. Setting the modes from the background would stop the run again.
 extern "C" void TakeBackInForeground(int) {
+  const ErrnoKept kept;
   if (g_taken == 0 || g_handed_back == 0 || !InForeground()) return;
   if (g_own_keyboard != 0 && tcsetattr(STDIN_FILENO, TCSANOW, &g_key_modes) == 0) {
     g_keyboard = 1;
