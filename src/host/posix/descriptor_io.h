@@ -2,7 +2,14 @@
 // What every host file has through a descriptor: an owner that closes it, and the
 // system handed all of a write.
 
+#include <sys/types.h>
+
+#include <climits>
 #include <string_view>
+
+// The build asks for 64-bit file offsets (_FILE_OFFSET_BITS=64): with fewer, a user file of
+// 2 GiB or more could not be opened, measured or read to its end.
+static_assert(sizeof(off_t) * CHAR_BIT == 64, "off_t must have 64 bits");
 
 namespace natalgen::dos {
 
