@@ -105,6 +105,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
 void CheckListLayout(const std::string& where, const std::string& list) {
   std::size_t start = 0;
   int number = 0;
@@ -118,8 +120,8 @@ void CheckListLayout(const std::string& where, const std::string& list) {
         !std::all_of(line.begin() + 1, line.begin() + 9, IsDigit) || line[9] != ' ')
       Fail(label + ": does not begin with B, eight digits and a blank");
     if (line.find(", from ", 11) == std::string::npos) Fail(label + ": no name before \", from \"");
-    if (line.find_first_of("\r\n\x1a") != std::string::npos)
-      Fail(label + ": a line break or Ctrl-Z inside the line");
+    if (std::any_of(line.begin(), line.end(), IsControlByte))
+      Fail(label + ": a control character inside the line");
     start = end + 2;
   }
 }

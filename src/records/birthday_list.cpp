@@ -20,24 +20,30 @@ constexpr std::int16_t kBatchLines = 499;
 // Room for a batch of lines of ordinary length, so that the batch seldom has to grow.
 constexpr std::size_t kBatchBytes = 32 * 1024;
 
-// A CR or LF in a name or town would break its line in two, and a Ctrl-Z would end the
-// list early for a DOS reader; such a byte is written as a blank.
+// A control byte in a name or town is written as a blank: a CR or LF would break its line
+// in two, a Ctrl-Z would end the list early for a DOS reader, and the board shows the
+// list to every caller's terminal, where an ESC would start a sequence that acts on it.
+// 128 to 255 are letters of code page 437 and stay.
 constexpr std::array<char, 256> kLineSafe = [] {
   std::array<char, 256> safe{};
-  for (std::size_t byte = 0; byte < safe.size(); ++byte) safe[byte] = static_cast<char>(byte);
-  for (const char breaking : {'\r', '\n', '\x1a'}) safe[static_cast<unsigned char>(breaking)] = ' ';
+  for (std::size_t byte = 0; byte < safe.size(); ++byte) {
+    safe[byte] = byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte);
+  }
   return safe;
 }();
 
-// Whether any of eight bytes is below 32, where every line-breaking byte lies. All eight
-// are tested at once; a byte of 32 or more can come out as below only behind one that
-// is, so a word that passes holds none.
+// Whether any of eight bytes is below 32 or is 127 (DEL, the byte that XOR 127 makes 0).
+// All eight are tested at once; a byte can come out as one of them only behind one that
+// is, so a word that passes holds none. XOR 127 keeps each byte's top bit, so one mask
+// serves both tests.
 bool HasControlByte(std::uint64_t eight) {
   constexpr std::uint64_t kEachByte = 0x0101010101010101;
-  return ((eight - kEachByte * 32) & ~eight & kEachByte * 0x80) != 0;
+  const std::uint64_t below_32 = eight - kEachByte * 32;
+  const std::uint64_t del = (eight ^ kEachByte * 0x7F) - kEachByte;
+  return ((below_32 | del) & ~eight & kEachByte * 0x80) != 0;
 }
 
-// Copies text to out with the line-breaking bytes blanked; returns the end of the copy.
+// Copies text to out with the control bytes blanked; returns the end of the copy.
 // Names and towns seldom hold a control byte, so most of a text is copied eight bytes at
 // a time, and only a word with one goes byte by byte.
 char* PutSafely(std::string_view text, char* out) {

@@ -11,7 +11,8 @@ namespace natalgen {
 void OpenBirthdayList(ProgramState& s);
 
 // Appends the line of the current record to lines: "B" MMDD CCYY " " UserName ", from "
-// UserTown, with a CR, LF or Ctrl-Z in the name or town as a blank, and no line end.
+// UserTown, with a control byte (0 to 31, 127) in the name or town as a blank, and no line
+// end.
 void AppendBirthdayLine(const ProgramState& s, std::string& lines);
 
 // Buffers the line of the current record; a full buffer is written out.

@@ -23,6 +23,13 @@ constexpr std::int32_t kRecordLengthEnd = 14;  // the record length is the word 
   ReportECodeFailure(s, what + " " + NameWithHostPath(s.UserFilePath));
 }
 
+// The user file is not what its layout says it is: invalid data, on the ECode error screen.
+[[noreturn]] void ReportInvalidUserFile(ProgramState& s, const std::string& why) {
+  s.ECode = kInvalidData;
+  PutProgressOnScreen(s);
+  ReportECodeFailure(s, "cannot read " + NameWithHostPath(s.UserFilePath) + ": " + why);
+}
+
 void RewindUserFile(ProgramState& s) {
   std::int64_t size = 0;
   dos::FileRewind(s.FileHandle, size, s.ECode);
@@ -41,21 +48,16 @@ void ReadHeader(ProgramState& s) {
   // A file too short to hold the record length (an empty one, /dev/null) would read the
   // blanks it was filled with as 8224 and replace a good list with an empty one.
   if (s.TransferCount < kRecordLengthEnd) {
-    s.ECode = kInvalidData;
-    ReportECodeFailure(s, "cannot read " + NameWithHostPath(s.UserFilePath) + ": its header is " +
-                              std::to_string(s.TransferCount) +
-                              " bytes long, too short to give a "
-                              "record length");
+    ReportInvalidUserFile(s, "its header is " + std::to_string(s.TransferCount) +
+                                 " bytes long, too short to give a record length");
   }
   s.RecordLength = ReadHeaderWord(s, 13);
   // A damaged header: the fields would lie outside the record, and a length of 0 would
   // read the same slot for ever.
   if (s.RecordLength < kSmallest3xRecordLength) {
-    s.ECode = kInvalidData;
-    ReportECodeFailure(s, "cannot read " + NameWithHostPath(s.UserFilePath) +
-                              ": its header gives a record length of " +
-                              std::to_string(s.RecordLength) + ", below " +
-                              std::to_string(kSmallest3xRecordLength));
+    ReportInvalidUserFile(s, "its header gives a record length of " +
+                                 std::to_string(s.RecordLength) + ", below " +
+                                 std::to_string(kSmallest3xRecordLength));
   }
 }
 
@@ -97,6 +99,13 @@ void ReadUserRecord(ProgramState& s) {
     ReportUserFileError(s, "cannot read record " + std::to_string(s.RecordNumber) + " of");
   }
   if (s.TransferCount < s.RecordLength) {
+    // Without one whole user record (an empty file, a 2.x file of its first slot alone, a
+    // 3.x record length longer than the file) the file cannot be a board's users, and an
+    // empty list would replace a good one.
+    if (s.RecordNumber == 1) {
+      ReportInvalidUserFile(s, "it holds no complete user record (records of " +
+                                   std::to_string(s.RecordLength) + " bytes)");
+    }
     s.TransferCount = 0;
     s.EndMarkFlag = s.True;
     return;

@@ -21,7 +21,8 @@ void OpenUserFile(ProgramState& s);
 void SeekRecord(ProgramState& s);
 
 // Reads slot RecordNumber into RecordBuffer. A short read leaves TransferCount 0 and
-// EndMarkFlag set; a LeadWord of 1 sets EndMarkFlag, any other non-zero one LeadWordFlag.
+// EndMarkFlag set, except in slot 1: a file without one complete user record ends the run
+// with ECode 269. A LeadWord of 1 sets EndMarkFlag, any other non-zero one LeadWordFlag.
 void ReadUserRecord(ProgramState& s);
 
 // The unsigned little-endian word at the 1-based byte position of RecordBuffer.

@@ -30,7 +30,8 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusNoOutputDirectory,
      "no output directory was given (the instruction screen), or an unknown option"},
     {kStatusMakewildNoDirectory,
-     "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR)"},
+     "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR when it can be "
+     "written)"},
     {kStatusNoUserFile, "neither ALLUSERS.DAT nor USERFILE.DAT was found"},
     {kStatusErrorTrap, "any other failure (\"Error has occurred in NATALGEN.\")"},
     {kStatusCannotCreateList,

@@ -36,15 +36,33 @@ std::string TwoDigits(int number) {
   return number < 10 && number >= 0 ? "0" + std::to_string(number) : std::to_string(number);
 }
 
-void AppendLogEntry(ProgramState& s) {
+// Appends the entry to the log: "logged in NATALGEN.ERR", or why it was not. A log that
+// cannot be written is told about, but never changes how the run ends.
+std::string AppendLogEntry(ProgramState& s) {
   const std::string rule(23, '-');
-  s.ErrorLogFile.OpenForAppending(s.ErrorLogName);
-  // One write to a file opened for appending: entries of runs failing at the same moment
-  // stay whole.
-  s.ErrorLogFile.WriteLines({"", rule,
-                             "Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()),
-                             s.ErrorText, rule});
-  s.ErrorLogFile.Close();
+  dos::TextFile& log = s.ErrorLogFile;
+  try {
+    log.OpenForAppending(s.ErrorLogName);
+    // A FIFO or a device would take the entry to whoever holds it, or hold the run.
+    if (!log.IsRegularFile()) {
+      throw dos::TextFileError("cannot use " + NameWithHostPath(s.ErrorLogName) +
+                               ": it is not a regular file");
+    }
+    // One write to a file opened for appending: entries of runs failing at the same moment
+    // stay whole.
+    log.WriteLines({"", rule, "Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()),
+                    s.ErrorText, rule});
+    log.Close();
+  } catch (const dos::TextFileError& failure) {
+    const std::string outcome = std::string(failure.what()) + "; the entry was not logged";
+    try {
+      log.Close();
+    } catch (const dos::TextFileError&) {
+      // Closing what could not be written says nothing the failure has not said.
+    }
+    return outcome;
+  }
+  return "logged in " + s.ErrorLogName;
 }
 
 // ": file not found (ECode 258)": the meaning of an ECode, as the failure line gives it
@@ -106,8 +124,7 @@ std::string ECodeMeaning(std::int16_t ecode) {
   if (s.CheckOnly) {
     s.ExitReason += "; a real run would log it in " + s.ErrorLogName;
   } else {
-    AppendLogEntry(s);
-    s.ExitReason += "; logged in " + s.ErrorLogName;
+    s.ExitReason += "; " + AppendLogEntry(s);
   }
 
   ClearRowRange(s, 22, 23);

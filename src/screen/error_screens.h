@@ -20,6 +20,8 @@ namespace natalgen {
 // MAKEWILD.DAT names no user-file directory: the traceback with its log entry.
 [[noreturn]] void ReportMakewildError(ProgramState& s);
 // Shows ErrorText with two tones, appends it to NATALGEN.ERR, waits 5 seconds or a key.
+// A log that cannot be written leaves the screen and the status as they are: standard error
+// says why, and that the entry was not logged.
 [[noreturn]] void ShowTraceback(ProgramState& s);
 // A DOS service reported ECode: "ECode error: 258, Element: 0". The caller sets
 // ExitReason to what failed on which file before the call.

@@ -17,7 +17,8 @@ std::string LineOf(int i) { return "B07041962 User " + std::to_string(i) + ", fr
 class BatchTest : public RecordStageTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BatchTest, EveryListedUserIsOneLineInFileOrder) {
-  std::vector<UserRecord> records;
+  // An unused slot first: a list of none comes from a file of whole records too.
+  std::vector<UserRecord> records{UserRecord{}};
   std::vector<std::string> expected;
   for (int i = 1; i <= GetParam(); ++i) {
     records.push_back(User(NameOf(i), "ANYTOWN NY"));

@@ -57,7 +57,8 @@ const Board kBoards[] = {
      "user\tHIDDEN HAL\tWACO TX\t\t\t\t1962-02-02\t1\n"
      "user\tNORA NODATE\tALBANY NY\t\t\t\tnone\n"
      "user\tSHORT TOWN\tAB\t\t\t\t1963-03-03\n"
-     "user\tNOEL, PRICE\tBIRMINGHAM\t\t\t\t1964-04-04\n",
+     "user\tNOEL, PRICE\tBIRMINGHAM\t\t\t\t1964-04-04\n"
+     "user\tESC\\x1b[2J ED\tRENO\\x7f\\x07 NV\t\t\t\t1965-05-05\n",
      ""},
 };
 

@@ -1,5 +1,6 @@
 // The record stage over user files of random bytes.
 
+#include <algorithm>
 #include <random>
 
 #include "records/record_stage.h"
@@ -42,7 +43,9 @@ TEST_P(DamagedRecordsTest, GiveOnlyWellFormedLines) {
     EXPECT_EQ(line.find_first_not_of("0123456789", 1), 9u) << line;
     EXPECT_EQ(line[9], ' ') << line;
     EXPECT_NE(line.find(", from ", 10), std::string::npos) << line;
-    EXPECT_EQ(line.find_first_of("\r\n\x1A"), std::string::npos) << line;
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    })) << line;
   }
 }
 

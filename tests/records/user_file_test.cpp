@@ -17,12 +17,18 @@ using fixtures::UserRecord;
 
 class UserFileTest : public RecordStageTest {};
 
-TEST_F(UserFileTest, ATwoXFileOfOnlyItsFirstSlotHasNoUsers) {
+TEST_F(UserFileTest, ATwoXFileOfOnlyItsFirstSlotEndsOnTheECodeScreenAndKeepsTheOldList) {
+  WriteFile(OutputFile(), "B01011950 Old List, from Anytown\r\n");
   UserFile file = FileOf(2, {});
   ASSERT_EQ(fixtures::UserFileBytes(file).size(), 258u);
-  EXPECT_EQ(Run(file), kStatusListWritten);
-  EXPECT_TRUE(std::filesystem::exists(OutputFile()));
-  EXPECT_EQ(ReadFile(OutputFile()), "");
+  EXPECT_EQ(Run(file), kStatusInputOutput);
+  EXPECT_EQ(s.ECode, 269);
+  EXPECT_NE(s.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
+  EXPECT_NE(s.ExitReason.find("it holds no complete user record (records of 258 bytes)"),
+            std::string::npos)
+      << s.ExitReason;
+  EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
 
 TEST_F(UserFileTest, SlotZeroIsNeverAUserRecord) {
@@ -88,7 +94,7 @@ TEST_F(UserFileTest, LeadWordsSetTheFlagsOfTheRead) {
 }
 
 TEST_F(UserFileTest, TheUserFileIsOpenedForReadingOnly) {
-  EXPECT_EQ(Run(FileOf(3, {})), kStatusListWritten);
+  EXPECT_EQ(Run(FileOf(3, {User("PAT", "ALBANY")})), kStatusListWritten);
   EXPECT_EQ(s.AccessMode, 0x40);
 
   ProgramState before_dos3;
@@ -104,19 +110,22 @@ TEST_F(UserFileTest, AUserFileThatCannotBeWrittenIsRead) {
   const std::filesystem::path path = dir.path() / "USERFILE.DAT";
   fixtures::WriteUserFile(FileOf(2, {User("PAT", "OMAHA NE", 2)}), path.string());
   chmod(path.c_str(), 0444);
-  std::string unwritable = path.string();
-  std::string expected = "B07041962 Pat, from Omaha, NE\r\n";
-  if (const int fd = open(path.c_str(), O_RDWR); fd >= 0) {
-    // Permissions do not bind this user: take a file the system never opens for writing.
-    close(fd);
-    unwritable = "/sys/kernel/uevent_seqnum";
-    expected = "";
-    const int sysfs = open(unwritable.c_str(), O_RDWR);
-    if (sysfs >= 0) close(sysfs);
-    if (sysfs >= 0 || access(unwritable.c_str(), R_OK) != 0) GTEST_SKIP() << "no unwritable file";
+  const int fd = open(path.c_str(), O_RDWR);
+  if (fd < 0) {
+    EXPECT_EQ(RunOn(path.string(), 2), kStatusListWritten) << s.ExitReason;
+    EXPECT_EQ(ReadFile(OutputFile()), "B07041962 Pat, from Omaha, NE\r\n");
+    return;
   }
-  EXPECT_EQ(RunOn(unwritable, 2), kStatusListWritten) << s.ExitReason;
-  EXPECT_EQ(ReadFile(OutputFile()), expected);
+  close(fd);
+  // Permissions do not bind this user: take a file the system never opens for writing. It
+  // is read, and is too short to hold a user record.
+  const std::string unwritable = "/sys/kernel/uevent_seqnum";
+  const int sysfs = open(unwritable.c_str(), O_RDWR);
+  if (sysfs >= 0) close(sysfs);
+  if (sysfs >= 0 || access(unwritable.c_str(), R_OK) != 0) GTEST_SKIP() << "no unwritable file";
+  EXPECT_EQ(RunOn(unwritable, 2), kStatusInputOutput);
+  EXPECT_NE(s.ExitReason.find("it holds no complete user record"), std::string::npos)
+      << s.ExitReason;
 }
 
 TEST_F(UserFileTest, MoreThan32767RecordsAreReadToTheEnd) {
@@ -176,15 +185,19 @@ TEST_P(ShortHeaderTest, EndsOnTheECodeScreenAndKeepsTheOldList) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShortHeaderTest, ::testing::Values(0, 10, 13));
 
-TEST_F(UserFileTest, AHeaderThatEndsAfterTheRecordLengthIsEnough) {
+TEST_F(UserFileTest, AHeaderThatEndsAfterTheRecordLengthGivesIt) {
   std::string header(14, '\0');
   header[12] = '\x00';
   header[13] = '\x04';  // 1,024
   const std::string user_file = (dir.path() / "ALLUSERS.DAT").string();
   WriteFile(user_file, header);
-  EXPECT_EQ(RunOn(user_file, 3), kStatusListWritten) << s.ExitReason;
+  EXPECT_EQ(RunOn(user_file, 3), kStatusInputOutput);
   EXPECT_EQ(s.RecordLength, 1024);
-  EXPECT_EQ(ReadFile(OutputFile()), "");
+  // The header is whole; only the records are missing.
+  EXPECT_NE(s.ExitReason.find("it holds no complete user record (records of 1024 bytes)"),
+            std::string::npos)
+      << s.ExitReason;
+  EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 }
 
 TEST_F(UserFileTest, TheSmallestWholeThreeXRecordIsRead) {

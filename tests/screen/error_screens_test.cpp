@@ -94,23 +94,17 @@ TEST_F(ErrorScreens, TracebacksAppendOneEntryEach) {
   EXPECT_EQ(log.size(), 9 + 2 * entry);
 }
 
-TEST_F(ErrorScreens, UnwritableLogEndsInTheErrorTrapWithoutTheLastRows) {
+TEST_F(ErrorScreens, UnwritableLogIsToldAndTheTracebackGoesOn) {
   std::filesystem::create_directory("NATALGEN.ERR");
   ::testing::internal::CaptureStderr();
-  int status = Run([&] {
-    try {
-      ReportMakewildError(s);
-    } catch (const dos::TextFileError& failure) {
-      ErrorTrap(s, kStatusErrorTrap, failure.what());
-    }
-  });
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, kStatusErrorTrap);
-  EXPECT_THAT(err, MatchesRegex("natalgen: cannot open .*NATALGEN.ERR: .* \\(while reporting: "
-                                ".*names no user-file directory.*\\)\n"));
-  EXPECT_EQ(TextAt(24, 1, 31), "Error has occurred in NATALGEN.");
-  EXPECT_EQ(TextAt(22, 2, 77), std::string(77, ' '));
-  EXPECT_EQ(console->dozes, 0);
+  EXPECT_EQ(Run([&] { ReportMakewildError(s); }), kStatusMakewildNoDirectory);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              MatchesRegex("natalgen: .*names no user-file directory.*; cannot open "
+                           ".*NATALGEN.ERR: Is a directory; the entry was not logged\n"));
+  EXPECT_EQ(TextAt(22, 19, 43), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  EXPECT_EQ(TextAt(23, 12, 57), " Program will terminate in 5 seconds - or strike any key ");
+  EXPECT_GT(console->dozes, 0);
+  EXPECT_TRUE(std::filesystem::is_empty("NATALGEN.ERR"));
 }
 
 TEST_F(ErrorScreens, ErrorTrapOnA25RowScreenOnlyMovesTheCursor) {

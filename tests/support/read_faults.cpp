@@ -23,14 +23,15 @@ void StopFailingReads() { g_limit = -1; }
 
 }  // namespace natalgen::testing
 
-// The linker sends every pread of the test program here, and __real_pread to the system.
-extern "C" ssize_t __real_pread(int descriptor, void* buffer, std::size_t count, off_t offset);
+// The linker sends every pread of the test program here, and __real_pread64 to the system.
+// With 64-bit file offsets, glibc's headers name pread pread64.
+extern "C" ssize_t __real_pread64(int descriptor, void* buffer, std::size_t count, off_t offset);
 
-extern "C" ssize_t __wrap_pread(int descriptor, void* buffer, std::size_t count, off_t offset) {
+extern "C" ssize_t __wrap_pread64(int descriptor, void* buffer, std::size_t count, off_t offset) {
   using natalgen::testing::g_limit;
   if (g_limit >= 0 && offset + static_cast<off_t>(count) > g_limit) {
     errno = natalgen::testing::g_error_number;
     return -1;
   }
-  return __real_pread(descriptor, buffer, count, offset);
+  return __real_pread64(descriptor, buffer, count, offset);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Host reads that fail on purpose, for the paths real files cannot easily provoke: a user
 // file that cannot be read part-way through. The test program links this seam in over the
-// system's pread (-Wl,--wrap=pread); the shipped program has none.
+// system's pread (-Wl,--wrap=pread64); the shipped program has none.
 
 #include <cstdint>
 

@@ -72,6 +72,7 @@ int EmulatedTerminal::SetTermProp(int prop, void* value, void* user) {
   auto* self = static_cast<EmulatedTerminal*>(user);
   auto* v = static_cast<VTermValue*>(value);
   if (prop == VTERM_PROP_ALTSCREEN) self->alternate_screen_ = v->boolean != 0;
+  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = v->boolean != 0;
   if (prop == VTERM_PROP_TITLE && v->string != nullptr) self->title_ = v->string;
   return 1;
 }

@@ -52,6 +52,7 @@ class EmulatedTerminal {
 
   int CursorRow() const;
   int CursorColumn() const;
+  bool CursorVisible() const { return cursor_visible_; }
 
   bool AlternateScreen() const { return alternate_screen_; }
   const std::string& Title() const { return title_; }
@@ -69,6 +70,7 @@ class EmulatedTerminal {
   std::string replies_;
   std::string title_;
   bool alternate_screen_ = false;
+  bool cursor_visible_ = true;
   int bells_ = 0;
 };
 

@@ -1,12 +1,14 @@
 // The run as a shell's job in a real terminal: stopped with Ctrl-Z and sent on in the
-// background, started with & while the terminal stops background writers, and a terminal
-// that changes its size while the run waits.
+// background or the foreground (also with standard input not the terminal), started with &
+// while the terminal stops background writers, and a terminal that changes its size while
+// the run waits.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -89,6 +91,61 @@ TEST_F(RunAsJob, AfterCtrlZBgAndFgItTakesTheTerminalAndDrawsAfresh) {
   EXPECT_EQ(end->code, 0) << *end;
   EXPECT_TRUE(ListWritten());
 }
+
+// How the run is stopped in the foreground: Ctrl-Z typed, or one of the stop signals that a
+// read or a change of the terminal from the background brings, sent by kill.
+struct Stop {
+  const char* name;
+  int signal;  // 0: Ctrl-Z typed at the terminal
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class StoppedInTheForeground : public RunAsJob, public ::testing::WithParamInterface<Stop> {};
+
+// With standard input not a terminal, job control goes by the terminal the screen is on:
+// the stop hands it back for the shell's prompt below the frame, in the shell's colours and
+// with the cursor shown, and fg draws the frame afresh over what the shell wrote.
+TEST_P(StoppedInTheForeground, WithInputFromDevNullHandsTheScreenBackAndFgDrawsItAfresh) {
+  PtyOptions options = Options();
+  options.input_from_dev_null = true;
+  PtySession session(NATALGEN_BINARY, options);
+  EmulatedTerminal& screen = session.Screen();
+  ASSERT_TRUE(session.WaitForText("Record No:", kSoon)) << screen.ScreenText();
+  EXPECT_EQ(session.Modes().c_lflag & ECHO, 0u) << "what is typed would land in the frame";
+  if (GetParam().signal == 0) {
+    session.Send("\x1a");
+  } else {
+    session.Signal(GetParam().signal);
+  }
+  ASSERT_TRUE(session.WaitForJobStop(kSoon)) << "the run did not stop";
+  EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore()));
+  EXPECT_TRUE(screen.CursorVisible());
+  const int prompt_row = screen.CursorRow();
+  EXPECT_GT(prompt_row, BottomFrameRow(screen)) << screen.ScreenText();
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  screen.Feed("$ ");  // the shell's prompt
+  const TerminalColours prompt = screen.ColoursAt(prompt_row, 1);
+  EXPECT_TRUE(prompt.default_foreground && prompt.default_background)
+      << "the prompt in the program's colours";
+
+  screen.Feed("fg\r\n");
+  session.Foreground();
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return Frame(screen, 1, 25) && screen.FindRow("$ fg") == 0; }, kSoon))
+      << "the frame is not drawn afresh\n"
+      << screen.ScreenText();
+  const auto end = session.WaitForExit(milliseconds(30000));
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0) << *end;
+  EXPECT_TRUE(ListWritten());
+  EXPECT_TRUE(SameModes(session.Modes(), session.ModesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedInTheForeground,
+                         ::testing::Values(Stop{"CtrlZ", 0}, Stop{"SIGTTIN", SIGTTIN},
+                                           Stop{"SIGTTOU", SIGTTOU}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // Started with & while the terminal stops background writers: the run stops at its first
 // drawing, and a kill (the signal, then SIGCONT, as a shell's kill sends them) must end it.

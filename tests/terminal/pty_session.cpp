@@ -22,7 +22,12 @@ namespace {
 
 [[noreturn]] void Exec(const std::filesystem::path& program,
                        const std::vector<std::string>& argv_text,
-                       const std::vector<std::string>& env_text) {
+                       const std::vector<std::string>& env_text, const PtyOptions& options) {
+  if (options.input_from_dev_null) {
+    const int null = open("/dev/null", O_RDONLY);
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0) _exit(127);
+    close(null);
+  }
   std::vector<char*> argv;
   for (const auto& a : argv_text) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -107,9 +112,9 @@ namespace {
   }
   if (chdir(options.directory.c_str()) != 0) _exit(127);
   if (options.as_job) {
-    RunAsShell(commands, reports, options, [&] { Exec(program, argv_text, env_text); });
+    RunAsShell(commands, reports, options, [&] { Exec(program, argv_text, env_text, options); });
   }
-  Exec(program, argv_text, env_text);
+  Exec(program, argv_text, env_text, options);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ struct PtyOptions {
   std::map<std::string, std::string> environment;  // on top of TERM, LANG and an empty PATH
   int rows = 25;
   int columns = 80;
-  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the child, SIGXFSZ ignored
+  long file_size_limit = -1;         // RLIMIT_FSIZE in bytes for the child, SIGXFSZ ignored
+  bool input_from_dev_null = false;  // standard input is /dev/null, as with </dev/null
   // The program runs as a job of a small shell that holds the terminal's session, as an
   // interactive shell does: started in the foreground or (with &) in the background, stopped
   // by Ctrl-Z, and sent on by Foreground() (fg) or Background() (bg).

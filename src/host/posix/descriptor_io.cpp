@@ -25,12 +25,12 @@ int Descriptor::Release() {
   return fd;
 }
 
-int WriteAll(int descriptor, std::string_view bytes) {
+int WriteAll(int descriptor, std::string_view bytes, WhenFull when_full) {
   while (!bytes.empty()) {
     const ssize_t written = write(descriptor, bytes.data(), bytes.size());
     if (written >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    } else if ((errno == EAGAIN || errno == EWOULDBLOCK) && when_full == WhenFull::kWaitForReader) {
       pollfd output{descriptor, POLLOUT, 0};
       poll(&output, 1, -1);
     } else if (errno != EINTR) {

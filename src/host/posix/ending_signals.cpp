@@ -69,6 +69,7 @@ void SayEnding(int signal_number, const char* ending) {
   static_cast<void>(ignored);
 }
 
+// It never returns (the process ends), so it need not keep errno.
 extern "C" void CleanUpAndEnd(int signal_number) {
   if (g_terminal_hand_back != nullptr) g_terminal_hand_back();
   if (g_list_written != 0) {
@@ -108,9 +109,11 @@ void TakeEndingSignals() {
   }
 }
 
-EndingSignalsHeld::EndingSignalsHeld(int also_held) {
+EndingSignalsHeld::EndingSignalsHeld(AlsoHeld also_held) {
   sigset_t held = EndingSignalSet();
-  if (also_held != 0) sigaddset(&held, also_held);
+  if (also_held == AlsoHeld::kStops) {
+    for (const int stop : kStopSignals) sigaddset(&held, stop);
+  }
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
@@ -148,8 +151,7 @@ void TakeSignal(int signal_number, void (*handler)(int)) {
   action.sa_flags = SA_RESTART;
   // While one ending or stop is handled, the others wait.
   action.sa_mask = EndingSignalSet();
-  sigaddset(&action.sa_mask, SIGTSTP);
-  sigaddset(&action.sa_mask, SIGTTOU);
+  for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
   sigaction(signal_number, &action, nullptr);
 }
 

@@ -8,12 +8,17 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <string>
 
 namespace natalgen::dos {
 
 // The ending signals, the real-time ones included.
 sigset_t EndingSignalSet();
+
+// The signals that stop the process and that it may catch: Ctrl-Z, and a read from, a
+// write to or a change of the terminal from the background.
+inline constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Takes the ending signals that are at their default action; one already ignored (as
 // under nohup) or handled by someone else is left as it is. Done by the first call of the
@@ -34,24 +39,38 @@ void ListWrittenOnEndingSignal();
 // it was again.
 void ListUnfinishedOnEndingSignal();
 
-// Installs handler for the signal, with the ending signals, SIGTSTP and SIGTTOU held while
-// it runs (so that a handler may still write to a terminal that stops background writers).
+// Installs handler for the signal, with the ending and the stop signals held while it runs
+// (so that a handler may still write to a terminal that stops background writers).
 void TakeSignal(int signal_number, void (*handler)(int));
 
 // Gives the signal its default action now (async-signal-safe): the process ends or stops.
 void DefaultActionNow(int signal_number);
 
-// Blocks the ending signals (and also_held, when given) for its lifetime, while what a
-// handler reads changes.
+// Blocks the ending signals (and the stop signals too, when asked) for its lifetime, while
+// what a handler reads changes.
 class EndingSignalsHeld {
  public:
-  explicit EndingSignalsHeld(int also_held = 0);
+  enum class AlsoHeld { kNothing, kStops };
+  explicit EndingSignalsHeld(AlsoHeld also_held = AlsoHeld::kNothing);
   ~EndingSignalsHeld();
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
  private:
   sigset_t previous_;
+};
+
+// Keeps errno for its lifetime, in a handler that returns: the code it interrupted may be
+// about to read the errno of its own last call.
+class ErrnoKept {
+ public:
+  ErrnoKept() : saved_(errno) {}
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_;
 };
 
 }  // namespace natalgen::dos

@@ -98,7 +98,7 @@ int OpenForWritingOver(const ListTarget& target) {
 
 // Hands all of pending to the system and empties it.
 void WritePending(int fd, std::string& pending, const std::string& path) {
-  if (const int error = WriteAll(fd, pending)) {
+  if (const int error = WriteAll(fd, pending, WhenFull::kFail)) {
     Fail(FileFailure::kInputOutput, "cannot write", path, error);
   }
   pending.clear();

@@ -33,7 +33,7 @@ bool LocaleUsesUtf8() {
 }
 
 void WriteToStandardOutput(std::string_view bytes) {
-  if (const int error = WriteAll(STDOUT_FILENO, bytes)) {
+  if (const int error = WriteAll(STDOUT_FILENO, bytes, WhenFull::kWaitForReader)) {
     throw std::system_error(error, std::generic_category(), "cannot write to standard output");
   }
 }

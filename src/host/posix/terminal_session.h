@@ -6,11 +6,12 @@
 
 namespace natalgen::dos {
 
-// When standard input is a terminal and the process runs in its foreground, puts it in
+// For standard output, a terminal: when the process runs in its foreground, puts it in
 // non-canonical mode without echo. From now until ReleaseTerminal, an exit of the process
-// or an ending signal restores the input modes and writes the hand-back bytes. SIGTSTP
-// does the same before the process stops; when it goes on in the foreground it takes the
-// terminal again, and in the background only at a later SIGCONT in the foreground.
+// or an ending signal restores the modes and writes the hand-back bytes. A stop signal
+// (SIGTSTP, SIGTTIN, SIGTTOU) does the same before the process stops; when it goes on in
+// the foreground it takes the terminal again, and in the background only at a later
+// SIGCONT in the foreground.
 void TakeTerminal();
 // True once after the process went on from a stop in the foreground: the terminal then
 // shows what the shell left there, and the screen must be drawn afresh.
@@ -25,10 +26,10 @@ bool TerminalHandedBack();
 // The bytes that put the display back when the process ends before ReleaseTerminal
 // (plain colours, the cursor shown and below the screen). At most 127 bytes.
 void SetHandBack(std::string_view bytes);
-// Restores the input modes; nothing is written when the process ends later.
+// Restores the modes; nothing is written when the process ends later.
 void ReleaseTerminal();
 // Takes one whole key out of standard input when one is waiting; never reads a standard
-// input that is not a terminal.
+// input that is not the terminal on standard output.
 bool TakeKey();
 
 }  // namespace natalgen::dos

@@ -62,7 +62,7 @@ void TextFile::Open(const std::string& dos_path, int flags) {
 }
 
 void TextFile::WriteBytes(const std::string& bytes) {
-  if (const int error = WriteAll(fd_, bytes)) {
+  if (const int error = WriteAll(fd_, bytes, WhenFull::kFail)) {
     Fail("write", host_path_, error, FileFailure::kInputOutput);
   }
 }

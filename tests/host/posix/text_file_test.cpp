@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,32 @@ TEST_F(TextFileTest, AppendingCreatesThenAddsCrLfLines) {
   log.WriteLine("");
   log.Close();
   EXPECT_EQ(testing::ReadFile(Under("old/natalgen.err")), "kept\r\n\r\n");
+}
+
+// A new log gets the mode of an ordinary new file, as TODAY.BIR does; an old one keeps its own.
+TEST_F(TextFileTest, ACreatedLogGets0666LessTheUmask) {
+  Make("KEPT.ERR");
+  chmod(Under("KEPT.ERR").c_str(), 0604);
+  struct {
+    mode_t mask;
+    mode_t created;
+  } cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(Under("NATALGEN.ERR"));
+    const mode_t previous = umask(c.mask);
+    for (const char* name : {"NATALGEN.ERR", "KEPT.ERR"}) {
+      TextFile log;
+      log.OpenForAppending(name);
+      log.Close();
+    }
+    umask(previous);
+    struct stat created {};
+    struct stat kept {};
+    ASSERT_EQ(stat(Under("NATALGEN.ERR").c_str(), &created), 0);
+    ASSERT_EQ(stat(Under("KEPT.ERR").c_str(), &kept), 0);
+    EXPECT_EQ(created.st_mode & 07777, c.created) << std::oct << c.mask;
+    EXPECT_EQ(kept.st_mode & 07777, 0604u) << std::oct << c.mask;
+  }
 }
 
 // A file size limit of no bytes makes the first write fail, as a full disk would.
