@@ -9,8 +9,20 @@ constexpr std::size_t kChunk = 4096;
 
 }  // namespace
 
+void TextFile::OpenForReading(const std::string& dos_path) {
+  Close();
+  OpenOnHost(dos_path, false);
+  open_ = true;
+}
+
+void TextFile::OpenForAppending(const std::string& dos_path) {
+  Close();
+  OpenOnHost(dos_path, true);
+  open_ = true;
+}
+
 bool TextFile::ReadLine(std::string& line) {
-  if (fd_ < 0) throw TextFileError("cannot read " + host_path_ + ": the file is not open");
+  if (!open_) throw TextFileError("cannot read " + host_path_ + ": the file is not open");
   line.clear();
   bool read_any = false;
   for (;;) {
@@ -33,11 +45,9 @@ bool TextFile::ReadLine(std::string& line) {
   return read_any;
 }
 
-void TextFile::WriteLine(const std::string& line) { WriteLines({line}); }
-
 // One write for all the lines: lines of runs that append at the same moment never mix.
 void TextFile::WriteLines(const std::vector<std::string>& lines) {
-  if (fd_ < 0) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
+  if (!open_) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   WriteBytes(bytes);
@@ -49,10 +59,9 @@ void TextFile::Close() {
   at_end_ = false;
   regular_ = false;
   size_ = 0;
-  if (fd_ < 0) return;
-  const int descriptor = fd_;
-  fd_ = -1;
-  CloseDescriptor(descriptor);
+  if (!open_) return;
+  open_ = false;
+  CloseOnHost();
 }
 
 void TextFile::Fill() {

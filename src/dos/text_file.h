@@ -4,6 +4,7 @@
 // TextFileError, which the error trap catches.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class TextFileError : public std::runtime_error {
 
 class TextFile {
  public:
-  TextFile() = default;
+  TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // closes without reporting
@@ -39,7 +40,7 @@ class TextFile {
   void OpenForReading(const std::string& dos_path);
   // Creates the file when it does not exist.
   void OpenForAppending(const std::string& dos_path);
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return open_; }
   // What the open file is, as it was found when it was opened: a regular file, and its
   // size in bytes (0 for anything else).
   bool IsRegularFile() const { return regular_; }
@@ -48,24 +49,26 @@ class TextFile {
   // Reads one line without its ending (CR LF or LF alone); false at the end of the file.
   // A Ctrl-Z byte ends the file.
   bool ReadLine(std::string& line);
-  // Writes the line followed by CR LF.
-  void WriteLine(const std::string& line);
   // Writes the lines, each followed by CR LF, in one write: other runs appending to the
   // same file never come between them.
   void WriteLines(const std::vector<std::string>& lines);
   void Close();
 
  private:
-  void Open(const std::string& dos_path, int flags);
   void Fill();
-  // The host's read: up to count bytes, 0 at the end of the file. Throws TextFileError.
+  // The host's side, in src/host/<host>/text_file.cpp, each throwing TextFileError: opening
+  // the regular file a DOS path names (setting host_path_, regular_ and size_), reading up
+  // to count bytes (0 at the end of the file), writing all of the bytes (kInputOutput), and
+  // closing (kInputOutput).
+  void OpenOnHost(const std::string& dos_path, bool appending);
   std::size_t ReadSome(char* bytes, std::size_t count);
-  // The host's write of all the bytes, and its close of a descriptor no longer held.
-  // Both throw TextFileError (kInputOutput).
   void WriteBytes(const std::string& bytes);
-  void CloseDescriptor(int descriptor);
+  void CloseOnHost();
 
-  int fd_ = -1;
+  // The host's open file, defined by each host.
+  struct HostState;
+  std::unique_ptr<HostState> host_;
+  bool open_ = false;
   std::string host_path_;
   std::string buffer_;
   std::size_t next_ = 0;

@@ -43,38 +43,38 @@ int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_pat
 
 }  // namespace
 
-TextFile::~TextFile() {
-  if (fd_ >= 0) close(fd_);
-}
+struct TextFile::HostState {
+  Descriptor descriptor;
+};
 
-void TextFile::OpenForReading(const std::string& dos_path) { Open(dos_path, O_RDONLY); }
+TextFile::TextFile() : host_(std::make_unique<HostState>()) {}
 
-void TextFile::OpenForAppending(const std::string& dos_path) {
-  Open(dos_path, O_WRONLY | O_APPEND | O_CREAT);
-}
+TextFile::~TextFile() = default;
 
-void TextFile::Open(const std::string& dos_path, int flags) {
-  Close();
+void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
   struct stat status {};
-  fd_ = OpenDescriptor(dos_path, flags, host_path_, status);
+  host_->descriptor = Descriptor(OpenDescriptor(
+      dos_path, appending ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY, host_path_, status));
   regular_ = S_ISREG(status.st_mode);
   size_ = regular_ ? status.st_size : 0;
 }
 
 void TextFile::WriteBytes(const std::string& bytes) {
-  if (const int error = WriteAll(fd_, bytes, WhenFull::kFail)) {
+  if (const int error = WriteAll(host_->descriptor.get(), bytes, WhenFull::kFail)) {
     Fail("write", host_path_, error, FileFailure::kInputOutput);
   }
 }
 
-void TextFile::CloseDescriptor(int descriptor) {
-  if (close(descriptor) != 0) Fail("close", host_path_, errno, FileFailure::kInputOutput);
+void TextFile::CloseOnHost() {
+  if (close(host_->descriptor.Release()) != 0) {
+    Fail("close", host_path_, errno, FileFailure::kInputOutput);
+  }
 }
 
 std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   ssize_t got;
   do {
-    got = read(fd_, bytes, count);
+    got = read(host_->descriptor.get(), bytes, count);
   } while (got < 0 && errno == EINTR);
   if (got < 0) Fail("read", host_path_, errno, FileFailure::kInputOutput);
   return static_cast<std::size_t>(got);

@@ -1,8 +1,6 @@
 // The program's own text files on the Windows file system.
 #include "dos/text_file.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -24,12 +22,10 @@ namespace {
                       kind);
 }
 
-HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
-
-// Opens the file a DOS path names as a C library descriptor over its Windows handle;
-// host_path becomes its Windows path.
-int OpenDescriptor(const std::string& dos_path, DWORD access, DWORD creation, int flags,
-                   std::string& host_path, bool& regular, std::int64_t& size) {
+// Opens the file a DOS path names; host_path becomes its Windows path, regular and size
+// what it is.
+HANDLE OpenHandle(const std::string& dos_path, DWORD access, DWORD creation, std::string& host_path,
+                  bool& regular, std::int64_t& size) {
   std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path) {
     throw TextFileError("cannot open " + std::string(NameText(dos_path)) + ": " +
@@ -50,50 +46,48 @@ int OpenDescriptor(const std::string& dos_path, DWORD access, DWORD creation, in
   LARGE_INTEGER length{};
   regular = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &length);
   size = regular ? length.QuadPart : 0;
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
-  if (descriptor < 0) {
-    CloseHandle(handle);
-    Fail("open", host_path, ERROR_TOO_MANY_OPEN_FILES);
-  }
-  return descriptor;
+  return handle;
 }
 
 }  // namespace
 
+struct TextFile::HostState {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+TextFile::TextFile() : host_(std::make_unique<HostState>()) {}
+
 TextFile::~TextFile() {
-  if (fd_ >= 0) _close(fd_);
+  if (host_->handle != INVALID_HANDLE_VALUE) CloseHandle(host_->handle);
 }
 
-void TextFile::OpenForReading(const std::string& dos_path) {
-  Close();
-  fd_ =
-      OpenDescriptor(dos_path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, host_path_, regular_, size_);
-}
-
-void TextFile::OpenForAppending(const std::string& dos_path) {
-  Close();
+void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
   // Appending access alone: every write lands at the end, whoever else appends.
-  fd_ = OpenDescriptor(dos_path, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, _O_APPEND, host_path_,
-                       regular_, size_);
+  host_->handle =
+      appending ? OpenHandle(dos_path, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, host_path_,
+                             regular_, size_)
+                : OpenHandle(dos_path, GENERIC_READ, OPEN_EXISTING, host_path_, regular_, size_);
 }
 
 // With appending access, one write lands at the end as one piece.
 void TextFile::WriteBytes(const std::string& bytes) {
   DWORD written = 0;
-  if (!WriteFile(HandleOf(fd_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+  if (!WriteFile(host_->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
       written != bytes.size()) {
     Fail("write", host_path_, GetLastError(), FileFailure::kInputOutput);
   }
 }
 
-void TextFile::CloseDescriptor(int descriptor) {
-  if (_close(descriptor) != 0) Fail("close", host_path_, GetLastError(), FileFailure::kInputOutput);
+void TextFile::CloseOnHost() {
+  const HANDLE handle = host_->handle;
+  host_->handle = INVALID_HANDLE_VALUE;
+  if (!CloseHandle(handle)) Fail("close", host_path_, GetLastError(), FileFailure::kInputOutput);
 }
 
 std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   DWORD got = 0;
-  if (!ReadFile(HandleOf(fd_), bytes, static_cast<DWORD>(count), &got, nullptr)) {
+  if (!ReadFile(host_->handle, bytes, static_cast<DWORD>(count), &got, nullptr)) {
     if (GetLastError() == ERROR_HANDLE_EOF) return 0;
     Fail("read", host_path_, GetLastError(), FileFailure::kInputOutput);
   }

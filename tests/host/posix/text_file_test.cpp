@@ -93,7 +93,7 @@ TEST_F(TextFileTest, AppendingCreatesThenAddsCrLfLines) {
     TextFile log;
     log.OpenForAppending("NATALGEN.ERR");
     EXPECT_TRUE(log.IsOpen());
-    log.WriteLine(line);
+    log.WriteLines({line});
     log.Close();
     EXPECT_FALSE(log.IsOpen());
   }
@@ -102,7 +102,7 @@ TEST_F(TextFileTest, AppendingCreatesThenAddsCrLfLines) {
   Make("old/natalgen.err", "kept\r\n");
   TextFile log;
   log.OpenForAppending("OLD\\NATALGEN.ERR");
-  log.WriteLine("");
+  log.WriteLines({""});
   log.Close();
   EXPECT_EQ(testing::ReadFile(Under("old/natalgen.err")), "kept\r\n\r\n");
 }
@@ -144,7 +144,7 @@ TEST_F(TextFileTest, WriteFailureThrows) {
   void (*const was)(int) = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
   try {
-    full.WriteLine("x");
+    full.WriteLines({"x"});
     ADD_FAILURE() << "written";
   } catch (const TextFileError& error) {
     EXPECT_EQ(error.what(), "cannot write " + path + ": File too large");
@@ -157,10 +157,10 @@ TEST_F(TextFileTest, ReadingAndWritingNeedAnOpenFile) {
   TextFile file;
   std::string line;
   EXPECT_THROW(file.ReadLine(line), TextFileError);
-  EXPECT_THROW(file.WriteLine("x"), TextFileError);
+  EXPECT_THROW(file.WriteLines({"x"}), TextFileError);
   Make("NATALGEN.CFG", "A\n");
   file.OpenForReading("NATALGEN.CFG");
-  EXPECT_THROW(file.WriteLine("x"), TextFileError);  // opened for reading only
+  EXPECT_THROW(file.WriteLines({"x"}), TextFileError);  // opened for reading only
 }
 
 TEST_F(TextFileTest, OnAMappedDrive) {

@@ -95,11 +95,11 @@ TEST(TextFileOnWindows, LinesAreAppendedWithCrLfAndReadBackWithoutThem) {
   UseDriveMap(drives);
   TextFile log;
   log.OpenForAppending("C:\\NATALGEN.ERR");
-  log.WriteLine("");
-  log.WriteLine("-----");
+  log.WriteLines({""});
+  log.WriteLines({"-----"});
   log.Close();
   log.OpenForAppending("NATALGEN.ERR");
-  log.WriteLine("again");
+  log.WriteLines({"again"});
   log.Close();
   EXPECT_EQ(testing::ReadFile(scratch.path() / "NATALGEN.ERR"), "\r\n-----\r\nagain\r\n");
 
