@@ -1,13 +1,12 @@
 #include "bench/bench_inputs.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace natalgen::bench {
 
@@ -29,14 +28,11 @@ BenchInput MakeBenchInput(const fs::path& mkuserfile, const fs::path& directory,
     if (version == 3) out << "record-length\t1024\n";
     out << "synthetic\t" << records << "\n";
   }
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl(mkuserfile.c_str(), mkuserfile.c_str(), list.c_str(), input.path.c_str(), nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fs::file_size(input.path, missing) != size)
+  testing::ChildCommand make;
+  make.arguments = {mkuserfile.string(), list.string(), input.path.string()};
+  make.directory = fs::current_path();
+  const testing::ChildExit end = testing::ChildProcess(make).Wait();
+  if (end.signalled || end.code != 0 || fs::file_size(input.path, missing) != size)
     throw std::runtime_error("mkuserfile could not make " + input.path.string());
   return input;
 }

@@ -7,16 +7,24 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#include "support/child_process.h"
 
 namespace natalgen::bench {
 
 namespace {
+
+using testing::ChildCommand;
+using testing::ChildExit;
+using testing::ChildProcess;
+using testing::StreamFile;
 
 // The environment of every run: a terminal that libvterm-like emulators and xterm share,
 // a UTF-8 locale, and an empty search path so that nothing outside the board is looked at.
@@ -35,18 +43,6 @@ std::vector<std::string> EnvironmentOf(const Command& command) {
     environment.push_back(variable);
   }
   return environment;
-}
-
-[[noreturn]] void Exec(const Command& command, const std::vector<std::string>& environment) {
-  if (chdir(command.directory.c_str()) != 0) _exit(127);
-  std::vector<char*> argv;
-  for (const auto& a : command.argv) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  execve(argv[0], argv.data(), envp.data());
-  _exit(127);
 }
 
 // Waits for the first read of the watched file, or for the child to end without one.
@@ -70,8 +66,10 @@ double Seconds(const timeval& t) {
 
 RunResult TimedRun(const Command& command) {
   RunResult result;
-  int master = -1;
-  const std::vector<std::string> environment = EnvironmentOf(command);
+  ChildCommand child;
+  child.arguments = command.argv;
+  child.environment = EnvironmentOf(command);
+  child.directory = command.directory;
   int watch = -1;
   if (!command.watched_file.empty()) {
     watch = inotify_init1(IN_CLOEXEC);
@@ -79,27 +77,28 @@ RunResult TimedRun(const Command& command) {
       throw std::runtime_error("cannot watch " + command.watched_file);
   }
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
+  int master = -1;
+  std::optional<StreamFile> stream;  // the terminal's slave, or the null device
   if (command.terminal) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
-    pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) Exec(command, environment);
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+      throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    stream.emplace(slave);
+    child.controlling_terminal = slave;
+    child.closed_descriptors = {master};
   } else {
-    pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      Exec(command, environment);
-    }
+    stream.emplace("/dev/null", O_RDWR);
   }
-  if (pid < 0) throw std::runtime_error("fork failed");
+  child.streams = {stream->Descriptor(), stream->Descriptor(), stream->Descriptor()};
+  ChildProcess process(child);
+  // Only the child keeps the terminal open, so that its reading ends with the child.
+  stream.reset();
 
   if (watch >= 0) {
-    AwaitFirstRead(watch, pid);
+    AwaitFirstRead(watch, process.Pid());
     pollfd event{watch, POLLIN, 0};
     if (poll(&event, 1, 0) > 0) {
       result.first_read_seconds =
@@ -121,14 +120,12 @@ RunResult TimedRun(const Command& command) {
       }
     }
   }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  const ChildExit end = process.Wait();
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (master >= 0) close(master);
-  result.cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  result.peak_kib = usage.ru_maxrss;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.cpu_seconds = Seconds(end.usage.ru_utime) + Seconds(end.usage.ru_stime);
+  result.peak_kib = end.usage.ru_maxrss;
+  result.status = end.signalled ? -1 : end.code;
   return result;
 }
 

@@ -6,11 +6,8 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -26,15 +23,20 @@ std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// chdir, also to a directory whose name is longer than the host takes in one call: one
-// component at a time.
-bool ChangeDirectory(const fs::path& directory) {
-  if (chdir(directory.c_str()) == 0) return true;
-  if (errno != ENAMETOOLONG || chdir("/") != 0) return false;
-  for (const fs::path& component : directory.relative_path()) {
-    if (chdir(component.c_str()) != 0) return false;
-  }
-  return true;
+// Where the run's standard output goes: a pipe's writing end, /dev/full or a file.
+StreamFile OutputStream(const ChildOptions& options, int pipe_end, const fs::path& file) {
+  if (pipe_end >= 0) return StreamFile(pipe_end);
+  if (options.output_to_full_device) return StreamFile("/dev/full", O_WRONLY);
+  return StreamFile(file, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+ChildEnd EndOf(const ChildExit& exit) {
+  ChildEnd end;
+  end.signalled = exit.signalled;
+  end.code = exit.code;
+  end.signal = exit.signal;
+  end.timed_out = exit.timed_out;
+  return end;
 }
 
 }  // namespace
@@ -69,16 +71,30 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
 
-  std::vector<std::string> argv_text{program_to_run.string()};
-  argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<std::string> env_text{"PATH="};
-  for (const auto& [key, value] : options.environment) env_text.push_back(key + "=" + value);
-  const std::string out_path = (output_dir_ / "stdout").string();
-  const std::string err_path = (output_dir_ / "stderr").string();
+  ChildCommand command;
+  command.arguments = {program_to_run.string()};
+  command.arguments.insert(command.arguments.end(), options.arguments.begin(),
+                           options.arguments.end());
+  command.environment = {"PATH="};
+  for (const auto& [key, value] : options.environment) {
+    command.environment.push_back(key + "=" + value);
+  }
+  command.directory = options.directory;
+  command.closed_descriptors = options.closed_descriptors;
+  // As a shell leaves it for the commands it starts.
+  command.default_signals = {SIGPIPE};
+  command.ignored_signals = options.ignored_signals;
+  command.limits = {{RLIMIT_CORE, 0}};
+  if (options.file_size_limit >= 0) {
+    (options.file_size_signal_ignored ? command.ignored_signals : command.default_signals)
+        .push_back(SIGXFSZ);
+    command.limits.push_back({RLIMIT_FSIZE, static_cast<rlim_t>(options.file_size_limit)});
+  }
+  if (user != static_cast<uid_t>(-1)) command.user = user;
 
   int output_pipe[2] = {-1, -1};
   if (options.output_to_closed_pipe || options.output_to_full_pipe) {
-    if (pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   }
   if (options.output_to_closed_pipe) {
     close(output_pipe[0]);
@@ -91,50 +107,13 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
     }
     fcntl(output_pipe[1], F_SETFL, flags);
   }
-
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = output_pipe[1];
-    if (out < 0) {
-      out = options.output_to_full_device
-                ? open("/dev/full", O_WRONLY)
-                : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (int descriptor : {in, out, err}) {
-      if (descriptor > 2) close(descriptor);
-    }
-    if (held_pipe_ >= 0) close(held_pipe_);
-    for (int descriptor : options.closed_descriptors) close(descriptor);
-    // As a shell leaves it for the commands it starts.
-    signal(SIGPIPE, SIG_DFL);
-    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
-    const rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    if (options.file_size_limit >= 0) {
-      signal(SIGXFSZ, options.file_size_signal_ignored ? SIG_IGN : SIG_DFL);
-      rlimit limit{static_cast<rlim_t>(options.file_size_limit),
-                   static_cast<rlim_t>(options.file_size_limit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (!ChangeDirectory(options.directory)) _exit(127);
-    if (user != static_cast<uid_t>(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
-    std::vector<char*> argv;
-    for (auto& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+  {
+    const StreamFile in("/dev/null", O_RDONLY);
+    const StreamFile out = OutputStream(options, output_pipe[1], output_dir_ / "stdout");
+    const StreamFile err(output_dir_ / "stderr", O_WRONLY | O_CREAT | O_TRUNC);
+    command.streams = {in.Descriptor(), out.Descriptor(), err.Descriptor()};
+    process_.emplace(command);
   }
-
-  if (output_pipe[1] >= 0) close(output_pipe[1]);
 
   if (watch >= 0) {
     // Stop the child at the first creation; give up when it ends first.
@@ -143,45 +122,24 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
       poll(&fd, 1, 10);
       char events[4096];
       if (read(watch, events, sizeof events) > 0) {
-        kill(pid_, SIGSTOP);
-        int status = 0;
-        if (waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status)) {
-          stopped_ = true;
-        } else {
-          ChildEnd end;
-          end.signalled = WIFSIGNALED(status);
-          end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-          end_ = end;
-        }
+        stopped_ = process_->Stop();
         break;
       }
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ChildEnd end;
-        end.signalled = WIFSIGNALED(status);
-        end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        end_ = end;
-        break;
-      }
+      if (process_->TryWait()) break;
     }
     close(watch);
   }
 }
 
 ChildRun::~ChildRun() {
-  if (!end_) {
-    kill(pid_, SIGKILL);
-    kill(pid_, SIGCONT);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  process_.reset();  // kills a child still running before its files go
   if (held_pipe_ >= 0) close(held_pipe_);
   std::error_code ignored;
   fs::remove_all(output_dir_, ignored);
 }
 
 long ChildRun::BytesRead() const {
-  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::ifstream io("/proc/" + std::to_string(process_->Pid()) + "/io");
   for (std::string key; io >> key;) {
     long value = 0;
     io >> value;
@@ -190,45 +148,19 @@ long ChildRun::BytesRead() const {
   return -1;
 }
 
-// Only while the child runs: once reaped, its number may be another process's.
-void ChildRun::Signal(int signal_number) {
-  if (!end_) kill(pid_, signal_number);
-}
+void ChildRun::Signal(int signal_number) { process_->Signal(signal_number); }
 
 void ChildRun::Continue() {
-  if (stopped_) kill(pid_, SIGCONT);
+  if (stopped_) process_->Signal(SIGCONT);
   stopped_ = false;
 }
 
 ChildEnd ChildRun::Wait() {
-  if (!end_) {
-    Continue();
-    int status = 0;
-    ChildEnd end;
-    if (time_limit_.count() > 0) {
-      const auto deadline = std::chrono::steady_clock::now() + time_limit_;
-      while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-          end.timed_out = true;
-          kill(pid_, SIGKILL);
-          waitpid(pid_, &status, 0);
-          break;
-        }
-        usleep(2000);
-      }
-    } else {
-      waitpid(pid_, &status, 0);
-    }
-    end.signalled = WIFSIGNALED(status);
-    if (end.signalled)
-      end.signal = WTERMSIG(status);
-    else
-      end.code = WEXITSTATUS(status);
-    end_ = end;
-  }
-  end_->standard_output = ReadAll(output_dir_ / "stdout");
-  end_->standard_error = ReadAll(output_dir_ / "stderr");
-  return *end_;
+  Continue();
+  ChildEnd end = EndOf(time_limit_.count() > 0 ? process_->Wait(time_limit_) : process_->Wait());
+  end.standard_output = ReadAll(output_dir_ / "stdout");
+  end.standard_error = ReadAll(output_dir_ / "stderr");
+  return end;
 }
 
 ChildEnd RunToEnd(const fs::path& program, const ChildOptions& options) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace natalgen::testing {
 
 struct ChildOptions {
@@ -57,16 +59,15 @@ class ChildRun {
   bool Stopped() const { return stopped_; }
   // Bytes the child has read so far (from /proc), -1 when unknown.
   long BytesRead() const;
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return process_->Pid(); }
   // Sends a signal; a stopped child takes it when it goes on.
   void Signal(int signal_number);
   void Continue();
   ChildEnd Wait();
 
  private:
-  pid_t pid_ = -1;
+  std::optional<ChildProcess> process_;
   bool stopped_ = false;
-  std::optional<ChildEnd> end_;
   int held_pipe_ = -1;  // the reading end of a full standard output pipe
   std::chrono::milliseconds time_limit_;
   std::filesystem::path output_dir_;

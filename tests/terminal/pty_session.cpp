@@ -6,43 +6,22 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 
 namespace natalgen::testing {
 
 namespace {
 
-[[noreturn]] void Exec(const std::filesystem::path& program,
-                       const std::vector<std::string>& argv_text,
-                       const std::vector<std::string>& env_text, const PtyOptions& options) {
-  if (options.input_from_dev_null) {
-    const int null = open("/dev/null", O_RDONLY);
-    if (null < 0 || dup2(null, STDIN_FILENO) < 0) _exit(127);
-    close(null);
-  }
-  std::vector<char*> argv;
-  for (const auto& a : argv_text) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  execve(program.c_str(), argv.data(), envp.data());
-  _exit(127);
-}
-
-// The shell of a job: it starts the program in a process group of its own, gives it the
-// terminal or not, takes the terminal back when the job stops, obeys 'f' and 'b', and ends
-// as the job ends.
-[[noreturn]] void RunAsShell(int commands, int reports, const PtyOptions& options,
-                             const std::function<void()>& exec) {
+// The shell of a job, in the child: it starts the program in a process group of its own,
+// gives it the terminal or not, takes the terminal back when the job stops, obeys 'f' and
+// 'b', and ends as the job ends. It returns only in the job, which goes on to the program.
+void RunJobShell(int commands, int reports, const PtyOptions& options) {
   signal(SIGTTOU, SIG_IGN);
   if (options.stop_background_output) {
     termios modes{};
@@ -51,6 +30,7 @@ namespace {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
   }
   const pid_t job = fork();
+  if (job < 0) _exit(125);
   if (job == 0) {
     setpgid(0, 0);
     signal(SIGTTOU, SIG_DFL);
@@ -59,7 +39,7 @@ namespace {
     if (!options.job_in_background) {
       while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
     }
-    exec();
+    return;
   }
   setpgid(job, job);
   if (!options.job_in_background) tcsetpgrp(STDIN_FILENO, job);
@@ -89,34 +69,6 @@ namespace {
   }
 }
 
-[[noreturn]] void StartChild(int slave, const std::filesystem::path& program,
-                             const std::vector<std::string>& argv_text,
-                             const std::vector<std::string>& env_text, const PtyOptions& options,
-                             int commands, int reports) {
-  setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  dup2(slave, 0);
-  dup2(slave, 1);
-  dup2(slave, 2);
-  if (slave > 2) close(slave);
-
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) signal(sig, SIG_DFL);
-  if (options.file_size_limit >= 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{static_cast<rlim_t>(options.file_size_limit),
-                 static_cast<rlim_t>(options.file_size_limit)};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  if (chdir(options.directory.c_str()) != 0) _exit(127);
-  if (options.as_job) {
-    RunAsShell(commands, reports, options, [&] { Exec(program, argv_text, env_text, options); });
-  }
-  Exec(program, argv_text, env_text, options);
-}
-
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const ProcessEnd& end) {
@@ -128,13 +80,20 @@ std::ostream& operator<<(std::ostream& out, const ProcessEnd& end) {
 
 PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& options)
     : terminal_(options.rows, options.columns) {
-  std::vector<std::string> argv_text{program.string()};
-  argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
+  ChildCommand command;
+  command.arguments = {program.string()};
+  command.arguments.insert(command.arguments.end(), options.arguments.begin(),
+                           options.arguments.end());
   std::map<std::string, std::string> environment{
       {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"PATH", ""}};
   for (const auto& [key, value] : options.environment) environment[key] = value;
-  std::vector<std::string> env_text;
-  for (const auto& [key, value] : environment) env_text.push_back(key + "=" + value);
+  for (const auto& [key, value] : environment) command.environment.push_back(key + "=" + value);
+  command.directory = options.directory;
+  command.default_signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD};
+  if (options.file_size_limit >= 0) {
+    command.ignored_signals = {SIGXFSZ};
+    command.limits = {{RLIMIT_FSIZE, static_cast<rlim_t>(options.file_size_limit)}};
+  }
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -142,22 +101,26 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   tcgetattr(slave_, &modes_before_);
+  command.streams = {slave_, slave_, slave_};
+  command.controlling_terminal = slave_;
+  command.closed_descriptors = {master_};
 
   int commands[2] = {-1, -1};
   int reports[2] = {-1, -1};
-  if (options.as_job && (pipe(commands) != 0 || pipe(reports) != 0)) {
-    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  }
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid_ == 0) {
-    close(master_);
-    if (options.as_job) {
-      close(commands[1]);
-      close(reports[0]);
+  if (options.as_job) {
+    if (pipe(commands) != 0 || pipe(reports) != 0) {
+      throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     }
-    StartChild(slave_, program, argv_text, env_text, options, commands[0], reports[1]);
+    command.closed_descriptors.insert(command.closed_descriptors.end(), {commands[1], reports[0]});
   }
+  // The program's standard input only, not the job's shell's, which keeps the terminal.
+  std::optional<StreamFile> no_input;
+  if (options.input_from_dev_null) no_input.emplace("/dev/null", O_RDONLY);
+  command.before_exec = [&] {
+    if (options.as_job) RunJobShell(commands[0], reports[1], options);
+    if (no_input && dup2(no_input->Descriptor(), STDIN_FILENO) < 0) _exit(127);
+  };
+  child_.emplace(command);
   if (options.as_job) {
     close(commands[0]);
     close(reports[1]);
@@ -168,20 +131,14 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
     }
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 PtySession::~PtySession() {
-  if (!end_) {
-    if (job_ > 0) kill(job_, SIGKILL);
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
+  if (!end_ && job_ > 0) kill(job_, SIGKILL);
+  child_.reset();  // kills the program or the job's shell when it still runs
   for (int descriptor : {job_commands_, job_reports_}) {
     if (descriptor >= 0) close(descriptor);
   }
-  if (pidfd_ >= 0) close(pidfd_);
   close(master_);
   close(slave_);
 }
@@ -200,22 +157,21 @@ void PtySession::Drain() {
 
 void PtySession::Reap() {
   if (end_) return;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) != pid_) return;
+  const std::optional<ChildExit> exit = child_->TryWait();
+  if (!exit) return;
   ProcessEnd end;
   end.at = Clock::now();
-  end.signalled = WIFSIGNALED(status);
-  if (end.signalled)
-    end.signal = WTERMSIG(status);
-  else
-    end.code = WEXITSTATUS(status);
+  end.signalled = exit->signalled;
+  end.code = exit->code;
+  end.signal = exit->signal;
   end_ = end;
 }
 
 void PtySession::Pump(milliseconds slice) {
-  pollfd fds[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
-  // Without a pidfd the end is noticed at the next slice.
-  int count = pidfd_ >= 0 && !end_ ? 2 : 1;
+  const int child_end = child_->EndDescriptor();
+  pollfd fds[2] = {{master_, POLLIN, 0}, {child_end, POLLIN, 0}};
+  // Without the end's descriptor the end is noticed at the next slice.
+  int count = child_end >= 0 && !end_ ? 2 : 1;
   poll(fds, static_cast<nfds_t>(count), static_cast<int>(slice.count()));
   if (count == 1 || (fds[1].revents & POLLIN) != 0) Reap();
   Drain();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "terminal/emulated_terminal.h"
 
 namespace natalgen::testing {
@@ -57,7 +58,7 @@ class PtySession {
 
   EmulatedTerminal& Screen() { return terminal_; }
   // The program's process (the job, when it runs as one).
-  pid_t Pid() const { return job_ > 0 ? job_ : pid_; }
+  pid_t Pid() const { return job_ > 0 ? job_ : child_->Pid(); }
 
   // Reads what the program wrote until the predicate holds or the time runs out (the
   // program may end meanwhile; what it wrote before is still read). True when it held.
@@ -94,8 +95,8 @@ class PtySession {
   EmulatedTerminal terminal_;
   int master_ = -1;
   int slave_ = -1;  // kept open so the modes can be read after the program ends
-  int pidfd_ = -1;
-  pid_t pid_ = -1;
+  // The program, or the shell of its job.
+  std::optional<ChildProcess> child_;
   pid_t job_ = -1;
   int job_commands_ = -1;  // to the shell: 'f' or 'b'
   int job_reports_ = -1;   // from the shell: the job's pid, then 'S' at each stop
