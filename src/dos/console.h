@@ -3,20 +3,15 @@
 // speaker. The program talks to the one active console; each host installs its real one,
 // tests install their own.
 
+#include <cstdint>
 #include <memory>
 
 #include "dos/text_screen.h"
 
 namespace natalgen::dos {
 
-// A live display is brought up to date at most this often: a record loop asks for far
-// more updates than a person can read.
-inline constexpr long long kUpdateSpacingMilliseconds = 33;
-
-// Whether an update that may wait is due, the display having last drawn at drawn_at.
-inline bool UpdateDue(long long drawn_at_milliseconds, long long now_milliseconds) {
-  return now_milliseconds - drawn_at_milliseconds >= kUpdateSpacingMilliseconds;
-}
+// Whether an environment variable's value is given and not empty (NO_COLOR, TERM).
+inline bool Given(const char* value) { return value != nullptr && *value != '\0'; }
 
 // The length of a tone's ticks (18.2 to a second, the PC's timer).
 long TicksToMilliseconds(int ticks);
@@ -70,6 +65,42 @@ class DetachedConsole : public Console {
   void Doze() override;
   void Tone(int, int) override {}
   void Finish(const TextScreen&) override {}
+};
+
+// A display that a person watches, brought up to date with the screen model at most
+// every 33 ms unless a caller asks for it now: a record loop asks for far more updates than
+// a person can read. Each host's live console draws through it.
+class PacedConsole : public Console {
+ public:
+  void Show(const TextScreen& screen, bool now) final;
+  bool DrawDue() final;
+
+ protected:
+  // Draws what changed since the last drawing (all of it the first time, or after
+  // ForgetDrawing); nothing for a screen of no rows.
+  void DrawChanges(const TextScreen& screen);
+  bool Drawn() const { return drawn_; }
+  // The screen of the last Show, for a wait that must draw it again; none before one.
+  const TextScreen* ShownScreen() const { return shown_; }
+  // The display no longer shows the last drawing: the next one starts afresh.
+  void ForgetDrawing() { drawn_ = false; }
+
+ private:
+  // The host's drawing of the changes; first tells whether it is the first since the
+  // display was taken or forgotten.
+  virtual void Draw(const TextScreen& screen, bool first) = 0;
+  // Whether the display is not the program's to draw on now (handed back to the shell).
+  virtual bool Withheld() { return false; }
+  // Whether the display must be drawn afresh at once (back from a stop, resized); asking
+  // takes the news, and the host forgets the drawing.
+  virtual bool TakeRedrawNews() { return false; }
+  // The same without taking it.
+  virtual bool RedrawNewsWaiting() { return false; }
+
+  const TextScreen* shown_ = nullptr;
+  bool drawn_ = false;
+  std::uint64_t drawn_version_ = 0;
+  long long drawn_at_ = 0;
 };
 
 // The active console. Until one is installed it is a detached console that shows nothing,

@@ -24,7 +24,7 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr const char* kDefaultBell = "\x1b[10]\x1b[11]";
 
 // Standard output is a terminal: the screen is drawn live, keys end the waits.
-class LiveTerminalConsole final : public Console {
+class LiveTerminalConsole final : public PacedConsole {
  public:
   LiveTerminalConsole(bool utf8, int colours, bool linux_console)
       : utf8_(utf8), colours_(colours), linux_console_(linux_console) {
@@ -37,29 +37,11 @@ class LiveTerminalConsole final : public Console {
   bool ColourDisplay() override { return colours_ >= kFewestColours; }
   bool Attended() override { return true; }
 
-  void Show(const TextScreen& screen, bool now) override {
-    shown_screen_ = &screen;
-    if (TerminalHandedBack()) return;
-    if (DrawAfresh()) now = true;
-    if (drawn_ && screen.Version() == drawn_version_) return;
-    const long long time = SteadyMilliseconds();
-    if (!now && drawn_ && !UpdateDue(drawn_at_, time)) return;
-    WriteToStandardOutput(Changes(screen));
-    drawn_at_ = time;
-  }
-
-  bool DrawDue() override {
-    if (TerminalHandedBack()) return false;
-    return !drawn_ || TerminalToBeDrawnAfresh() || UpdateDue(drawn_at_, SteadyMilliseconds());
-  }
-
   bool KeyStruck() override { return TakeKey(); }
   long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
   void Doze() override {
     // Back from a stop, or resized, in the middle of a wait: drawn again at once.
-    if (shown_screen_ != nullptr && !TerminalHandedBack() && DrawAfresh()) {
-      WriteToStandardOutput(Changes(*shown_screen_));
-    }
+    if (ShownScreen() != nullptr && !Withheld() && TakeRedrawNews()) DrawChanges(*ShownScreen());
     SleepUntilNextHundredth();
   }
 
@@ -83,15 +65,14 @@ class LiveTerminalConsole final : public Console {
     struct Release {
       ~Release() { ReleaseTerminal(); }
     } release;
-    shown_screen_ = nullptr;
     // Gone on in the background after a stop: the shell keeps the terminal to the end.
-    if (TerminalHandedBack()) return;
-    DrawAfresh();
-    std::string out = Changes(screen);
-    if (!drawn_) return;  // never drawn: the terminal is left as it was
+    if (Withheld()) return;
+    TakeRedrawNews();
+    DrawChanges(screen);
+    if (!Drawn()) return;  // never drawn: the terminal is left as it was
     int rows = 0, columns = 0;
     VisibleSize(screen, rows, columns);
-    out += kPlainColours;
+    std::string out(kPlainColours);
     out += CursorTo(std::clamp(screen.CursorRow(), 1, rows),
                     std::clamp(screen.CursorColumn(), 1, columns));
     out += kShowCursor;
@@ -105,36 +86,35 @@ class LiveTerminalConsole final : public Console {
     if (columns <= 0) columns = TextScreen::kColumns;
   }
 
-  // True when the terminal shows something else (back from a stop in the foreground) or has
-  // another size: the picture is forgotten, and the next drawing starts afresh.
-  bool DrawAfresh() {
+  bool Withheld() override { return TerminalHandedBack(); }
+
+  // The terminal shows something else (back from a stop in the foreground) or has another
+  // size: the picture is forgotten, and the next drawing starts afresh.
+  bool TakeRedrawNews() override {
     const bool resumed = TerminalResumed();
     const bool resized = TerminalResized();
-    if (resumed || resized) ForgetPicture();
+    if (resumed || resized) {
+      picture_ = TerminalPicture{};
+      ForgetDrawing();
+    }
     return resumed || resized;
   }
 
-  void ForgetPicture() {
-    picture_ = TerminalPicture{};
-    drawn_ = false;
-  }
+  bool RedrawNewsWaiting() override { return TerminalToBeDrawnAfresh(); }
 
-  // The bytes that bring the terminal up to date; the first ones hide the cursor and
+  // Writes the bytes that bring the terminal up to date; the first ones hide the cursor and
   // arrange for the terminal to be handed back below the screen.
-  std::string Changes(const TextScreen& screen) {
+  void Draw(const TextScreen& screen, bool first) override {
     std::string out;
-    if (screen.Rows() == 0) return out;
     TerminalLook look{utf8_, colours_, 0, 0};
     VisibleSize(screen, look.rows, look.columns);
-    if (!drawn_) {
+    if (first) {
       out += kHideCursor;
       SetHandBack(std::string(kPlainColours) + CursorTo(look.rows, 1) + "\n" +
                   std::string(kShowCursor) + (linux_console_ ? kDefaultBell : ""));
     }
     out += RenderScreenChanges(screen, look, picture_);
-    drawn_ = true;
-    drawn_version_ = screen.Version();
-    return out;
+    WriteToStandardOutput(out);
   }
 
   bool utf8_;
@@ -142,13 +122,7 @@ class LiveTerminalConsole final : public Console {
   bool linux_console_;
   int rows_ = 0;
   TerminalPicture picture_;
-  const TextScreen* shown_screen_ = nullptr;  // the screen of the last Show, for a wait
-  bool drawn_ = false;
-  std::uint64_t drawn_version_ = 0;
-  long long drawn_at_ = 0;
 };
-
-bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
 
@@ -157,8 +131,8 @@ void WritePlainText(std::string_view text) { WriteToStandardOutput(text); }
 void InstallTerminalConsole() {
   const char* term = std::getenv("TERM");
   const bool utf8 = LocaleUsesUtf8();
-  if (StandardOutputIsTerminal() && Set(term) && std::string_view(term) != "dumb") {
-    const int colours = Set(std::getenv("NO_COLOR")) ? 0 : TerminalColourCount(term);
+  if (StandardOutputIsTerminal() && Given(term) && std::string_view(term) != "dumb") {
+    const int colours = Given(std::getenv("NO_COLOR")) ? 0 : TerminalColourCount(term);
     InstallConsole(
         std::make_unique<LiveTerminalConsole>(utf8, colours, std::string_view(term) == "linux"));
   } else {

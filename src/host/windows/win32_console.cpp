@@ -77,7 +77,7 @@ WORD AttributeOf(const Cell& cell) {
 }
 
 // Standard output is a console: the screen is drawn live, keys end the waits.
-class LiveWin32Console final : public Console {
+class LiveWin32Console final : public PacedConsole {
  public:
   LiveWin32Console(HANDLE output, HANDLE input, const CONSOLE_SCREEN_BUFFER_INFO& info, bool colour)
       : output_(output),
@@ -108,16 +108,6 @@ class LiveWin32Console final : public Console {
   int DisplayRows() override { return rows_; }
   bool ColourDisplay() override { return colour_; }
   bool Attended() override { return true; }
-
-  void Show(const TextScreen& screen, bool now) override {
-    if (drawn_ && screen.Version() == drawn_version_) return;
-    const long long time = SteadyMilliseconds();
-    if (!now && drawn_ && !UpdateDue(drawn_at_, time)) return;
-    Draw(screen);
-    drawn_at_ = time;
-  }
-
-  bool DrawDue() override { return !drawn_ || UpdateDue(drawn_at_, SteadyMilliseconds()); }
 
   bool KeyStruck() override {
     if (!keyboard_) return false;
@@ -154,10 +144,10 @@ class LiveWin32Console final : public Console {
   }
 
   void Finish(const TextScreen& screen) override {
-    if (screen.Rows() > 0) Draw(screen);
+    DrawChanges(screen);
     RestoreSavedConsole();
     RestoreConsoleOnEnding(nullptr);
-    if (!drawn_) return;
+    if (!Drawn()) return;
     const int row = std::clamp(screen.CursorRow(), 1, rows_);
     const int column = std::clamp(screen.CursorColumn(), 1, window_columns_);
     SetConsoleCursorPosition(
@@ -189,9 +179,8 @@ class LiveWin32Console final : public Console {
   }
 
   // Writes the rows that differ from what the console shows.
-  void Draw(const TextScreen& screen) {
-    if (screen.Rows() == 0) return;
-    if (!drawn_) {
+  void Draw(const TextScreen& screen, bool first) override {
+    if (first) {
       ClearWindow();
       shown_.assign(static_cast<std::size_t>(rows_) * TextScreen::kColumns, Cell{0, 0, 0});
     }
@@ -217,8 +206,6 @@ class LiveWin32Console final : public Console {
         throw std::runtime_error("cannot write to the console: " + ReasonOf(GetLastError()));
       }
     }
-    drawn_ = true;
-    drawn_version_ = screen.Version();
   }
 
   HANDLE output_;
@@ -231,12 +218,7 @@ class LiveWin32Console final : public Console {
   int columns_;         // of the screen's 80 that the window shows
   int window_columns_;  // the window's own width
   std::vector<Cell> shown_;
-  bool drawn_ = false;
-  std::uint64_t drawn_version_ = 0;
-  long long drawn_at_ = 0;
 };
-
-bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
 
@@ -259,7 +241,7 @@ void InstallWin32Console() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &info)) {
     InstallConsole(
-        std::make_unique<LiveWin32Console>(output, input, info, !Set(std::getenv("NO_COLOR"))));
+        std::make_unique<LiveWin32Console>(output, input, info, !Given(std::getenv("NO_COLOR"))));
   } else {
     InstallConsole(std::make_unique<PlainTextConsole>(true, "\r\n"));
   }
