@@ -14,7 +14,7 @@
 #include <streambuf>
 
 #include "dos/drive_map.h"
-#include "host/posix/drive_defaults.h"
+#include "dos/host_start.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
 #include "run/program_state.h"
@@ -82,7 +82,7 @@ const fs::path& Board() {
     std::string map = "C=" + made.string() + ";Z=" + made.string();
     dos::DriveMap drives;
     std::string problem;
-    if (!dos::ParseDriveMap(map.c_str(), dos::PosixDriveDefaults(), drives, problem))
+    if (!dos::ParseDriveMap(map.c_str(), dos::HostDriveDefaults(), drives, problem))
       Fail("drive map: " + problem);
     dos::UseDriveMap(drives);
     // The reason for a failed run goes to standard error; thousands of them are noise.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dos/drive_map.h"
-#include "dos/host_paths.h"
 #include "dos/name_matching.h"
 
 namespace natalgen::dos {

@@ -37,4 +37,8 @@ HostPath ResolveFrom(const HostPath& start, const PathParts& parts);
 // names; none when its drive is not mapped.
 std::optional<HostPath> ResolveDosPath(const std::string& dos_path);
 
+// The same as the host's text, for messages and for opening; an empty text when the drive
+// is not mapped. A trailing NUL is ignored.
+std::string HostPathOf(const std::string& dos_path);
+
 }  // namespace natalgen::dos

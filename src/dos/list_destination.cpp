@@ -2,7 +2,7 @@
 // refusal becomes the reason a run would give.
 #include "dos/list_destination.h"
 
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "dos/text_file.h"
 
 namespace natalgen::dos {

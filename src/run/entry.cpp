@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "dos/drive_map.h"
+#include "dos/host_start.h"
 #include "dos/text_locale.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
@@ -15,7 +16,7 @@
 
 namespace natalgen {
 
-int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
+int NatalgenMain(const std::vector<std::string>& arguments) {
   // Options are settled before any file is looked at, so that none of them can start a run.
   const Options options = ReadOptions(arguments);
   switch (options.request) {
@@ -34,7 +35,7 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   // An answer to --help on a closed standard output still fails as it should; a run's
   // files must never take the place of a closed standard descriptor.
   // The dry run's report has nowhere to go then.
-  if (host.open_closed_standard_descriptors() && options.check) {
+  if (dos::OpenClosedStandardStreams() && options.check) {
     SayOnStandardError("cannot write the report to standard output: it is closed");
     return kStatusErrorTrap;
   }
@@ -42,13 +43,14 @@ int NatalgenMain(const std::vector<std::string>& arguments, const Host& host) {
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
   std::string problem;
-  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), host.drives, drives, problem)) {
+  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), dos::HostDriveDefaults(), drives,
+                          problem)) {
     SayOnStandardError("NATALGEN_DRIVES: " + problem);
     return kStatusConfiguration;
   }
   dos::UseDriveMap(drives);
   // The dry run draws nothing and waits for nothing: the console stays the detached one.
-  if (!options.check) host.install_console();
+  if (!options.check) dos::InstallHostConsole();
 
   ProgramState s;
   s.CheckOnly = options.check;

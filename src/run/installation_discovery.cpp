@@ -2,8 +2,8 @@
 
 #include "dos/ascii_text.h"
 #include "dos/dos_errors.h"
+#include "dos/dos_names.h"
 #include "dos/file_services.h"
-#include "dos/host_paths.h"
 #include "records/user_file.h"
 #include "run/advice_screens.h"
 #include "run/directory_search.h"

@@ -3,7 +3,7 @@
 #include "dos/dos_errors.h"
 #include "dos/file_services.h"
 #include "dos/host_clock.h"
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"

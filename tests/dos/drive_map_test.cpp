@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/posix/drive_defaults.h"
+#include "dos/host_start.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::dos {
@@ -20,7 +20,7 @@ TEST(ParseDriveMap, UnsetOrEmptyMapsCAndZToTheRoot) {
   for (const char* value : {static_cast<const char*>(nullptr), ""}) {
     DriveMap map;
     std::string error;
-    ASSERT_TRUE(ParseDriveMap(value, PosixDriveDefaults(), map, error));
+    ASSERT_TRUE(ParseDriveMap(value, HostDriveDefaults(), map, error));
     EXPECT_EQ(Drive(map, 'C'), "/");
     EXPECT_EQ(Drive(map, 'Z'), "/");
     EXPECT_EQ(Drive(map, 'D'), std::nullopt);
@@ -30,14 +30,14 @@ TEST(ParseDriveMap, UnsetOrEmptyMapsCAndZToTheRoot) {
 TEST(ParseDriveMap, ExplicitEntriesKeepZUnlessNamedAndDropTheDefaultC) {
   DriveMap map;
   std::string error;
-  ASSERT_TRUE(ParseDriveMap("d=/mnt/bbs/;E=/srv//dosbox/./e/", PosixDriveDefaults(), map, error))
+  ASSERT_TRUE(ParseDriveMap("d=/mnt/bbs/;E=/srv//dosbox/./e/", HostDriveDefaults(), map, error))
       << error;
   EXPECT_EQ(Drive(map, 'C'), std::nullopt);
   EXPECT_EQ(Drive(map, 'D'), "/mnt/bbs");
   EXPECT_EQ(Drive(map, 'E'), "/srv/dosbox/e");
   EXPECT_EQ(Drive(map, 'Z'), "/");
 
-  ASSERT_TRUE(ParseDriveMap("C=/srv/c;Z=/srv/z", PosixDriveDefaults(), map, error)) << error;
+  ASSERT_TRUE(ParseDriveMap("C=/srv/c;Z=/srv/z", HostDriveDefaults(), map, error)) << error;
   EXPECT_EQ(Drive(map, 'C'), "/srv/c");
   EXPECT_EQ(Drive(map, 'Z'), "/srv/z");
 }
@@ -54,7 +54,7 @@ class MalformedDriveMapTest : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedDriveMapTest, SaysWhatIsWrongWithWhichEntry) {
   DriveMap map;
   std::string error;
-  EXPECT_FALSE(ParseDriveMap(GetParam().value, PosixDriveDefaults(), map, error));
+  EXPECT_FALSE(ParseDriveMap(GetParam().value, HostDriveDefaults(), map, error));
   EXPECT_EQ(error, GetParam().error);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dos/drive_map.h"
-#include "host/posix/drive_defaults.h"
+#include "dos/host_start.h"
 
 namespace natalgen::testing {
 
@@ -15,7 +15,7 @@ class ScopedDriveMap {
   explicit ScopedDriveMap(const std::string& value) : previous_(dos::ActiveDriveMap()) {
     dos::DriveMap map;
     std::string error;
-    if (!dos::ParseDriveMap(value.c_str(), dos::PosixDriveDefaults(), map, error))
+    if (!dos::ParseDriveMap(value.c_str(), dos::HostDriveDefaults(), map, error))
       throw std::invalid_argument(error);
     dos::UseDriveMap(map);
   }

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "dos/dos_errors.h"
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/host_errors.h"
 #include "host/posix/link_rule.h"

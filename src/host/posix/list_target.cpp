@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "dos/text_file.h"
 #include "host/posix/link_rule.h"
 

@@ -126,18 +126,14 @@ class LiveTerminalConsole final : public PacedConsole {
 
 }  // namespace
 
-void WritePlainText(std::string_view text) { WriteToStandardOutput(text); }
-
-void InstallTerminalConsole() {
+std::unique_ptr<Console> TerminalConsole() {
   const char* term = std::getenv("TERM");
   const bool utf8 = LocaleUsesUtf8();
   if (StandardOutputIsTerminal() && Given(term) && std::string_view(term) != "dumb") {
     const int colours = Given(std::getenv("NO_COLOR")) ? 0 : TerminalColourCount(term);
-    InstallConsole(
-        std::make_unique<LiveTerminalConsole>(utf8, colours, std::string_view(term) == "linux"));
-  } else {
-    InstallConsole(std::make_unique<PlainTextConsole>(utf8, "\n"));
+    return std::make_unique<LiveTerminalConsole>(utf8, colours, std::string_view(term) == "linux");
   }
+  return std::make_unique<PlainTextConsole>(utf8, "\n");
 }
 
 }  // namespace natalgen::dos

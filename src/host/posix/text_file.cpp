@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_names.h"
 #include "dos/dos_path.h"
-#include "dos/host_paths.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/link_rule.h"
 

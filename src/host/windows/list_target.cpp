@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "dos/list_destination.h"
 #include "dos/text_file.h"
 #include "host/windows/host_errors.h"

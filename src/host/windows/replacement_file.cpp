@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "dos/text_file.h"
 #include "host/windows/console_control.h"
 #include "host/windows/host_errors.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_names.h"
 #include "dos/dos_path.h"
-#include "dos/host_paths.h"
 #include "host/windows/host_errors.h"
 #include "host/windows/windows_paths.h"
 

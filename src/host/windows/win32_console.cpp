@@ -222,29 +222,15 @@ class LiveWin32Console final : public PacedConsole {
 
 }  // namespace
 
-// Plain UTF-8 with CR LF, as Windows programs read text.
-void WritePlainText(std::string_view text) {
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD written = 0;
-  if (!text.empty() &&
-      (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-       written != text.size())) {
-    throw std::runtime_error("cannot write to standard output: " + ReasonOf(GetLastError()));
-  }
-}
-
-void InstallWin32Console() {
-  HandleConsoleEndings();
+std::unique_ptr<Console> Win32Console() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &info)) {
-    InstallConsole(
-        std::make_unique<LiveWin32Console>(output, input, info, !Given(std::getenv("NO_COLOR"))));
-  } else {
-    InstallConsole(std::make_unique<PlainTextConsole>(true, "\r\n"));
+    return std::make_unique<LiveWin32Console>(output, input, info, !Given(std::getenv("NO_COLOR")));
   }
+  return std::make_unique<PlainTextConsole>(true, "\r\n");
 }
 
 }  // namespace natalgen::dos

@@ -1,11 +1,15 @@
 #pragma once
 // The Win32 console host of the console.
 
+#include <memory>
+
+#include "dos/console.h"
+
 namespace natalgen::dos {
 
-// Installs the console that fits this process's standard output: the Win32 console that
-// shows the screen live, or, when standard output is a file or a pipe, one that writes
-// the final screen once as plain text at the exit.
-void InstallWin32Console();
+// The console that fits this process's standard output: the Win32 console that shows the
+// screen live, or, when standard output is a file or a pipe, one that writes the final
+// screen once as plain text at the exit.
+std::unique_ptr<Console> Win32Console();
 
 }  // namespace natalgen::dos

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 #include "host/posix/temp_tree_test_base.h"
 #include "support/scoped_drive_map.h"
 

@@ -30,7 +30,7 @@ namespace {
 
 // Draws the framed screen with one message on row 12, as a run does.
 void DrawScreen(ProgramState& s, const std::string& message) {
-  InstallTerminalConsole();
+  InstallConsole(TerminalConsole());
   ClearScreen(s);
   s.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
   DrawFrame(s);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dos/drive_map.h"
-#include "host/windows/drive_defaults.h"
+#include "dos/host_start.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::testing {
@@ -18,7 +18,7 @@ class BoardTest : public ::testing::Test {
   BoardTest() {
     std::string error;
     const std::string map = "C=" + root().string();
-    EXPECT_TRUE(dos::ParseDriveMap(map.c_str(), dos::WindowsDriveDefaults(), drives_, error))
+    EXPECT_TRUE(dos::ParseDriveMap(map.c_str(), dos::HostDriveDefaults(), drives_, error))
         << error;
     dos::UseDriveMap(drives_);
   }

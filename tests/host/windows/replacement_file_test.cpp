@@ -91,7 +91,7 @@ TEST(TextFileOnWindows, LinesAreAppendedWithCrLfAndReadBackWithoutThem) {
   DriveMap drives;
   std::string error;
   const std::string map = "C=" + scratch.path().string();
-  ASSERT_TRUE(ParseDriveMap(map.c_str(), WindowsDriveDefaults(), drives, error));
+  ASSERT_TRUE(ParseDriveMap(map.c_str(), HostDriveDefaults(), drives, error));
   UseDriveMap(drives);
   TextFile log;
   log.OpenForAppending("C:\\NATALGEN.ERR");

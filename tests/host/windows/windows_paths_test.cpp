@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "dos/dos_names.h"
-#include "dos/host_paths.h"
+#include "dos/host_start.h"
 #include "host/windows/board_test_base.h"
-#include "host/windows/drive_defaults.h"
 
 namespace natalgen::dos {
 namespace {
@@ -44,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowsDriveMap, UnsetEveryLetterIsTheWindowsDriveOfThatLetter) {
   DriveMap map;
   std::string error;
-  ASSERT_TRUE(ParseDriveMap(nullptr, WindowsDriveDefaults(), map, error));
+  ASSERT_TRUE(ParseDriveMap(nullptr, HostDriveDefaults(), map, error));
   EXPECT_EQ(map.directories[0], "A:\\");
   EXPECT_EQ(map.directories[2], "C:\\");
   EXPECT_EQ(map.directories[25], "Z:\\");
@@ -53,8 +52,7 @@ TEST(WindowsDriveMap, UnsetEveryLetterIsTheWindowsDriveOfThatLetter) {
 TEST(WindowsDriveMap, NamedLettersGoToTheirDirectoriesAndTheOthersStay) {
   DriveMap map;
   std::string error;
-  ASSERT_TRUE(
-      ParseDriveMap("C=D:\\dosbox\\c;e=\\\\srv\\bbs\\e\\", WindowsDriveDefaults(), map, error))
+  ASSERT_TRUE(ParseDriveMap("C=D:\\dosbox\\c;e=\\\\srv\\bbs\\e\\", HostDriveDefaults(), map, error))
       << error;
   EXPECT_EQ(map.directories[2], "D:\\dosbox\\c");
   EXPECT_EQ(map.directories[3], "D:\\");
@@ -72,7 +70,7 @@ TEST(WindowsDriveMap, MalformedEntriesAreNamed) {
   for (const auto& [value, message] : cases) {
     DriveMap map;
     std::string error;
-    EXPECT_FALSE(ParseDriveMap(value, WindowsDriveDefaults(), map, error)) << value;
+    EXPECT_FALSE(ParseDriveMap(value, HostDriveDefaults(), map, error)) << value;
     EXPECT_EQ(error, message);
   }
 }

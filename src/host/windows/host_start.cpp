@@ -1,18 +1,46 @@
-#include "host/windows/process_start.h"
+#include "dos/host_start.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include "dos/console.h"
+#include "host/windows/console_control.h"
+#include "host/windows/wide_text.h"
+#include "host/windows/win32_console.h"
+#include "host/windows/windows_paths.h"
+
 namespace natalgen::dos {
 
 namespace {
+
+DriveMap SameLetters() {
+  DriveMap map;
+  for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
+    map.directories[drive] = std::string{static_cast<char>('A' + drive), ':', '\\'};
+  }
+  return map;
+}
+
+// "D:\dosbox\c" or "\\server\share\bbs", with "." and ".." worked out; the environment's
+// text is in the ANSI code page, the map keeps UTF-8.
+std::string AbsoluteDirectory(std::string_view text) {
+  std::optional<WindowsPath> path = ParseWindowsPath(WideFromAnsi(text));
+  return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
+}
 
 constexpr DWORD kStandardHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
 bool Missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
 }  // namespace
+
+DriveDefaults HostDriveDefaults() { return {SameLetters(), SameLetters(), AbsoluteDirectory}; }
+
+void InstallHostConsole() {
+  HandleConsoleEndings();
+  InstallConsole(Win32Console());
+}
 
 bool OpenClosedStandardStreams() {
   bool output_was_closed = false;

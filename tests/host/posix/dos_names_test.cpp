@@ -1,4 +1,4 @@
-#include "dos/host_paths.h"
+#include "dos/dos_names.h"
 
 #include <gtest/gtest.h>
 
