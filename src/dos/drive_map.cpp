@@ -13,8 +13,8 @@ DriveMap& Active() {
 }
 
 // What is wrong with one entry, or an empty text when it is sound.
-std::string CheckEntry(std::string_view entry, const DriveDefaults& defaults, const DriveMap& map,
-                       int& drive, std::string& directory) {
+std::string CheckEntry(std::string_view entry, const DriveMap& map, int& drive,
+                       std::string& directory) {
   std::size_t equals = entry.find('=');
   if (entry.empty()) return "is empty";
   if (equals == std::string_view::npos) return "has no \"=\"";
@@ -22,7 +22,7 @@ std::string CheckEntry(std::string_view entry, const DriveDefaults& defaults, co
   char c = letter.size() == 1 ? static_cast<char>(letter.front() & ~0x20) : '\0';
   if (c < 'A' || c > 'Z') return "does not start with one drive letter";
   drive = c - 'A';
-  directory = defaults.absolute_directory(entry.substr(equals + 1));
+  directory = AbsoluteHostDirectory(entry.substr(equals + 1));
   if (directory.empty()) return "needs an absolute directory";
   if (map.directories[static_cast<std::size_t>(drive)])
     return std::string("names drive ") + c + ": a second time";
@@ -47,7 +47,7 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
     ++number;
     int drive = -1;
     std::string directory;
-    std::string problem = CheckEntry(entry, defaults, map, drive, directory);
+    std::string problem = CheckEntry(entry, map, drive, directory);
     if (!problem.empty()) {
       error = "entry " + std::to_string(number) + " \"" + std::string(entry) + "\" " + problem;
       map = DriveMap{};

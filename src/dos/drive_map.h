@@ -18,10 +18,12 @@ struct DriveMap {
 struct DriveDefaults {
   DriveMap unset;  // the whole map when the variable is unset or empty
   DriveMap kept;   // drives a given map keeps unless it names them
-  // The host's own spelling of an absolute directory named in the map, or an empty text
-  // when the text names none.
-  std::string (*absolute_directory)(std::string_view text) = nullptr;
 };
+
+// The host's own spelling of an absolute directory named in the map ("." and ".." worked
+// out, no closing separator), or an empty text when the text names none; each host's, in
+// src/host/<host>/drive_map.cpp.
+std::string AbsoluteHostDirectory(std::string_view text);
 
 // Parses a NATALGEN_DRIVES value (nullptr when unset) over the host's defaults. On a
 // malformed entry returns false and says what is wrong with which entry in error.

@@ -1,9 +1,9 @@
 #include "screen/error_screens.h"
 
 #include "dos/dos_errors.h"
+#include "dos/dos_names.h"
 #include "dos/file_services.h"
 #include "dos/host_clock.h"
-#include "dos/dos_names.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"

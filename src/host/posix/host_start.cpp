@@ -23,12 +23,6 @@ DriveMap RootOn(std::initializer_list<int> drives) {
   return map;
 }
 
-// A directory from the root, with "." and ".." worked out and no closing "/".
-std::string AbsoluteDirectory(std::string_view text) {
-  if (text.empty() || text.front() != '/') return {};
-  return JoinHostPath(ParseHostPath(text).components);
-}
-
 // True when the descriptor was closed.
 bool OpenIfClosed(int descriptor) {
   if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) return false;
@@ -43,9 +37,7 @@ bool OpenIfClosed(int descriptor) {
 
 }  // namespace
 
-DriveDefaults HostDriveDefaults() {
-  return {RootOn({kDriveC, kDriveZ}), RootOn({kDriveZ}), AbsoluteDirectory};
-}
+DriveDefaults HostDriveDefaults() { return {RootOn({kDriveC, kDriveZ}), RootOn({kDriveZ})}; }
 
 void InstallHostConsole() { InstallConsole(TerminalConsole()); }
 

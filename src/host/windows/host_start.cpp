@@ -22,20 +22,13 @@ DriveMap SameLetters() {
   return map;
 }
 
-// "D:\dosbox\c" or "\\server\share\bbs", with "." and ".." worked out; the environment's
-// text is in the ANSI code page, the map keeps UTF-8.
-std::string AbsoluteDirectory(std::string_view text) {
-  std::optional<WindowsPath> path = ParseWindowsPath(WideFromAnsi(text));
-  return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
-}
-
 constexpr DWORD kStandardHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
 bool Missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
 }  // namespace
 
-DriveDefaults HostDriveDefaults() { return {SameLetters(), SameLetters(), AbsoluteDirectory}; }
+DriveDefaults HostDriveDefaults() { return {SameLetters(), SameLetters()}; }
 
 void InstallHostConsole() {
   HandleConsoleEndings();

@@ -18,8 +18,7 @@ class BoardTest : public ::testing::Test {
   BoardTest() {
     std::string error;
     const std::string map = "C=" + root().string();
-    EXPECT_TRUE(dos::ParseDriveMap(map.c_str(), dos::HostDriveDefaults(), drives_, error))
-        << error;
+    EXPECT_TRUE(dos::ParseDriveMap(map.c_str(), dos::HostDriveDefaults(), drives_, error)) << error;
     dos::UseDriveMap(drives_);
   }
 
