@@ -2,7 +2,6 @@
 #include "dos/replacement_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "dos/text_file.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/ending_signals.h"
+#include "host/posix/list_lock.h"
 #include "host/posix/list_target.h"
 
 namespace natalgen::dos {
@@ -79,9 +79,10 @@ int CreateNamelessTemporary(int directory, const std::string& base, std::string&
 // Opens the regular file the target found, for writing over it; it must still be that
 // file.
 int OpenForWritingOver(const ListTarget& target) {
-  // Not blocking, so that a FIFO put there since cannot hang the run.
-  const int fd = openat(target.directory.get(), target.name.c_str(),
-                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
+  // the run.
+  const int fd = OpenLockedList(target.directory.get(), target.name,
+                                O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, target.host_path);
   if (fd < 0) Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
   Descriptor opened(fd);
   struct stat status {};
@@ -250,8 +251,7 @@ void ReplacementFile::HostState::CommitInPlace() {
     Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
   // Runs that write over the same file take turns.
-  while (flock(in_place, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  LockList(in_place, target_host_path);
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
   // The room for the whole list is taken before the old contents are touched, so that a
