@@ -31,11 +31,13 @@ class ReplacementFile {
 
   // Writes out what is held, flushes it to disk and puts it in place of the target. Throws
   // TextFileError; the target is then untouched, unless writing it over in place failed
-  // after the room for the list was reserved.
-  void Commit();
+  // after the room for the list was reserved. Returns what standard error is to be told
+  // although the list is in place (a temporary file that could not be removed), or "".
+  std::string Commit();
 
-  // Closes and removes the temporary file. Never throws.
-  void Abandon();
+  // Closes and removes the temporary file. Never throws: returns what standard error is to
+  // be told (a temporary file that could not be removed), or "".
+  std::string Abandon();
 
  private:
   // What the host holds while a list is built, defined by each host.

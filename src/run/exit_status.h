@@ -38,8 +38,8 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusErrorTrap, "any other failure (\"Error has occurred in NATALGEN.\")"},
     {kStatusCannotCreateList,
      "TODAY.BIR cannot be created or replaced: its directory is missing or not writable, a link or "
-     "file type at its name is refused, or it stayed locked by another process for 10 seconds "
-     "(\"Error has occurred in NATALGEN.\")"},
+     "file type at its name is refused, it is append-only or immutable, or it stayed locked by "
+     "another process for 10 seconds (\"Error has occurred in NATALGEN.\")"},
     {kStatusInputOutput,
      "an input or output error: the user file or MAKEWILD.DAT could not be opened or read (the "
      "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},

@@ -1,10 +1,8 @@
 #include "faults/child_run.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +22,21 @@ namespace {
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether the process holds a temporary file in the directory open: one with a name of
+// its own (".TODAY.BIR.XXXXXX") or one without a name, which /proc shows as "#12345".
+bool HoldsTemporaryIn(pid_t pid, const fs::path& directory) {
+  std::error_code error;
+  const std::string prefix = fs::weakly_canonical(directory, error).string() + "/";
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(entry.path(), error).string();
+    if (!error && target.size() > prefix.size() && target.starts_with(prefix) &&
+        (target[prefix.size()] == '.' || target[prefix.size()] == '#')) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // chdir, also to a directory whose name is longer than the host takes in one call: one
@@ -50,13 +63,6 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
   std::string pattern = (fs::temp_directory_path() / "natalgen-output-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   output_dir_ = pattern;
-
-  int watch = -1;
-  if (options.stop_on_create) {
-    watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch < 0 || inotify_add_watch(watch, options.stop_on_create->c_str(), IN_CREATE) < 0)
-      throw std::runtime_error("inotify failed");
-  }
 
   const uid_t user = options.unprivileged ? UnprivilegedUser() : static_cast<uid_t>(-1);
   // An unprivileged child may not reach the build tree (a checkout in root's own home,
@@ -124,6 +130,9 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
     }
     if (!ChangeDirectory(options.directory)) _exit(127);
     if (user != static_cast<uid_t>(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
+    if (options.refused_calls.any() && !RefuseSystemCalls(options.refused_calls)) {
+      _exit(kNoFilterStatus);
+    }
     std::vector<char*> argv;
     for (auto& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -136,13 +145,10 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
 
   if (output_pipe[1] >= 0) close(output_pipe[1]);
 
-  if (watch >= 0) {
-    // Stop the child at the first creation; give up when it ends first.
+  if (options.stop_on_create) {
+    // Stop the child at its temporary file; give up when it ends first.
     for (;;) {
-      pollfd fd{watch, POLLIN, 0};
-      poll(&fd, 1, 10);
-      char events[4096];
-      if (read(watch, events, sizeof events) > 0) {
+      if (HoldsTemporaryIn(pid_, *options.stop_on_create)) {
         kill(pid_, SIGSTOP);
         int status = 0;
         if (waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status)) {
@@ -163,8 +169,8 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
         end_ = end;
         break;
       }
+      usleep(200);
     }
-    close(watch);
   }
 }
 
