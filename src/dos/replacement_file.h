@@ -32,7 +32,8 @@ class ReplacementFile {
   // Writes out what is held, flushes it to disk and puts it in place of the target. Throws
   // TextFileError; the target is then untouched, unless writing it over in place failed
   // after the room for the list was reserved. Returns what standard error is to be told
-  // although the list is in place (a temporary file that could not be removed), or "".
+  // although the list is in place (its directory could not be synced, a temporary file
+  // could not be removed), or "".
   std::string Commit();
 
   // Closes and removes the temporary file. Never throws: returns what standard error is to

@@ -129,6 +129,25 @@ TEST_F(RecordStageTest, TheEndShowsTheCompletionMessageAlone) {
   EXPECT_TRUE(s.ExitReason.empty());
 }
 
+// Once the list is in place the run has done its work: a directory that cannot be synced
+// after the rename is told on standard error, and the run ends as every written run does.
+TEST_F(RecordStageTest, ADirectoryThatCannotBeSyncedAfterTheRenameIsToldAndTheRunSucceeds) {
+  WriteFile(OutputFile(), "old\r\n");
+  FailDirectorySyncs(EIO);
+  ::testing::internal::CaptureStderr();
+  const int status = Run(FileOf(3, {User("PAT", "RENO NV")}));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  FailDirectorySyncs(0);
+  EXPECT_EQ(status, kStatusListWritten);
+  EXPECT_EQ(s.Screen.RowGlyphs(12).substr(27, 24), "File output is complete.");
+  EXPECT_EQ(s.Screen.RowGlyphs(24).find("Error"), std::string::npos);
+  EXPECT_EQ(told,
+            "natalgen: TODAY.BIR is in place, but syncing its directory failed: Input/output "
+            "error\n");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"B07041962 Pat, from Reno, NV"});
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
 // A failed run whose named temporary file cannot be removed says which file is left.
 TEST_F(RecordStageTest, ATemporaryFileLeftBehindIsNamedWithTheFailure) {
   WriteFile(OutputFile(), "old\r\n");

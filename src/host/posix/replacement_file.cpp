@@ -40,6 +40,12 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
+// What standard error is told of a failure once the list is in place: the run has done
+// its work, so it is no failure of the run.
+std::string AfterTheList(const std::string& what, int error) {
+  return "TODAY.BIR is in place, but " + what + " failed: " + std::strerror(error);
+}
+
 // What standard error is told of a named temporary file that could not be removed.
 std::string LeftBehind(const std::string& path, int error) {
   return "the temporary file " + path + " could not be removed: " + std::strerror(error);
@@ -274,10 +280,10 @@ void ReplacementFile::HostState::CommitRename() {
   // The lock on the temporary file is held until it has no temporary name any more.
   const int built = fd;
   fd = -1;
-  if (close(built) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+  if (close(built) != 0) notes = AfterTheList("closing it", errno);
   // The new name lasts through a crash only once the directory is on disk too.
   if (directory_syncable && fsync(directory) != 0 && errno != EINVAL) {
-    Fail(FileFailure::kInputOutput, "cannot write the directory of", target_host_path, errno);
+    notes += (notes.empty() ? "" : "; ") + AfterTheList("syncing its directory", errno);
   }
 }
 
@@ -312,7 +318,7 @@ void ReplacementFile::HostState::CommitInPlace() {
   ListWrittenOnEndingSignal();
   const int target = in_place;
   in_place = -1;
-  if (close(target) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+  if (close(target) != 0) notes = AfterTheList("closing it", errno);
 }
 
 std::string ReplacementFile::HostState::RemoveNamedTemporary() {
