@@ -80,6 +80,7 @@ int __real_renameat(int from_directory, const char* from, int to_directory, cons
 int __real_unlinkat(int directory, const char* path, int flags);
 int __real_ftruncate(int fd, off_t length);
 int __real_posix_fallocate(int fd, off_t offset, off_t length);
+int __real_fallocate(int fd, int mode, off_t offset, off_t length);
 ssize_t __real_pwrite(int fd, const void* bytes, std::size_t count, off_t offset);
 ssize_t __real_write(int fd, const void* bytes, std::size_t count);
 
@@ -136,6 +137,9 @@ int __wrap_unlinkat(int directory, const char* path, int flags) {
 int __wrap_ftruncate(int fd, off_t length) { return Counted(__real_ftruncate(fd, length)); }
 int __wrap_posix_fallocate(int fd, off_t offset, off_t length) {
   return Counted(__real_posix_fallocate(fd, offset, length));
+}
+int __wrap_fallocate(int fd, int mode, off_t offset, off_t length) {
+  return Counted(__real_fallocate(fd, mode, offset, length));
 }
 ssize_t __wrap_pwrite(int fd, const void* bytes, std::size_t count, off_t offset) {
   return Counted(__real_pwrite(fd, bytes, count, offset));

@@ -16,6 +16,7 @@
 #include "host/posix/list_lock.h"
 #include "host/posix/list_target.h"
 #include "host/posix/list_temporary.h"
+#include "host/posix/room_reservation.h"
 
 namespace natalgen::dos {
 
@@ -83,13 +84,15 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
   return -1;
 }
 
-// Opens the regular file the target found, for writing over it; it must still be that
-// file.
-int OpenForWritingOver(int directory, const ListTarget& target) {
+// Opens the regular file the target found, for writing over it, and for reading too where
+// this user may (readable); it must still be that file.
+int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
+  readable = faccessat(directory, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
   // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
   // the run.
   const int fd = OpenLockedList(directory, target.name,
-                                O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, target.host_path);
+                                (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                target.host_path);
   if (fd < 0) Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
   Descriptor opened(fd);
   struct stat status {};
@@ -147,7 +150,8 @@ struct ReplacementFile::HostState {
   // A new list in an append-only directory, which no rename may leave: linked to its name.
   bool link_as_list = false;
   int in_place = -1;  // the target itself, when the list is copied into it
-  std::string name;   // the target's name in its directory
+  bool in_place_readable = false;
+  std::string name;  // the target's name in its directory
   std::string directory_path;
   std::string temporary_name;  // the temporary file's, while it has one there
   std::string target_host_path;
@@ -220,7 +224,7 @@ void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& 
 }
 
 void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may_name_there) {
-  in_place = OpenForWritingOver(directory, target);
+  in_place = OpenForWritingOver(directory, target, in_place_readable);
   fd = CreateScratch(directory, target, may_name_there, built_in);
   if (fd < 0) {
     Fail(FileFailure::kCannotCreate,
@@ -288,29 +292,16 @@ void ReplacementFile::HostState::CommitRename() {
 }
 
 void ReplacementFile::HostState::CommitInPlace() {
+  // Runs that write over the same file take turns.
+  LockList(in_place, target_host_path);
   struct stat built {};
   struct stat old {};
   if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
     Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
-  // Runs that write over the same file take turns.
-  LockList(in_place, target_host_path);
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
-  // The room for the whole list is taken before the old contents are touched, so that a
-  // full disk or a file size limit fails while the old list is still whole.
-  if (built.st_size > 0) {
-    const int reserved = posix_fallocate(in_place, 0, built.st_size);
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-      // Only room past the old end can have been added: it is taken back.
-      struct stat now {};
-      if (fstat(in_place, &now) == 0 && now.st_size > old.st_size &&
-          ftruncate(in_place, old.st_size) != 0) {
-        Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
-      }
-      Fail(FileFailure::kInputOutput, "cannot write", target_host_path, reserved);
-    }
-  }
+  ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, target_host_path);
   CopyInto(in_place, fd, built.st_size, target_host_path);
   if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
     Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
