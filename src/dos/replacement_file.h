@@ -2,9 +2,10 @@
 // A text file that takes the place of another only when it is complete. The lines go to a
 // temporary file; at the end that file is put in place of the target in one step where
 // the host can keep the target what it was so, and otherwise (on POSIX: a link leads to
-// it, it has other names, its directory is not writable, or its owner could not be kept)
-// copied into the target in place. Until then, and whenever the writing is abandoned, the
-// target stays byte for byte as it was. Only a regular file, or no file, is ever replaced.
+// it, it has other names, its directory is not writable or append-only, or its owner or
+// extended attributes could not be kept) copied into the target in place. Until then, and whenever
+// the writing is abandoned, the target stays byte for byte as it was. Only a regular file, or no
+// file, is ever replaced.
 
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@ long g_calls = 0;
 int g_signal = 0;
 int g_sync_error = 0;
 int g_removal_error = 0;
+int g_attribute_error = 0;
 bool g_nameless_refused = false;
 
 }  // namespace
@@ -33,6 +35,8 @@ long CallsMade() { return g_calls; }
 void FailDirectorySyncs(int error_number) { g_sync_error = error_number; }
 
 void FailRemovals(int error_number) { g_removal_error = error_number; }
+
+void FailAttributeWrites(int error_number) { g_attribute_error = error_number; }
 
 void RefuseNamelessFiles(bool refused) { g_nameless_refused = refused; }
 
@@ -83,6 +87,7 @@ int __real_posix_fallocate(int fd, off_t offset, off_t length);
 int __real_fallocate(int fd, int mode, off_t offset, off_t length);
 ssize_t __real_pwrite(int fd, const void* bytes, std::size_t count, off_t offset);
 ssize_t __real_write(int fd, const void* bytes, std::size_t count);
+int __real_fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags);
 
 int __wrap_openat(int directory, const char* path, int flags, ...) {
   mode_t mode = 0;
@@ -146,5 +151,11 @@ ssize_t __wrap_pwrite(int fd, const void* bytes, std::size_t count, off_t offset
 }
 ssize_t __wrap_write(int fd, const void* bytes, std::size_t count) {
   return Counted(__real_write(fd, bytes, count));
+}
+int __wrap_fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags) {
+  if (natalgen::testing::g_attribute_error != 0) {
+    return Failing(natalgen::testing::g_attribute_error, -1);
+  }
+  return Counted(__real_fsetxattr(fd, name, value, size, flags));
 }
 }

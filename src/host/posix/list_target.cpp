@@ -13,6 +13,7 @@
 
 #include "dos/host_paths.h"
 #include "dos/text_file.h"
+#include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
 
 namespace natalgen::dos {
@@ -209,6 +210,8 @@ ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reas
     in_place_reason = "its directory is not writable";
   } else if (!CanKeepOwnerAndGroup(target.status)) {
     in_place_reason = "its owner or group could not be kept";
+  } else if (!MayKeepAttributes(target.directory.get(), target.name, target.status)) {
+    in_place_reason = "its extended attributes could not be kept";
   } else {
     return ListWay::kReplace;
   }

@@ -12,6 +12,7 @@
 #include "dos/text_file.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/ending_signals.h"
+#include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
 #include "host/posix/list_lock.h"
 #include "host/posix/list_target.h"
@@ -208,14 +209,15 @@ void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& 
     error = errno;
   }
   // The directory turned out not to take a new file, or the new file not to take the
-  // old one's owner: the old file is written over instead.
+  // old one's owner or extended attributes: the old file is written over instead.
   if (fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
     placement = ListWay::kWriteInPlace;
   } else if (fd < 0) {
     Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
   } else if (placement == ListWay::kReplace &&
-             (target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
-             fchown(fd, target.status.st_uid, target.status.st_gid) != 0) {
+             (((target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
+               fchown(fd, target.status.st_uid, target.status.st_gid) != 0) ||
+              CopyAttributes(directory, name, target.status, fd) != 0)) {
     close(fd);
     fd = -1;
     notes = RemoveNamedTemporary();

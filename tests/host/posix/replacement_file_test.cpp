@@ -5,7 +5,9 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -188,6 +190,33 @@ TEST(ReplacementFile, ARunRemovesTheStaleTemporaryFilesOfItsUser) {
   close(live_run);
   EXPECT_EQ(Entries(dir.path()), staying);
   EXPECT_EQ(ReadFile(target), "new\r\n");
+}
+
+// An attribute that the new file turns out not to take (the privilege, or a file system
+// that refuses it) is kept by writing the old file over in place.
+TEST(ReplacementFile, AnAttributeTheNewFileRefusesIsKeptByWritingInPlace) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  if (setxattr(target.c_str(), "user.natalgen", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "this file system refuses user attributes";
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  testing::FailAttributeWrites(EPERM);
+  ReplacementFile file;
+  file.Begin(target.string());
+  testing::FailAttributeWrites(0);
+  file.WriteLines("new\r\n");
+  EXPECT_EQ(file.Commit(), "");
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+  char value[8] = {};
+  EXPECT_EQ(getxattr(target.c_str(), "user.natalgen", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value), "kept");
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
 }
 
 class NamedTemporary : public ::testing::Test {
