@@ -38,8 +38,9 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
+// The host path of another name in the directory of the target's host path.
+std::string Beside(const ListTarget& target, const std::string& name) {
+  return target.host_path.substr(0, target.host_path.size() - target.name.size()) + name;
 }
 
 // What standard error is told of a failure once the list is in place: the run has done
@@ -60,10 +61,10 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
                   std::string& where) {
   // A run ended by a signal leaves no scratch file, not even a named one just made.
   EndingSignalsHeld held;
-  const auto left_behind = [&](const std::string& place, const std::string& left) {
-    throw TextFileError("cannot create a temporary list for " + target.host_path + ": " +
-                            LeftBehind(JoinPath(place, left), errno),
-                        FileFailure::kCannotCreate);
+  const auto left_behind = [&](const std::string& path) {
+    throw TextFileError(
+        "cannot create a temporary list for " + target.host_path + ": " + LeftBehind(path, errno),
+        FileFailure::kCannotCreate);
   };
   std::string left;
   int fd = CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
@@ -71,7 +72,7 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
     where.clear();
     return fd;
   }
-  if (!left.empty()) left_behind(target.directory_path, left);
+  if (!left.empty()) left_behind(Beside(target, left));
   for (const std::string& place : TemporaryDirectories()) {
     Descriptor elsewhere(open(place.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (elsewhere.get() < 0) continue;
@@ -80,7 +81,7 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
       where = " (built in " + place + ")";
       return fd;
     }
-    if (!left.empty()) left_behind(place, left);
+    if (!left.empty()) left_behind(place + "/" + left);
   }
   return -1;
 }
@@ -152,9 +153,9 @@ struct ReplacementFile::HostState {
   bool link_as_list = false;
   int in_place = -1;  // the target itself, when the list is copied into it
   bool in_place_readable = false;
-  std::string name;  // the target's name in its directory
-  std::string directory_path;
-  std::string temporary_name;  // the temporary file's, while it has one there
+  std::string name;              // the target's name in its directory
+  std::string temporary_prefix;  // the host path of the directory, for the temporary's name
+  std::string temporary_name;    // the temporary file's, while it has one there
   std::string target_host_path;
   std::string built_in;  // for messages: where the list is built, when not beside the target
   std::string pending;
@@ -178,7 +179,7 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
   HostState& host = *host_;
   host.target_host_path = target.host_path;
   host.name = target.name;
-  host.directory_path = target.directory_path;
+  host.temporary_prefix = Beside(target, "");
   host.directory_syncable = target.directory_readable;
   host.directory = target.directory.Release();
   host.built_in.clear();
@@ -319,7 +320,7 @@ std::string ReplacementFile::HostState::RemoveNamedTemporary() {
   EndingSignalsHeld held;
   const int error = RemoveTemporary(directory, temporary_name);
   RemoveFileOnEndingSignal(-1, "");
-  const std::string path = JoinPath(directory_path, temporary_name);
+  const std::string path = temporary_prefix + temporary_name;
   temporary_name.clear();
   return error != 0 ? LeftBehind(path, error) : "";
 }
