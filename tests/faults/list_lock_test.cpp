@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -60,11 +61,15 @@ class SharedFlock : public Holder {
   int fd_ = -1;
 };
 
-// A read lease, held by a child that ignores the signal telling it to give the lease up.
+// A read lease, held by a child that ignores the signal telling it to give the lease up,
+// for as long as the kernel lets it (lease-break-time, 45 seconds unless set otherwise).
 class ReadLease : public Holder {
  public:
   ~ReadLease() override { LetGo(); }
   bool Hold(const fs::path& list) override {
+    std::ifstream break_time("/proc/sys/fs/lease-break-time");
+    long break_seconds = 0;
+    if (!(break_time >> break_seconds) || break_seconds <= 2 * kLimit.count()) return false;
     int ready[2];
     if (pipe(ready) != 0) return false;
     child_ = fork();
