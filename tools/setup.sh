@@ -11,9 +11,10 @@ packages_of() {
     build) echo g++ cmake make ;;
     # The tests: GoogleTest; libvterm, found through pkg-config, for the terminal tests;
     # groff and mandoc for the manual page; dpkg-dev, binutils and lintian for the
-    # package; systemd-analyze for the example units.
+    # package; systemd-analyze for the example units; mkfs.ext2 for a file system
+    # without fallocate, setfacl for a list's ACL.
     test) echo g++ cmake make pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base \
-               mandoc dpkg-dev binutils lintian systemd ;;
+               mandoc dpkg-dev binutils lintian systemd e2fsprogs acl ;;
     # CI beyond the tests: the fuzz targets are built with clang, the sources checked
     # with clang-format.
     ci) echo clang libclang-rt-dev clang-format ;;

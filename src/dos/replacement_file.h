@@ -2,9 +2,10 @@
 // A text file that takes the place of another only when it is complete. The lines go to a
 // temporary file; at the end that file is put in place of the target in one step where
 // the host can keep the target what it was so, and otherwise (on POSIX: a link leads to
-// it, it has other names, its directory is not writable, or its owner could not be kept)
-// copied into the target in place. Until then, and whenever the writing is abandoned, the
-// target stays byte for byte as it was. Only a regular file, or no file, is ever replaced.
+// it, it has other names, its directory is not writable or append-only, or its owner or
+// extended attributes could not be kept) copied into the target in place. Until then, and whenever
+// the writing is abandoned, the target stays byte for byte as it was. Only a regular file, or no
+// file, is ever replaced.
 
 #include <memory>
 #include <string>
@@ -31,11 +32,14 @@ class ReplacementFile {
 
   // Writes out what is held, flushes it to disk and puts it in place of the target. Throws
   // TextFileError; the target is then untouched, unless writing it over in place failed
-  // after the room for the list was reserved.
-  void Commit();
+  // after the room for the list was reserved. Returns what standard error is to be told
+  // although the list is in place (its directory could not be synced, a temporary file
+  // could not be removed), or "".
+  std::string Commit();
 
-  // Closes and removes the temporary file. Never throws.
-  void Abandon();
+  // Closes and removes the temporary file. Never throws: returns what standard error is to
+  // be told (a temporary file that could not be removed), or "".
+  std::string Abandon();
 
  private:
   // What the host holds while a list is built, defined by each host.

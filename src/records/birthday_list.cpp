@@ -107,8 +107,9 @@ void FlushBirthdayLines(ProgramState& s) {
 [[noreturn]] void FinishBirthdayList(ProgramState& s) {
   PutProgressOnScreen(s);
   FlushBirthdayLines(s);
-  s.BirthdayFile.Commit();
+  const std::string after_the_list = s.BirthdayFile.Commit();
   s.ListInPlace = true;
+  s.ExitReason = after_the_list;
 
   s.ClearFromRow = 6;
   s.ClearToRow = 23;

@@ -3,7 +3,10 @@
 // checked against.
 
 #include <array>
+#include <chrono>
 #include <string_view>
+
+#include "dos/lock_limit.h"
 
 namespace natalgen {
 
@@ -35,13 +38,16 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusNoUserFile, "neither ALLUSERS.DAT nor USERFILE.DAT was found"},
     {kStatusErrorTrap, "any other failure (\"Error has occurred in NATALGEN.\")"},
     {kStatusCannotCreateList,
-     "TODAY.BIR cannot be created or replaced: its directory is missing or not writable, or a link "
-     "or file type at its name is refused (\"Error has occurred in NATALGEN.\")"},
+     "TODAY.BIR cannot be created or replaced: its directory is missing or not writable, a link or "
+     "file type at its name is refused, it is append-only or immutable, or it stayed locked by "
+     "another process for 10 seconds (\"Error has occurred in NATALGEN.\")"},
     {kStatusInputOutput,
      "an input or output error: the user file or MAKEWILD.DAT could not be opened or read (the "
      "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},
     {kStatusConfiguration, "NATALGEN_DRIVES is malformed or NATALGEN.CFG is unusable"},
 }};
+
+static_assert(dos::kListLockLimit == std::chrono::seconds(10), "the row of 73 names the limit");
 
 // A run that an ending signal N ends before TODAY.BIR is in place ends by that signal, which
 // a shell reports as 128+N; listed behind the table.

@@ -75,8 +75,10 @@ std::string ECodeMeaning(std::int16_t ecode) {
 
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason) {
   if (s.ListInPlace) {
-    // Only the screen is left to fail: the run has done its work.
-    s.ExitReason = std::string(kListWrittenBut) + reason;
+    // Only the screen is left to fail: the run has done its work. What was to be told
+    // after the list still is.
+    s.ExitReason =
+        (s.ExitReason.empty() ? "" : s.ExitReason + "; ") + std::string(kListWrittenBut) + reason;
     ExitProgram(s);
   }
   s.Screen.MoveTo(24, 1);

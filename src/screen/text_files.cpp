@@ -3,7 +3,9 @@
 namespace natalgen {
 
 void CloseTextFiles(ProgramState& s) {
-  s.BirthdayFile.Abandon();
+  // Told with the run's ending, once the screen is handed back.
+  const std::string left = s.BirthdayFile.Abandon();
+  if (!left.empty()) s.ExitReason += (s.ExitReason.empty() ? "" : "; ") + left;
   if (s.ConfigFile.IsOpen()) s.ConfigFile.Close();
   if (s.ErrorLogFile.IsOpen()) s.ErrorLogFile.Close();
 }

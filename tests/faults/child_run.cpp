@@ -1,10 +1,8 @@
 #include "faults/child_run.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,6 +28,21 @@ StreamFile OutputStream(const ChildOptions& options, int pipe_end, const fs::pat
   return StreamFile(file, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
+// Whether the process holds a temporary file in the directory open: one with a name of
+// its own (".TODAY.BIR.XXXXXX") or one without a name, which /proc shows as "#12345".
+bool HoldsTemporaryIn(pid_t pid, const fs::path& directory) {
+  std::error_code error;
+  const std::string prefix = fs::weakly_canonical(directory, error).string() + "/";
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(entry.path(), error).string();
+    if (!error && target.size() > prefix.size() && target.starts_with(prefix) &&
+        (target[prefix.size()] == '.' || target[prefix.size()] == '#')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 ChildEnd EndOf(const ChildExit& exit) {
   ChildEnd end;
   end.signalled = exit.signalled;
@@ -52,13 +65,6 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
   std::string pattern = (fs::temp_directory_path() / "natalgen-output-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   output_dir_ = pattern;
-
-  int watch = -1;
-  if (options.stop_on_create) {
-    watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch < 0 || inotify_add_watch(watch, options.stop_on_create->c_str(), IN_CREATE) < 0)
-      throw std::runtime_error("inotify failed");
-  }
 
   const uid_t user = options.unprivileged ? UnprivilegedUser() : static_cast<uid_t>(-1);
   // An unprivileged child may not reach the build tree (a checkout in root's own home,
@@ -91,6 +97,12 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
     command.limits.push_back({RLIMIT_FSIZE, static_cast<rlim_t>(options.file_size_limit)});
   }
   if (user != static_cast<uid_t>(-1)) command.user = user;
+  // Last of all, once the child has its user: the filter binds the program alone.
+  if (options.refused_calls.any()) {
+    command.before_exec = [&options] {
+      if (!RefuseSystemCalls(options.refused_calls)) _exit(kNoFilterStatus);
+    };
+  }
 
   int output_pipe[2] = {-1, -1};
   if (options.output_to_closed_pipe || options.output_to_full_pipe) {
@@ -115,19 +127,16 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
     process_.emplace(command);
   }
 
-  if (watch >= 0) {
-    // Stop the child at the first creation; give up when it ends first.
+  if (options.stop_on_create) {
+    // Stop the child at its temporary file; give up when it ends first.
     for (;;) {
-      pollfd fd{watch, POLLIN, 0};
-      poll(&fd, 1, 10);
-      char events[4096];
-      if (read(watch, events, sizeof events) > 0) {
+      if (HoldsTemporaryIn(process_->Pid(), *options.stop_on_create)) {
         stopped_ = process_->Stop();
         break;
       }
       if (process_->TryWait()) break;
+      usleep(200);
     }
-    close(watch);
   }
 }
 

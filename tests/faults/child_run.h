@@ -1,8 +1,8 @@
 #pragma once
 // The built program run as a child process without a terminal, for fault tests: its
 // output captured, an optional file-size limit, an optional unprivileged user (so that
-// directory permissions hold when the tests run as root), and a way to hold it still at
-// the moment it creates a file in a watched directory.
+// directory permissions hold when the tests run as root), and a way to hold it still once
+// it has made its temporary file in a watched directory.
 
 #include <sys/types.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/system_call_filter.h"
 #include "support/child_process.h"
 
 namespace natalgen::testing {
@@ -32,12 +33,18 @@ struct ChildOptions {
   std::vector<int> closed_descriptors;  // of 0, 1 and 2: closed when the run starts
   std::vector<int> ignored_signals;     // ignored when the run starts, as nohup leaves SIGHUP
   bool unprivileged = false;            // run as nobody when the tests run as root
-  // When set, the child is stopped (SIGSTOP) as soon as a file is created in this
-  // directory, and Start returns with it stopped.
+  // Calls that fail as on a file system without them; a run whose filter cannot be
+  // installed ends at once with status kNoFilterStatus.
+  RefusedCalls refused_calls;
+  // When set, the child is stopped (SIGSTOP) as soon as it holds a temporary file in this
+  // directory (one named ".NAME.XXXXXX", or one without a name), and the constructor
+  // returns with it stopped.
   std::optional<std::filesystem::path> stop_on_create;
   // When not 0, a run still going after this long is killed (ChildEnd::timed_out).
   std::chrono::milliseconds time_limit{0};
 };
+
+inline constexpr int kNoFilterStatus = 125;
 
 struct ChildEnd {
   bool signalled = false;
@@ -55,7 +62,7 @@ class ChildRun {
   ChildRun(const ChildRun&) = delete;
   ChildRun& operator=(const ChildRun&) = delete;
 
-  // True when the child was stopped at the creation; false when it ended first.
+  // True when the child was stopped at its temporary file; false when it ended first.
   bool Stopped() const { return stopped_; }
   // Bytes the child has read so far (from /proc), -1 when unknown.
   long BytesRead() const;

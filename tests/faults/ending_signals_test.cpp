@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingSignal{SIGALRM, "SIGALRM"}, EndingSignal{SIGUSR1, "SIGUSR1"},
                       EndingSignal{SIGUSR2, "SIGUSR2"}, EndingSignal{SIGVTALRM, "SIGVTALRM"},
                       EndingSignal{SIGPROF, "SIGPROF"}, EndingSignal{SIGPOLL, "SIGPOLL"},
-                      EndingSignal{SIGPWR, "SIGPWR"}, EndingSignal{SIGRTMIN, "SIGRTMIN+0"},
+                      EndingSignal{SIGPWR, "SIGPWR"}, EndingSignal{SIGXCPU, "SIGXCPU"},
+                      EndingSignal{SIGRTMIN, "SIGRTMIN+0"},
                       EndingSignal{SIGRTMIN + 3, "SIGRTMIN+3"},
                       EndingSignal{SIGRTMAX, "SIGRTMIN+" + std::to_string(SIGRTMAX - SIGRTMIN)}),
     [](const auto& case_info) {
@@ -72,6 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '+');
       return name;
     });
+
+// Where files without a name cannot be made, the list is built under a temporary name,
+// which an ending signal removes through the directory, wherever that has been moved.
+TEST_F(LongRun, ANamedTemporaryFileIsRemovedFromItsDirectoryMovedMeanwhile) {
+  ChildOptions options = board_.Options();
+  options.refused_calls.nameless_files = true;
+  ChildRun& run = StartAndHold(options);
+  ASSERT_TRUE(run.Stopped()) << "the run ended before its temporary file was made";
+  ASSERT_EQ(board_.Leftovers().size(), 1u);
+  const fs::path moved = board_.root() / "MOVED";
+  fs::rename(board_.out(), moved);
+  run.Signal(SIGTERM);
+  ChildEnd end = run.Wait();
+  EXPECT_TRUE(end.signalled && end.signal == SIGTERM)
+      << "code " << end.code << ", signal " << end.signal;
+  EXPECT_EQ(ReadBytes(moved / "TODAY.BIR"), kEarlierList);
+  EXPECT_EQ(std::distance(fs::directory_iterator(moved), fs::directory_iterator()), 1);
+}
 
 TEST_F(LongRun, ASignalIgnoredAtTheStartStaysIgnored) {
   ChildOptions options = board_.Options();

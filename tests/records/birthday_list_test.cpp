@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "records/record_stage.h"
 #include "run/exit_status.h"
+#include "support/placement_calls.h"
 
 namespace natalgen::testing {
 namespace {
@@ -125,6 +128,48 @@ TEST_F(RecordStageTest, TheEndShowsTheCompletionMessageAlone) {
   EXPECT_EQ(s.Screen.Foreground(), 7);
   EXPECT_EQ(s.Screen.Background(), 0);
   EXPECT_TRUE(s.ExitReason.empty());
+}
+
+// Once the list is in place the run has done its work: a directory that cannot be synced
+// after the rename is told on standard error, and the run ends as every written run does.
+TEST_F(RecordStageTest, ADirectoryThatCannotBeSyncedAfterTheRenameIsToldAndTheRunSucceeds) {
+  WriteFile(OutputFile(), "old\r\n");
+  FailDirectorySyncs(EIO);
+  ::testing::internal::CaptureStderr();
+  const int status = Run(FileOf(3, {User("PAT", "RENO NV")}));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  FailDirectorySyncs(0);
+  EXPECT_EQ(status, kStatusListWritten);
+  EXPECT_EQ(s.Screen.RowGlyphs(12).substr(27, 24), "File output is complete.");
+  EXPECT_EQ(s.Screen.RowGlyphs(24).find("Error"), std::string::npos);
+  EXPECT_EQ(told,
+            "natalgen: TODAY.BIR is in place, but syncing its directory failed: Input/output "
+            "error\n");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"B07041962 Pat, from Reno, NV"});
+  EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
+// A failed run whose named temporary file cannot be removed says which file is left.
+TEST_F(RecordStageTest, ATemporaryFileLeftBehindIsNamedWithTheFailure) {
+  WriteFile(OutputFile(), "old\r\n");
+  RefuseNamelessFiles(true);
+  FailRemovals(EIO);
+  FailReadsPast(600 * 1024, EACCES);
+  fixtures::UserFile file;
+  file.version = 3;
+  file.synthetic_records = 1000;
+  fixtures::WriteUserFile(file, (dir.path() / "ALLUSERS.DAT").string());
+  const int status = RunOn((dir.path() / "ALLUSERS.DAT").string(), 3);
+  FailRemovals(0);
+  RefuseNamelessFiles(false);
+  EXPECT_EQ(status, kStatusInputOutput);
+  const std::vector<std::string> entries = OutputDirectoryEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_NE(s.ExitReason.find("; the temporary file " + (OutputDirectory() / entries[0]).string() +
+                              " could not be removed: Input/output error"),
+            std::string::npos)
+      << s.ExitReason;
+  EXPECT_EQ(ReadFile(OutputFile()), "old\r\n");
 }
 
 }  // namespace

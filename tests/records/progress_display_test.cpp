@@ -26,8 +26,10 @@ class RecordingConsole final : public dos::Console {
   bool ColourDisplay() override { return false; }
   bool Attended() override { return false; }
   void Show(const dos::TextScreen& screen, bool) override {
-    std::vector<std::string> rows(1);
-    for (int row = 1; row <= screen.Rows(); ++row) rows.push_back(screen.RowGlyphs(row));
+    std::vector<std::string> rows(static_cast<std::size_t>(screen.Rows()) + 1);
+    for (int row = 1; row <= screen.Rows(); ++row) {
+      rows[static_cast<std::size_t>(row)] = screen.RowGlyphs(row);
+    }
     shown_.push_back(std::move(rows));
   }
   bool KeyStruck() override { return false; }

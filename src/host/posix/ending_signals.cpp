@@ -1,5 +1,6 @@
 #include "host/posix/ending_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,11 +20,14 @@ struct NamedSignal {
 constexpr NamedSignal kEndingSignals[] = {
     {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
     {SIGALRM, "SIGALRM"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGVTALRM, "SIGVTALRM"},
-    {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGPWR, "SIGPWR"},
+    {SIGPROF, "SIGPROF"}, {SIGPOLL, "SIGPOLL"}, {SIGPWR, "SIGPWR"},   {SIGXCPU, "SIGXCPU"},
 };
 // Read by the signal handler, so kept in plain static storage.
 void (*g_terminal_hand_back)() = nullptr;
-char g_file_to_remove[PATH_MAX + 1] = {};
+// By the directory's descriptor, so that a directory moved meanwhile, or a path too long
+// for one call, does not matter.
+int g_directory_to_remove_from = -1;
+char g_file_to_remove[NAME_MAX + 1] = {};
 volatile sig_atomic_t g_list_written = 0;
 
 // Only async-signal-safe calls from here to the handler.
@@ -76,7 +80,7 @@ extern "C" void CleanUpAndEnd(int signal_number) {
     SayEnding(signal_number, " after TODAY.BIR was written\n");
     _exit(0);
   }
-  if (g_file_to_remove[0] != '\0') unlink(g_file_to_remove);
+  if (g_file_to_remove[0] != '\0') unlinkat(g_directory_to_remove_from, g_file_to_remove, 0);
   SayEnding(signal_number, "; TODAY.BIR left as it was\n");
   DefaultActionNow(signal_number);
 }
@@ -125,11 +129,12 @@ void HandBackTerminalOnEndingSignal(void (*hand_back)()) {
   g_terminal_hand_back = hand_back;
 }
 
-void RemoveFileOnEndingSignal(const std::string& host_path) {
+void RemoveFileOnEndingSignal(int directory, const std::string& name) {
   TakeEndingSignals();
   EndingSignalsHeld held;
-  if (host_path.size() > PATH_MAX) return;
-  std::memcpy(g_file_to_remove, host_path.c_str(), host_path.size() + 1);
+  if (name.size() > NAME_MAX) return;
+  g_directory_to_remove_from = directory;
+  std::memcpy(g_file_to_remove, name.c_str(), name.size() + 1);
 }
 
 void ListUnfinishedOnEndingSignal() {

@@ -1,7 +1,7 @@
 #pragma once
 // What must happen when a signal ends the process (SIGHUP, SIGINT, SIGQUIT, SIGTERM,
-// SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR and the real-time
-// signals): the terminal handed back, an unfinished TODAY.BIR removed, and one line on
+// SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGXCPU and the
+// real-time signals): the terminal handed back, an unfinished TODAY.BIR removed, and one line on
 // standard error. After the cleanups the signal has its default action, so the process
 // ends as the signal asks; once TODAY.BIR is in place it ends with status 0 instead.
 // The fault signals keep their default actions.
@@ -28,8 +28,9 @@ void TakeEndingSignals();
 // The terminal's hand-back (async-signal-safe), run first when an ending signal comes.
 void HandBackTerminalOnEndingSignal(void (*hand_back)());
 
-// The file to remove if an ending signal comes; an empty path forgets it.
-void RemoveFileOnEndingSignal(const std::string& host_path);
+// The file to remove if an ending signal comes: name in the directory open as directory,
+// which must stay open until the file is forgotten. An empty name forgets it.
+void RemoveFileOnEndingSignal(int directory, const std::string& name);
 
 // From now on an ending signal ends the process with status 0, saying that TODAY.BIR was
 // written. Call it with the ending signals held, together with what put the list in place.

@@ -1,6 +1,7 @@
 // How TODAY.BIR would be written at a name, asked of the POSIX file system.
 #include "dos/list_destination.h"
 
+#include "host/posix/list_lock.h"
 #include "host/posix/list_target.h"
 
 namespace natalgen::dos {
@@ -9,7 +10,11 @@ ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
                     std::string& host_path, std::string& reason) {
   const ListTarget target = FindListTarget(dos_path, spelling);
   host_path = target.host_path;
-  return ChooseListPlacement(target, reason);
+  const ListWay way = ChooseListPlacement(target, reason);
+  // Only a list written over in place waits for its lock; the question does not.
+  if (way == ListWay::kWriteInPlace)
+    RefuseLockedList(target.directory.get(), target.name, host_path);
+  return way;
 }
 
 }  // namespace natalgen::dos

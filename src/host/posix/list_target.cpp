@@ -10,6 +10,8 @@
 
 #include "dos/dos_names.h"
 #include "dos/text_file.h"
+#include "host/posix/extended_attributes.h"
+#include "host/posix/inode_flags.h"
 #include "host/posix/link_rule.h"
 
 namespace natalgen::dos {
@@ -113,9 +115,19 @@ ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reas
   in_place_reason.clear();
   const bool directory_writable = MayWriteInto(target.directory.get());
   const int directory_error = errno;
+  const InodeFlags directory_flags = FlagsOf(target.directory.get());
   if (!target.exists) {
+    if (directory_flags.immutable) {
+      Refuse("cannot create", target.host_path, "its directory is immutable (chattr +i)");
+    }
     if (!directory_writable) Refuse("cannot create", target.host_path, directory_error);
     return ListWay::kCreate;
+  }
+  // Neither a rename nor a write in place could replace such a file, whoever runs.
+  const InodeFlags flags = FlagsOf(target.directory.get(), target.name);
+  if (flags.immutable) Refuse("cannot replace", target.host_path, "it is immutable (chattr +i)");
+  if (flags.append_only) {
+    Refuse("cannot replace", target.host_path, "it is append-only (chattr +a)");
   }
   // An existing list that this user may not write is not replaced: the run fails here,
   // before any record is read.
@@ -128,10 +140,15 @@ ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reas
     in_place_reason = "a symbolic link leads to it";
   } else if (target.status.st_nlink > 1) {
     in_place_reason = "it has " + std::to_string(target.status.st_nlink) + " links";
+  } else if (directory_flags.append_only) {
+    // Nothing may be renamed out of it, nor a temporary name removed again.
+    in_place_reason = "its directory is append-only";
   } else if (!directory_writable) {
     in_place_reason = "its directory is not writable";
   } else if (!CanKeepOwnerAndGroup(target.status)) {
     in_place_reason = "its owner or group could not be kept";
+  } else if (!MayKeepAttributes(target.directory.get(), target.name, target.status)) {
+    in_place_reason = "its extended attributes could not be kept";
   } else {
     return ListWay::kReplace;
   }

@@ -2,19 +2,22 @@
 #include "dos/replacement_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "dos/text_file.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/ending_signals.h"
+#include "host/posix/extended_attributes.h"
+#include "host/posix/inode_flags.h"
+#include "host/posix/list_lock.h"
 #include "host/posix/list_target.h"
+#include "host/posix/list_temporary.h"
+#include "host/posix/room_reservation.h"
 
 namespace natalgen::dos {
 
@@ -35,53 +38,63 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Creates a file of a name not taken yet, ".NAME.XXXXXX", in the directory, and sets name
-// to it. -1 with errno when the directory cannot take one.
-int CreateTemporary(int directory, const std::string& base, std::string& name) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = "." + base + ".";
-    for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
-    const int fd =
-        openat(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+// The host path of another name in the directory of the target's host path.
+std::string Beside(const ListTarget& target, const std::string& name) {
+  return target.host_path.substr(0, target.host_path.size() - target.name.size()) + name;
 }
 
-// A temporary file without a name, for a list that is to be copied into the target: in
-// the target's own directory when it takes one, else in TMPDIR or /tmp. where becomes
-// "" or " (built in /tmp)".
-int CreateNamelessTemporary(int directory, const std::string& base, std::string& where) {
-  std::string name;
-  int fd = CreateTemporary(directory, base, name);
+// What standard error is told of a failure once the list is in place: the run has done
+// its work, so it is no failure of the run.
+std::string AfterTheList(const std::string& what, int error) {
+  return "TODAY.BIR is in place, but " + what + " failed: " + std::strerror(error);
+}
+
+// What standard error is told of a named temporary file that could not be removed.
+std::string LeftBehind(const std::string& path, int error) {
+  return "the temporary file " + path + " could not be removed: " + std::strerror(error);
+}
+
+// A scratch file for a list that is to be copied into the target: in the target's own
+// directory when it takes one, else in TMPDIR or /tmp. where becomes "" or
+// " (built in /tmp)". -1 with errno when none takes one.
+int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
+                  std::string& where) {
+  // A run ended by a signal leaves no scratch file, not even a named one just made.
+  EndingSignalsHeld held;
+  const auto left_behind = [&](const std::string& path) {
+    throw TextFileError(
+        "cannot create a temporary list for " + target.host_path + ": " + LeftBehind(path, errno),
+        FileFailure::kCannotCreate);
+  };
+  std::string left;
+  int fd = CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
   if (fd >= 0) {
-    unlinkat(directory, name.c_str(), 0);
     where.clear();
     return fd;
   }
+  if (!left.empty()) left_behind(Beside(target, left));
   for (const std::string& place : TemporaryDirectories()) {
     Descriptor elsewhere(open(place.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (elsewhere.get() < 0) continue;
-    fd = CreateTemporary(elsewhere.get(), base, name);
-    if (fd < 0) continue;
-    unlinkat(elsewhere.get(), name.c_str(), 0);
-    where = " (built in " + place + ")";
-    return fd;
+    fd = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
+    if (fd >= 0) {
+      where = " (built in " + place + ")";
+      return fd;
+    }
+    if (!left.empty()) left_behind(place + "/" + left);
   }
   return -1;
 }
 
-// Opens the regular file the target found, for writing over it; it must still be that
-// file.
-int OpenForWritingOver(const ListTarget& target) {
-  // Not blocking, so that a FIFO put there since cannot hang the run.
-  const int fd = openat(target.directory.get(), target.name.c_str(),
-                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Opens the regular file the target found, for writing over it, and for reading too where
+// this user may (readable); it must still be that file.
+int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
+  readable = faccessat(directory, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+  // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
+  // the run.
+  const int fd = OpenLockedList(directory, target.name,
+                                (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                target.host_path);
   if (fd < 0) Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
   Descriptor opened(fd);
   struct stat status {};
@@ -125,18 +138,28 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 }  // namespace
 
 struct ReplacementFile::HostState {
+  // Each may change the placement to kWriteInPlace.
+  void BeginRename(const ListTarget& target, ListWay& placement, bool append_only_directory);
+  void BeginInPlace(const ListTarget& target, bool may_name_there);
   void CommitRename();
   void CommitInPlace();
+  // Removes the named temporary file and forgets it: "" or what could not be removed.
+  std::string RemoveNamedTemporary();
 
   int fd = -1;         // the list as it is built
   int directory = -1;  // the target's directory
   bool directory_syncable = false;
-  int in_place = -1;           // the target itself, when the list is copied into it
-  std::string name;            // the target's name in its directory
-  std::string temporary_name;  // the temporary file's, while it has one there
+  // A new list in an append-only directory, which no rename may leave: linked to its name.
+  bool link_as_list = false;
+  int in_place = -1;  // the target itself, when the list is copied into it
+  bool in_place_readable = false;
+  std::string name;              // the target's name in its directory
+  std::string temporary_prefix;  // the host path of the directory, for the temporary's name
+  std::string temporary_name;    // the temporary file's, while it has one there
   std::string target_host_path;
   std::string built_in;  // for messages: where the list is built, when not beside the target
   std::string pending;
+  std::string notes;  // for standard error, once the run ends
   unsigned mode = 0;  // the permissions the renamed list gets
 };
 
@@ -152,54 +175,65 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListWay placement = ChooseListPlacement(target, in_place_reason);
-  host_->target_host_path = target.host_path;
-  host_->name = target.name;
-  host_->built_in.clear();
-  host_->pending.clear();
+  const bool append_only_directory = FlagsOf(target.directory.get()).append_only;
+  HostState& host = *host_;
+  host.target_host_path = target.host_path;
+  host.name = target.name;
+  host.temporary_prefix = Beside(target, "");
+  host.directory_syncable = target.directory_readable;
+  host.directory = target.directory.Release();
+  host.built_in.clear();
+  host.pending.clear();
+  host.notes.clear();
+  host.link_as_list = false;
 
+  RemoveStaleTemporaries(host.directory, host.name);
   if (placement != ListWay::kWriteInPlace) {
-    int error = 0;
-    {
-      // A run killed by a signal (a schedule's time limit, Ctrl-C) leaves no temporary
-      // file, not even one that a signal finds just made.
-      EndingSignalsHeld held;
-      host_->fd = CreateTemporary(target.directory.get(), host_->name, host_->temporary_name);
-      error = errno;
-      if (host_->fd >= 0)
-        RemoveFileOnEndingSignal(target.directory_path + "/" + host_->temporary_name);
-    }
-    if (host_->fd < 0) host_->temporary_name.clear();
-    // The directory turned out not to take a new file, or the new file not to take the
-    // old one's owner: the old file is written over instead.
-    if (host_->fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
-      placement = ListWay::kWriteInPlace;
-    } else if (host_->fd < 0) {
-      Fail(FileFailure::kCannotCreate, "cannot create", host_->target_host_path, error);
-    } else if (placement == ListWay::kReplace &&
-               (target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
-               fchown(host_->fd, target.status.st_uid, target.status.st_gid) != 0) {
-      close(host_->fd);
-      host_->fd = -1;
-      unlinkat(target.directory.get(), host_->temporary_name.c_str(), 0);
-      RemoveFileOnEndingSignal("");
-      host_->temporary_name.clear();
-      placement = ListWay::kWriteInPlace;
-    }
+    host.BeginRename(target, placement, append_only_directory);
   }
-
   if (placement == ListWay::kWriteInPlace) {
-    host_->in_place = OpenForWritingOver(target);
-    host_->fd = CreateNamelessTemporary(target.directory.get(), host_->name, host_->built_in);
-    if (host_->fd < 0) {
-      Fail(FileFailure::kCannotCreate,
-           "cannot create a temporary list (in its directory, TMPDIR or /tmp) for",
-           host_->target_host_path, errno);
-    }
+    host.BeginInPlace(target, !append_only_directory);
   } else {
-    host_->mode = target.exists ? target.status.st_mode & 0777 : NewFileMode();
+    host.mode = target.exists ? target.status.st_mode & 0777 : NewFileMode();
   }
-  host_->directory_syncable = target.directory_readable;
-  host_->directory = target.directory.Release();
+}
+
+void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& placement,
+                                             bool append_only_directory) {
+  // Only a new list comes here in an append-only directory.
+  link_as_list = append_only_directory;
+  int error = 0;
+  {
+    // A run ended by a signal leaves no temporary file, not even one just made.
+    EndingSignalsHeld held;
+    fd = CreateTemporary(directory, name, TemporaryUse::kToBeNamed, !link_as_list, temporary_name);
+    error = errno;
+  }
+  // The directory turned out not to take a new file, or the new file not to take the
+  // old one's owner or extended attributes: the old file is written over instead.
+  if (fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
+    placement = ListWay::kWriteInPlace;
+  } else if (fd < 0) {
+    Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
+  } else if (placement == ListWay::kReplace &&
+             (((target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
+               fchown(fd, target.status.st_uid, target.status.st_gid) != 0) ||
+              CopyAttributes(directory, name, target.status, fd) != 0)) {
+    close(fd);
+    fd = -1;
+    notes = RemoveNamedTemporary();
+    placement = ListWay::kWriteInPlace;
+  }
+}
+
+void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may_name_there) {
+  in_place = OpenForWritingOver(directory, target, in_place_readable);
+  fd = CreateScratch(directory, target, may_name_there, built_in);
+  if (fd < 0) {
+    Fail(FileFailure::kCannotCreate,
+         "cannot create a temporary list (in its directory, TMPDIR or /tmp) for", target_host_path,
+         errno);
+  }
 }
 
 void ReplacementFile::WriteLines(std::string_view lines) {
@@ -208,7 +242,7 @@ void ReplacementFile::WriteLines(std::string_view lines) {
     WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
 }
 
-void ReplacementFile::Commit() {
+std::string ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
   if (host_->fd < 0)
     throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
@@ -218,56 +252,59 @@ void ReplacementFile::Commit() {
   } else {
     host_->CommitRename();
   }
-  Abandon();  // only descriptors are left to close
+  return Abandon();  // only descriptors, and what is to be told, are left
 }
 
 void ReplacementFile::HostState::CommitRename() {
   if (fchmod(fd, static_cast<mode_t>(mode)) != 0 || fsync(fd) != 0) {
     Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
-  const int built = fd;
-  fd = -1;
-  if (close(built) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   {
-    // An ending signal comes before the list is in place or after it, never between.
+    // An ending signal comes before the list is in place or after it, never between; and
+    // a name given to the temporary file here is gone again before one can come.
     EndingSignalsHeld held;
-    if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
-      Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path, errno);
+    if (link_as_list) {
+      if (const int error = LinkTemporary(fd, directory, name)) {
+        Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
+      }
+    } else {
+      if (temporary_name.empty()) {
+        if (const int error = NameTemporary(fd, directory, name, temporary_name)) {
+          Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path, error);
+        }
+      }
+      if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        const std::string left = RemoveNamedTemporary();
+        if (!left.empty()) why += "; " + left;
+        throw TextFileError("cannot replace " + target_host_path + ": " + why,
+                            FileFailure::kCannotCreate);
+      }
+      temporary_name.clear();
     }
     ListWrittenOnEndingSignal();
   }
-  temporary_name.clear();
+  // The lock on the temporary file is held until it has no temporary name any more.
+  const int built = fd;
+  fd = -1;
+  if (close(built) != 0) notes = AfterTheList("closing it", errno);
   // The new name lasts through a crash only once the directory is on disk too.
   if (directory_syncable && fsync(directory) != 0 && errno != EINVAL) {
-    Fail(FileFailure::kInputOutput, "cannot write the directory of", target_host_path, errno);
+    notes += (notes.empty() ? "" : "; ") + AfterTheList("syncing its directory", errno);
   }
 }
 
 void ReplacementFile::HostState::CommitInPlace() {
+  // Runs that write over the same file take turns.
+  LockList(in_place, target_host_path);
   struct stat built {};
   struct stat old {};
   if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
     Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
   }
-  // Runs that write over the same file take turns.
-  while (flock(in_place, LOCK_EX) != 0 && errno == EINTR) {
-  }
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
-  // The room for the whole list is taken before the old contents are touched, so that a
-  // full disk or a file size limit fails while the old list is still whole.
-  if (built.st_size > 0) {
-    const int reserved = posix_fallocate(in_place, 0, built.st_size);
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
-      // Only room past the old end can have been added: it is taken back.
-      struct stat now {};
-      if (fstat(in_place, &now) == 0 && now.st_size > old.st_size &&
-          ftruncate(in_place, old.st_size) != 0) {
-        Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
-      }
-      Fail(FileFailure::kInputOutput, "cannot write", target_host_path, reserved);
-    }
-  }
+  ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, target_host_path);
   CopyInto(in_place, fd, built.st_size, target_host_path);
   if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
     Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
@@ -275,22 +312,32 @@ void ReplacementFile::HostState::CommitInPlace() {
   ListWrittenOnEndingSignal();
   const int target = in_place;
   in_place = -1;
-  if (close(target) != 0) Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+  if (close(target) != 0) notes = AfterTheList("closing it", errno);
 }
 
-void ReplacementFile::Abandon() {
-  for (int* fd : {&host_->fd, &host_->in_place}) {
+std::string ReplacementFile::HostState::RemoveNamedTemporary() {
+  if (temporary_name.empty()) return {};
+  EndingSignalsHeld held;
+  const int error = RemoveTemporary(directory, temporary_name);
+  RemoveFileOnEndingSignal(-1, "");
+  const std::string path = temporary_prefix + temporary_name;
+  temporary_name.clear();
+  return error != 0 ? LeftBehind(path, error) : "";
+}
+
+std::string ReplacementFile::Abandon() {
+  HostState& host = *host_;
+  std::string notes = std::move(host.notes);
+  host.notes.clear();
+  if (const std::string left = host.RemoveNamedTemporary(); !left.empty()) {
+    notes += (notes.empty() ? "" : "; ") + left;
+  }
+  for (int* fd : {&host.fd, &host.in_place, &host.directory}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
-  if (!host_->temporary_name.empty()) {
-    unlinkat(host_->directory, host_->temporary_name.c_str(), 0);
-    RemoveFileOnEndingSignal("");
-    host_->temporary_name.clear();
-  }
-  if (host_->directory >= 0) close(host_->directory);
-  host_->directory = -1;
-  host_->pending.clear();
+  host.pending.clear();
+  return notes;
 }
 
 }  // namespace natalgen::dos

@@ -99,7 +99,7 @@ void ReplacementFile::WriteLines(std::string_view lines) {
     WriteAll(host_->handle, host_->pending, host_->target_host_path);
 }
 
-void ReplacementFile::Commit() {
+std::string ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
   if (host_->handle == INVALID_HANDLE_VALUE)
     throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
@@ -124,9 +124,10 @@ void ReplacementFile::Commit() {
   if (!replaced) Fail("cannot replace", host_->target_host_path, GetLastError());
   swap.Done();
   host_->temporary.clear();
+  return {};
 }
 
-void ReplacementFile::Abandon() {
+std::string ReplacementFile::Abandon() {
   if (host_->handle != INVALID_HANDLE_VALUE) {
     CloseHandle(host_->handle);
     host_->handle = INVALID_HANDLE_VALUE;
@@ -137,6 +138,7 @@ void ReplacementFile::Abandon() {
     host_->temporary.clear();
   }
   host_->pending.clear();
+  return {};
 }
 
 }  // namespace natalgen::dos

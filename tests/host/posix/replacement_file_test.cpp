@@ -1,13 +1,20 @@
 #include "dos/replacement_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "dos/text_file.h"
+#include "support/placement_calls.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::dos {
@@ -31,7 +38,8 @@ TEST(ReplacementFile, TheTargetChangesOnlyAtCommit) {
   EXPECT_TRUE(file.IsOpen());
   for (int i = 0; i < 20000; ++i) file.WriteLines("line " + std::to_string(i) + "\r\n");
   EXPECT_EQ(ReadFile(target), "old\r\n");
-  EXPECT_EQ(EntryCount(dir.path()), 2u);
+  // The list being built has no name yet.
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
   file.Commit();
   EXPECT_FALSE(file.IsOpen());
   const std::string written = ReadFile(target);
@@ -143,6 +151,119 @@ TEST(ReplacementFile, AnEndingSignalAfterAnEarlierListStillRemovesTheNewOne) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(ReadFile(target), "first\r\n");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+std::set<std::string> Entries(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Temporary files that runs of this user left behind, and that no live run holds, go with
+// the next run; another user's, a live run's and other names stay.
+TEST(ReplacementFile, ARunRemovesTheStaleTemporaryFilesOfItsUser) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  std::set<std::string> staying = {"TODAY.BIR",      ".TODAY.BIR.Held01", ".TODAY.BIR.long123",
+                                   ".TODAY.BIR.abc", ".OTHER.BIR.Stale2", "TODAY.BIR.Stale3"};
+  for (const std::string& name : staying) {
+    if (name != "TODAY.BIR") WriteFile(dir.path() / name, "");
+  }
+  WriteFile(dir.path() / ".TODAY.BIR.Stale1", "");
+  WriteFile(dir.path() / ".TODAY.BIR.0ther9", "");
+  const int live_run = open((dir.path() / ".TODAY.BIR.Held01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(live_run, LOCK_EX), 0);
+  if (geteuid() == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t other = nobody != nullptr ? nobody->pw_uid : 65534;
+    WriteFile(dir.path() / ".TODAY.BIR.Nobody", "");
+    ASSERT_EQ(chown((dir.path() / ".TODAY.BIR.Nobody").c_str(), other, other), 0);
+    staying.insert(".TODAY.BIR.Nobody");
+  }
+
+  ReplacementFile file;
+  file.Begin(target.string());
+  file.WriteLines("new\r\n");
+  EXPECT_EQ(file.Commit(), "");
+  close(live_run);
+  EXPECT_EQ(Entries(dir.path()), staying);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+}
+
+// An attribute that the new file turns out not to take (the privilege, or a file system
+// that refuses it) is kept by writing the old file over in place.
+TEST(ReplacementFile, AnAttributeTheNewFileRefusesIsKeptByWritingInPlace) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  if (setxattr(target.c_str(), "user.natalgen", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "this file system refuses user attributes";
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  testing::FailAttributeWrites(EPERM);
+  ReplacementFile file;
+  file.Begin(target.string());
+  testing::FailAttributeWrites(0);
+  file.WriteLines("new\r\n");
+  EXPECT_EQ(file.Commit(), "");
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+  char value[8] = {};
+  EXPECT_EQ(getxattr(target.c_str(), "user.natalgen", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value), "kept");
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
+}
+
+class NamedTemporary : public ::testing::Test {
+ protected:
+  NamedTemporary() { testing::RefuseNamelessFiles(true); }
+  ~NamedTemporary() override {
+    testing::FailRemovals(0);
+    testing::RefuseNamelessFiles(false);
+  }
+  ScopedTempDir dir_;
+};
+
+// Where files without a name cannot be made, the list is built under a temporary name,
+// which goes at the end as before.
+TEST_F(NamedTemporary, IsRenamedAtCommitAndRemovedWhenAbandoned) {
+  const std::filesystem::path target = dir_.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  {
+    ReplacementFile abandoned;
+    abandoned.Begin(target.string());
+    abandoned.WriteLines("abandoned\r\n");
+    EXPECT_EQ(EntryCount(dir_.path()), 2u);
+    EXPECT_EQ(abandoned.Abandon(), "");
+  }
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"TODAY.BIR"});
+  ReplacementFile file;
+  file.Begin(target.string());
+  file.WriteLines("new\r\n");
+  EXPECT_EQ(file.Commit(), "");
+  EXPECT_EQ(Entries(dir_.path()), std::set<std::string>{"TODAY.BIR"});
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+}
+
+// A temporary file that cannot be removed is named, for standard error.
+TEST_F(NamedTemporary, ThatCannotBeRemovedIsNamed) {
+  const std::filesystem::path target = dir_.path() / "TODAY.BIR";
+  ReplacementFile file;
+  file.Begin(target.string());
+  file.WriteLines("new\r\n");
+  testing::FailRemovals(EIO);
+  const std::string told = file.Abandon();
+  testing::FailRemovals(0);
+  std::set<std::string> left = Entries(dir_.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(told, "the temporary file " + (dir_.path() / *left.begin()).string() +
+                      " could not be removed: Input/output error");
+  EXPECT_EQ(file.Abandon(), "");  // told once
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// TODAY.BIR's lock, waited for at most kListLockLimit.
+#include "host/posix/list_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "dos/lock_limit.h"
+#include "dos/text_file.h"
+#include "host/posix/list_target.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+// Between two tries; short against the limit, long enough not to busy the processor.
+constexpr std::chrono::milliseconds kPause{50};
+
+[[noreturn]] void FailLocked(const std::string& host_path, const std::string& more = {}) {
+  throw TextFileError(
+      "cannot replace " + host_path + ": TODAY.BIR is locked by another process" + more,
+      FileFailure::kCannotCreate);
+}
+
+// Calls attempt until it succeeds, fails otherwise than by finding the list locked
+// (EWOULDBLOCK), or the limit has passed: its last result, with its errno.
+template <typename Attempt>
+int UntilUnlocked(Attempt attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + kListLockLimit;
+  for (;;) {
+    const int result = attempt();
+    const int error = errno;
+    if (result >= 0 || (error != EWOULDBLOCK && error != EINTR)) return result;
+    if (error == EWOULDBLOCK) {
+      if (std::chrono::steady_clock::now() >= deadline) return result;
+      std::this_thread::sleep_for(kPause);
+    }
+    errno = error;
+  }
+}
+
+}  // namespace
+
+int OpenLockedList(int directory, const std::string& name, int flags,
+                   const std::string& host_path) {
+  const int fd = UntilUnlocked([&] { return openat(directory, name.c_str(), flags | O_NONBLOCK); });
+  if (fd < 0 && errno == EWOULDBLOCK) FailLocked(host_path);
+  return fd;
+}
+
+void LockList(int fd, const std::string& host_path) {
+  // A file system that keeps no locks (ENOLCK) leaves nothing to wait for.
+  if (UntilUnlocked([&] { return flock(fd, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK) {
+    FailLocked(host_path);
+  }
+}
+
+void RefuseLockedList(int directory, const std::string& name, const std::string& host_path) {
+  const std::string more = "; a real run would wait up to " +
+                           std::to_string(kListLockLimit.count()) + " s for the lock and then fail";
+  // Opened for writing as a run opens it, which another process's lease refuses; nothing
+  // is written.
+  Descriptor list(
+      openat(directory, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (list.get() < 0 && errno == EWOULDBLOCK) FailLocked(host_path, more);
+  // The lock is let go again with the descriptor.
+  if (list.get() >= 0 && flock(list.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    FailLocked(host_path, more);
+  }
+}
+
+}  // namespace natalgen::dos

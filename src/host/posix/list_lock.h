@@ -1,0 +1,23 @@
+#pragma once
+// TODAY.BIR's lock on the POSIX host, written over in place: runs that write the same
+// file take turns, and a reader may hold it too. Each wait lasts at most kListLockLimit.
+
+#include <string>
+
+namespace natalgen::dos {
+
+// Opens the list at name in directory with flags (O_NONBLOCK is added), trying again for
+// as long as another process holds a lease on it: the descriptor, or -1 with errno. Throws
+// TextFileError (kCannotCreate) when the lease is still held at the limit.
+int OpenLockedList(int directory, const std::string& name, int flags, const std::string& host_path);
+
+// Takes the list's exclusive lock, trying again until the limit. Throws TextFileError
+// (kCannotCreate: "cannot replace /srv/bbs/TODAY.BIR: TODAY.BIR is locked by another
+// process").
+void LockList(int fd, const std::string& host_path);
+
+// Throws the TextFileError a run would end with when the list at name is locked by
+// another process now, after one try without waiting.
+void RefuseLockedList(int directory, const std::string& name, const std::string& host_path);
+
+}  // namespace natalgen::dos

@@ -1,0 +1,173 @@
+// Temporary files of a list: without a name where the file system allows, else named and
+// removed through the directory's descriptor.
+#include "host/posix/list_temporary.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "host/posix/ending_signals.h"
+#include "host/posix/list_target.h"
+
+namespace natalgen::dos {
+
+namespace {
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLetters = 6;
+constexpr int kAttempts = 100;
+
+// ".TODAY.BIR.", with the list's name cut where the whole would be too long a name.
+std::string Prefix(const std::string& list) {
+  return "." + list.substr(0, NAME_MAX - 2 - kRandomLetters) + ".";
+}
+
+std::string FreshName(const std::string& list) {
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  std::string name = Prefix(list);
+  for (std::size_t i = 0; i < kRandomLetters; ++i) name += kLetters[letter(random)];
+  return name;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& list) {
+  const std::string prefix = Prefix(list);
+  return name.size() == prefix.size() + kRandomLetters && name.starts_with(prefix) &&
+         name.find_first_not_of(kLetters, prefix.size()) == std::string::npos;
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// linkat names a file that has none through its descriptor's entry in /proc.
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool ReachableThroughProc(int fd) {
+  struct stat own {};
+  struct stat through {};
+  return fstat(fd, &own) == 0 && stat(ProcPath(fd).c_str(), &through) == 0 &&
+         SameFile(own, through);
+}
+
+// Creates a locked file under a fresh temporary name: the descriptor, or -1 with errno.
+int CreateNamed(int directory, const std::string& list, std::string& name) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    name = FreshName(list);
+    const int fd =
+        openat(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    // Between the creation and the lock another run may have taken the file for a stale
+    // one and removed it: then another is made.
+    struct stat own {};
+    struct stat named {};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &own) == 0 &&
+        fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(own, named)) {
+      return fd;
+    }
+    close(fd);
+    errno = EEXIST;
+  }
+  name.clear();
+  return -1;
+}
+
+}  // namespace
+
+int CreateTemporary(int directory, const std::string& list, TemporaryUse use, bool may_name,
+                    std::string& name) {
+  name.clear();
+  int fd = openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 && use == TemporaryUse::kToBeNamed && !ReachableThroughProc(fd)) {
+    close(fd);
+    fd = -1;
+    errno = EOPNOTSUPP;
+  }
+  if (fd >= 0) {
+    // No other process can open a file without a name, so the lock is always granted.
+    static_cast<void>(flock(fd, LOCK_EX | LOCK_NB));
+    return fd;
+  }
+  // A file system, or a kernel, without such files.
+  if ((errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) || !may_name) return -1;
+  fd = CreateNamed(directory, list, name);
+  if (fd < 0) return -1;
+  if (use == TemporaryUse::kToBeNamed) {
+    RemoveFileOnEndingSignal(directory, name);
+    return fd;
+  }
+  if (const int error = RemoveTemporary(directory, name)) {
+    close(fd);
+    errno = error;
+    return -1;  // name says what was left
+  }
+  name.clear();
+  return fd;
+}
+
+int LinkTemporary(int fd, int directory, const std::string& as) {
+  return linkat(AT_FDCWD, ProcPath(fd).c_str(), directory, as.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
+}
+
+int NameTemporary(int fd, int directory, const std::string& list, std::string& name) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    name = FreshName(list);
+    const int error = LinkTemporary(fd, directory, name);
+    if (error != EEXIST) {
+      if (error != 0) name.clear();
+      return error;
+    }
+  }
+  name.clear();
+  return EEXIST;
+}
+
+int RemoveTemporary(int directory, const std::string& name) {
+  return unlinkat(directory, name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+void RemoveStaleTemporaries(int directory, const std::string& list) {
+  const int listed = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;  // a directory that may not be read is not looked through
+  DIR* entries = fdopendir(listed);
+  if (entries == nullptr) {
+    close(listed);
+    return;
+  }
+  std::vector<std::string> found;
+  while (const dirent* entry = readdir(entries)) {
+    if (IsTemporaryName(entry->d_name, list)) found.emplace_back(entry->d_name);
+  }
+  closedir(entries);
+
+  const uid_t user = geteuid();
+  for (const std::string& name : found) {
+    Descriptor file(
+        openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    struct stat named {};
+    // Only this user's own, of those only what no live run holds, and only while the name
+    // still leads to the file that was locked.
+    if (file.get() < 0 || fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_uid != user || flock(file.get(), LOCK_EX | LOCK_NB) != 0 ||
+        fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(opened, named)) {
+      continue;
+    }
+    // What cannot be removed is no part of this run's list; a later run tries again.
+    static_cast<void>(RemoveTemporary(directory, name));
+  }
+}
+
+}  // namespace natalgen::dos
