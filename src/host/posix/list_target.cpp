@@ -49,7 +49,8 @@ bool HardLinksProtected() {
 // The list's directory, opened to be synced where it may be read; one that may be
 // searched but not read (mode 0333) stays opened as a path only.
 Descriptor OpenListDirectory(const Descriptor& walked, bool& readable) {
-  Descriptor opened(openat(walked.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor opened(
+      openat(walked.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   readable = opened.get() >= 0;
   if (readable) return opened;
   return Descriptor(fcntl(walked.get(), F_DUPFD_CLOEXEC, 0));

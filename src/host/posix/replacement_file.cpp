@@ -14,6 +14,7 @@
 #include "host/posix/ending_signals.h"
 #include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
+#include "host/posix/link_rule.h"
 #include "host/posix/list_lock.h"
 #include "host/posix/list_target.h"
 #include "host/posix/list_temporary.h"
@@ -74,7 +75,9 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
   }
   if (!left.empty()) left_behind(Beside(target, left));
   for (const std::string& place : TemporaryDirectories()) {
-    Descriptor elsewhere(open(place.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat status {};
+    WalkFailure refused;
+    Descriptor elsewhere(OpenUnderLinkRule(place, O_PATH, EntryKind::kDirectory, status, refused));
     if (elsewhere.get() < 0) continue;
     fd = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
     if (fd >= 0) {
