@@ -11,6 +11,12 @@ namespace natalgen::dos {
 
 enum class FileAccess { kRead, kWrite, kReadWrite };
 
+// The host's word for an access: one of the three given, in that order.
+template <typename Word>
+constexpr Word ByAccess(FileAccess access, Word read, Word write, Word read_write) {
+  return access == FileAccess::kRead ? read : access == FileAccess::kWrite ? write : read_write;
+}
+
 // FileOpen with a name: ECode 1 for an operation word other than 0 or 2 (creating and
 // appending are never asked for), 268 for access bits that DOS does not know; otherwise 0,
 // and access is the one asked for.

@@ -19,19 +19,6 @@ namespace {
 
 std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
 
-// The open flags for the access bits; the sharing bits have no POSIX counterpart.
-int OpenFlagsOf(FileAccess access) {
-  switch (access) {
-    case FileAccess::kRead:
-      return O_RDONLY;
-    case FileAccess::kWrite:
-      return O_WRONLY;
-    case FileAccess::kReadWrite:
-      break;
-  }
-  return O_RDWR;
-}
-
 }  // namespace
 
 struct HostFile::HostState {
@@ -47,12 +34,14 @@ std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
                             std::int16_t /*access_mode*/, std::string& refusal) {
   const std::string host_path = HostPathOf(dos_path);
   if (host_path.empty()) return ECodeOf(kInvalidDrive);
-  // Only a regular file is opened: a device such as /dev/zero as a user file would be read
-  // for ever, and a FIFO waited on. A directory is access denied (EISDIR), as DOS answers.
+  // The sharing bits have no POSIX counterpart. Only a regular file is opened: a device such as
+  // /dev/zero as a user file would be read for ever, and a FIFO waited on. A directory is access
+  // denied (EISDIR), as DOS answers.
   struct stat status {};
   WalkFailure failure;
-  host_->descriptor = Descriptor(
-      OpenUnderLinkRule(host_path, OpenFlagsOf(access), EntryKind::kRegularFile, status, failure));
+  host_->descriptor =
+      Descriptor(OpenUnderLinkRule(host_path, ByAccess(access, O_RDONLY, O_WRONLY, O_RDWR),
+                                   EntryKind::kRegularFile, status, failure));
   if (host_->descriptor.get() >= 0) return 0;
   if (!failure.refusal.empty()) refusal = failure.Reason(host_path);
   return ECodeOf(DosErrorOfOpen(failure.error, host_path));

@@ -15,18 +15,6 @@ namespace {
 
 std::int16_t ECodeOfLastError() { return ECodeOf(DosErrorOf(GetLastError())); }
 
-DWORD RightsOf(FileAccess access) {
-  switch (access) {
-    case FileAccess::kRead:
-      return GENERIC_READ;
-    case FileAccess::kWrite:
-      return GENERIC_WRITE;
-    case FileAccess::kReadWrite:
-      break;
-  }
-  return GENERIC_READ | GENERIC_WRITE;
-}
-
 // The sharing bits of the DOS open mode: deny all, deny write, deny read, and deny none
 // (compatibility mode shares as deny none does).
 DWORD SharingOf(std::int16_t access_mode) {
@@ -60,9 +48,10 @@ std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
                             std::int16_t access_mode, std::string& refusal) {
   const std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path) return ECodeOf(kInvalidDrive);
-  const HANDLE opened =
-      CreateFileW(ApiPath(*path).c_str(), RightsOf(access), SharingOf(access_mode), nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE opened = CreateFileW(
+      ApiPath(*path).c_str(),
+      ByAccess<DWORD>(access, GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE),
+      SharingOf(access_mode), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return ECodeOfLastError();
   // A device (NUL, CON, COM1) or a pipe under a file's name is not a file to read records
   // from: it could run on for ever.
