@@ -12,9 +12,10 @@ packages_of() {
     # The tests: GoogleTest; libvterm, found through pkg-config, for the terminal tests;
     # groff and mandoc for the manual page; dpkg-dev, binutils and lintian for the
     # package; systemd-analyze for the example units; mkfs.ext2 for a file system
-    # without fallocate, setfacl for a list's ACL.
+    # without fallocate, setfacl for a list's ACL; the DOS emulator, to ask which host file
+    # a DOS name opens there.
     test) echo g++ cmake make pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base \
-               mandoc dpkg-dev binutils lintian systemd e2fsprogs acl ;;
+               mandoc dpkg-dev binutils lintian systemd e2fsprogs acl dosbox ;;
     # CI beyond the tests: the fuzz targets are built with clang, the sources checked
     # with clang-format.
     ci) echo clang libclang-rt-dev clang-format ;;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/drive_map.h"
+#include "dos/emulator_names.h"
 #include "dos/name_matching.h"
 
 namespace natalgen::dos {
@@ -68,6 +69,34 @@ std::size_t ClimbRoom(const HostPath& start) {
   return room;
 }
 
+// The entry an emulator's alias names in a directory: the one the emulator shows under that
+// short name (the entry of that very name where two show it), in the host's listing order.
+std::optional<std::string> EntryOfAlias(const HostPath& directory, std::string_view alias) {
+  std::vector<std::string> names;
+  for (const HostEntry& entry : ListHostDirectory(directory)) names.push_back(entry.name);
+  const std::vector<std::string> shown = EmulatorShortNames(names);
+  std::optional<std::string> found;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!SameIgnoringCase(shown[i], alias)) continue;
+    if (names[i] == alias) return names[i];
+    if (!found) found = names[i];
+  }
+  return found;
+}
+
+// The entry a name component names: for a DOS name an alias as the emulator shows it; else
+// the exact spelling, else the first in byte order that differs only in case.
+std::optional<std::string> EntryNamed(const HostPath& directory, const std::string& name,
+                                      bool dos_name) {
+  if (dos_name && LooksLikeShortAlias(name)) {
+    if (std::optional<std::string> entry = EntryOfAlias(directory, name)) return entry;
+  }
+  if (LookAtHostEntry(directory, name)) return name;
+  std::vector<std::string> names;
+  for (const HostEntry& entry : ListHostDirectory(directory, name)) names.push_back(entry.name);
+  return ChooseEntry(name, names);
+}
+
 }  // namespace
 
 std::optional<HostPath> DriveRoot(int drive) {
@@ -125,14 +154,12 @@ HostPath ResolveFrom(const HostPath& start, const PathParts& parts) {
   bool missing = false;
   for (const std::string& component : parts.components) {
     std::string name = HostNameOfDosName(component);
-    // Below a component that matches nothing there is nothing to look at, and the exact
-    // spelling wins, so a directory is read only when that spelling is absent.
-    if (!missing && !LookAtHostEntry(resolved, name)) {
-      std::vector<std::string> names;
-      for (const HostEntry& entry : ListHostDirectory(resolved, name)) names.push_back(entry.name);
-      std::optional<std::string> entry = ChooseEntry(name, names);
+    // Below a component that matches nothing there is nothing to look at.
+    if (!missing) {
+      std::optional<std::string> entry =
+          EntryNamed(resolved, name, parts.start != PathStart::kHostRoot);
       missing = !entry;
-      if (entry) name = *entry;
+      if (entry) name = std::move(*entry);
     }
     resolved.components.push_back(std::move(name));
   }

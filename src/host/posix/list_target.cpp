@@ -76,7 +76,10 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   const std::string& typed = spelling.empty() ? dos_path : spelling;
   RefuseNulInListName(dos_path, typed);
   ListTarget target;
-  target.host_path = HostPathOf(dos_path);
+  // A host path is looked up as it was typed, so that its exact spelling wins over a name
+  // that differs only in case; a DOS name as the program has it, in capitals.
+  const bool host_path = ParseDosPath(typed).start == PathStart::kHostRoot;
+  target.host_path = HostPathOf(host_path ? typed : dos_path);
   if (target.host_path.empty()) {
     Refuse("cannot create", typed.substr(0, dos_path.find('\0')), "no such drive");
   }
