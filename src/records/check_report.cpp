@@ -8,7 +8,6 @@
 
 #include "dos/cp437.h"
 #include "records/birthday_list.h"
-#include "records/progress_display.h"
 #include "records/record_selection.h"
 #include "run/exit_status.h"
 #include "screen/error_screens.h"
@@ -80,7 +79,6 @@ std::string RuleText(const ProgramState& s) {
 }
 
 [[noreturn]] void ReportCannotBeWritten(ProgramState& s, int error) {
-  PutProgressOnScreen(s);
   s.ExitStatus = kStatusErrorTrap;
   s.ExitReason = "cannot write the report to standard output";
   if (error != 0) s.ExitReason += std::string(": ") + std::strerror(error);
@@ -151,7 +149,6 @@ void ReportRecord(ProgramState& s) {
 }
 
 [[noreturn]] void FinishCheckReport(ProgramState& s) {
-  PutProgressOnScreen(s);
   std::int64_t left_out = 0;
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.RuleCounts[rule];
   std::ostream& out = std::cout;

@@ -137,9 +137,10 @@ struct ProgramState {
   std::int16_t ToneFrequency = 0;
   std::string ErrorText;
   dos::TextScreen Screen;
-  // The progress display's values as last given, for the screen to get only when it is
-  // about to be drawn or the record stage ends: far more records go by than a display
-  // can show.
+  // Values noted for the screen but not yet written into it, and the routine that writes
+  // them (none until a stage notes any): the screen stage calls it before it draws the
+  // screen or writes over it, since far more records go by than a display can show.
+  void (*PutNotesOnScreen)(ProgramState& s) = nullptr;
   std::array<ProgressNote, kProgressFields> ProgressNotes{};
   std::int64_t ProgressRecordNumber = 0;  // the record number's field holds no text
   std::size_t LastProgressNote = 0;       // the field given last, written last
