@@ -136,8 +136,7 @@ void BeginCheckReport(ProgramState& s) {
 void ReportRecord(ProgramState& s) {
   errno = 0;
   ++s.RuleCounts[static_cast<std::size_t>(s.LeftOutBy)];
-  std::cout << s.RecordNumber - 1 << " \"" << ScreenText(StoredUserName(s), s.ReportInUtf8)
-            << "\" ";
+  std::cout << s.RecordNumber << " \"" << ScreenText(StoredUserName(s), s.ReportInUtf8) << "\" ";
   if (s.LeftOutBy == RecordRule::kListed) {
     std::string line;
     AppendBirthdayLine(s, line);
@@ -155,7 +154,7 @@ void ReportRecord(ProgramState& s) {
   out << "user file: " << Shown(s.UserFilePath) << "\n  " << UserFileSource(s) << '\n'
       << "layout: " << (s.UserFileVersion < 3 ? "2.x" : "3.x") << ", records of " << s.RecordLength
       << " bytes\n"
-      << "slots read: " << s.RecordNumber - 1 << '\n'
+      << "slots read: " << s.RuleCounts[0] + left_out << '\n'
       << "listed: " << s.RuleCounts[0] << '\n'
       << "left out: " << left_out << '\n';
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) {

@@ -31,6 +31,15 @@ bool HandleRecord(ProgramState& s) {
   return HasNameToList(s);
 }
 
+// Shows the number of the record about to be read and reads its slot; false at the end of
+// the file, where no whole slot is left.
+bool SlotRead(ProgramState& s) {
+  NoteRecordNumber(s);
+  RefreshScreen(s);
+  ReadUserRecord(s);
+  return s.TransferCount >= s.RecordLength;
+}
+
 }  // namespace
 
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
@@ -45,21 +54,18 @@ bool HandleRecord(ProgramState& s) {
   }
   ShowProgressLabels(s);
 
-  for (s.RecordNumber = 1;;) {
-    NoteRecordNumber(s);
-    RefreshScreen(s);
-    ReadUserRecord(s);
-    if (s.TransferCount < s.RecordLength) {
-      if (s.CheckOnly) FinishCheckReport(s);
-      FinishBirthdayList(s);
-    }
-    ++s.RecordNumber;
+  for (s.RecordNumber = 1; SlotRead(s); ++s.RecordNumber) {
     const bool listed = HandleRecord(s);
     if (s.CheckOnly) {
       ReportRecord(s);
     } else if (listed) {
       AddBirthdayLine(s);
     }
+  }
+  if (s.CheckOnly) {
+    FinishCheckReport(s);
+  } else {
+    FinishBirthdayList(s);
   }
 }
 
