@@ -77,8 +77,8 @@ constexpr std::array<std::array<char, 3>, 1000> kDigitGroups = [] {
   return groups;
 }();
 
-// The number as RecordNumberText gives it, put together at the end of room; formatted
-// once a record, so without a string of its own.
+// The record number's text, put together at the end of room; formatted once a drawing, so
+// without a string of its own.
 std::string_view FormatRecordNumber(std::int64_t number, RecordNumberRoom& room) {
   char* const end = room.data() + room.size();
   char* start = end;
@@ -126,11 +126,6 @@ void ShowProgressLabels(ProgramState& s) {
   ShowLabel(s, kTownRow, " Location: ");
   if (s.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
   ShowLabel(s, kBirthdayRow, " Birthday: ");
-}
-
-std::string RecordNumberText(std::int64_t number) {
-  RecordNumberRoom room;
-  return std::string(FormatRecordNumber(number, room));
 }
 
 void NoteRecordNumber(ProgramState& s) {

@@ -2,9 +2,6 @@
 // The progress display inside the frame: labels in column 12, values in column 23, every
 // value cut at the frame's inside edge (column 78).
 
-#include <cstdint>
-#include <string>
-
 #include "run/program_state.h"
 
 namespace natalgen {
@@ -14,13 +11,11 @@ namespace natalgen {
 // whenever it draws it or writes over it.
 void ShowProgressLabels(ProgramState& s);
 
-// A record number (1 or more) as "##,###": right-aligned in 6 columns, a comma between thousands;
-// wider numbers in full ("123,456").
-std::string RecordNumberText(std::int64_t number);
-
 // The values are noted for every record and go into the screen only when it is about
 // to be drawn or written over (screen/screen_notes.h): every screen drawn or left at the
-// end shows them as if each had been written at once.
+// end shows them as if each had been written at once. The record number goes in as
+// "##,###": right-aligned in 6 columns, a comma between thousands; wider numbers in full
+// ("123,456").
 void NoteRecordNumber(ProgramState& s);
 void NoteUserName(ProgramState& s);
 void NoteUserTown(ProgramState& s);
