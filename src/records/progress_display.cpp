@@ -28,15 +28,13 @@ void WriteInside(ProgramState& s, std::string_view text) {
   s.Screen.Write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
-// The fields of the values, in the order of the rows.
-enum Field : std::size_t { kRecordField, kNameField, kTownField, kAliasField, kBirthdayField };
 constexpr std::array<int, kProgressFields> kFieldRows = {kRecordRow, kNameRow, kTownRow, kAliasRow,
                                                          kBirthdayRow};
 constexpr std::size_t kFieldRoom = kInsideEdge - kValueColumn + 1;
 
 // Writes a field's value into the screen as a field of it: it is rewritten for every
 // record it is drawn for.
-void PutNote(ProgramState& s, Field field) {
+void PutNote(ProgramState& s, ProgressField field) {
   ProgressNote& note = s.ProgressNotes[field];
   s.Screen.WriteField(kFieldRows[field], kValueColumn, kInsideEdge,
                       std::string_view(note.text.data(), note.size),
@@ -46,7 +44,7 @@ void PutNote(ProgramState& s, Field field) {
 
 // Notes a value for its field, as the screen would take it: cut at the frame's inside edge,
 // then padding blanks as far as the edge.
-void NoteField(ProgramState& s, Field field, std::string_view text, std::int64_t padding) {
+void NoteField(ProgramState& s, ProgressField field, std::string_view text, std::int64_t padding) {
   ProgressNote& note = s.ProgressNotes[field];
   const std::size_t size = std::min(text.size(), kFieldRoom);
   const std::size_t blanks =
@@ -109,10 +107,10 @@ void PutProgressOnScreen(ProgramState& s) {
   // In their order on the screen, the last one given last, where it leaves the cursor.
   for (std::size_t field = 0; field < kProgressFields; ++field) {
     if (field != s.LastProgressNote && s.ProgressNotes[field].pending)
-      PutNote(s, static_cast<Field>(field));
+      PutNote(s, static_cast<ProgressField>(field));
   }
   if (s.ProgressNotes[s.LastProgressNote].pending)
-    PutNote(s, static_cast<Field>(s.LastProgressNote));
+    PutNote(s, static_cast<ProgressField>(s.LastProgressNote));
 }
 
 }  // namespace
