@@ -6,7 +6,8 @@
 
 namespace natalgen::dos {
 
-// Major version x 100 + minor; above 299 means the sharing open modes are there.
+// Major version x 100 + minor; above 299 means the sharing open modes are there. Always
+// 500 here: the design keeps the query, and the run sets ShareMode from it.
 void DosVersionQuery(std::int16_t& DosVersion);
 
 // Number of directory entries (files and directories) matching Spec (text and NUL),

@@ -72,13 +72,6 @@ PathParts ParseHostPath(std::string_view text) {
   return parts;
 }
 
-PathComponents Descend(PathComponents start, const PathParts& parts) {
-  std::size_t climb = std::min(start.size(), static_cast<std::size_t>(parts.parents));
-  start.resize(start.size() - climb);
-  start.insert(start.end(), parts.components.begin(), parts.components.end());
-  return start;
-}
-
 std::string JoinHostPath(const PathComponents& components) {
   if (components.empty()) return "/";
   std::size_t length = 0;
@@ -90,25 +83,6 @@ std::string JoinHostPath(const PathComponents& components) {
     path += component;
   }
   return path;
-}
-
-std::optional<PathComponents> PartBelow(const PathComponents& path, const PathComponents& root) {
-  if (root.size() > path.size() || !std::equal(root.begin(), root.end(), path.begin())) {
-    return std::nullopt;
-  }
-  return PathComponents(path.begin() + static_cast<std::ptrdiff_t>(root.size()), path.end());
-}
-
-std::optional<DosLocation> LocateOnDrives(const PathComponents& path, const DriveRoots& roots) {
-  std::optional<DosLocation> best;
-  for (std::size_t drive = 0; drive < roots.size(); ++drive) {
-    if (!roots[drive]) continue;
-    std::optional<PathComponents> rest = PartBelow(path, *roots[drive]);
-    if (rest && (!best || rest->size() < best->rest.size())) {
-      best = DosLocation{static_cast<int>(drive), *rest};
-    }
-  }
-  return best;
 }
 
 std::string JoinDosComponents(const PathComponents& components) {

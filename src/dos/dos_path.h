@@ -2,8 +2,6 @@
 // Path texts taken apart without touching the disk: where a path starts, and its
 // components with "." and ".." worked out. The host look-ups come afterwards.
 
-#include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +35,6 @@ PathParts ParseDosPath(std::string_view text);
 // A host path: only "/" separates; a relative one starts at the current directory.
 PathParts ParseHostPath(std::string_view text);
 
-// `start` climbed up by the path's parents (never above the root), then its components.
-PathComponents Descend(PathComponents start, const PathParts& parts);
-
 std::string JoinHostPath(const PathComponents& components);
 
 // Where a host directory lies in DOS terms.
@@ -47,15 +42,6 @@ struct DosLocation {
   int drive = 0;        // 0 = A:
   PathComponents rest;  // below the drive's directory
 };
-
-using DriveRoots = std::array<std::optional<PathComponents>, 26>;
-
-// The component-wise part of `path` below `root`, when `root` is a prefix of it.
-std::optional<PathComponents> PartBelow(const PathComponents& path, const PathComponents& root);
-
-// The drive whose root is the longest component-wise prefix of `path` (the lowest
-// letter among equals).
-std::optional<DosLocation> LocateOnDrives(const PathComponents& path, const DriveRoots& roots);
 
 // "C:\SRV\BBS", with a closing "\" when asked for; the root is always "C:\".
 std::string DosDirectoryText(const DosLocation& location, bool closing_separator);

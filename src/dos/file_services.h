@@ -40,7 +40,8 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
 // Puts the file at its first byte and reports its size.
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode);
 
-// Closes FileHandle without changing it; RC is 0 or the bare DOS error number.
+// Closes FileHandle without changing it; RC is 0 or the bare DOS error number. The exit
+// closes the user file with it and keeps RC as the design does: nothing is left to report to.
 void FileClose(std::uint16_t& FileHandle, std::int16_t& RC);
 
 }  // namespace natalgen::dos

@@ -12,6 +12,8 @@ namespace natalgen::dos {
 void CharReplace(std::string& Text, std::string& Search, std::string& Replacement);
 
 // Every byte equal to the low byte of SearchCode becomes the low byte of ReplacementCode.
+// The program does not call it (the town rules blank commas as they case): the design keeps
+// it beside CharReplace.
 void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& ReplacementCode);
 
 // First letter of each word upper case, every other letter lower case; words are

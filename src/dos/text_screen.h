@@ -29,8 +29,6 @@ class TextScreen {
 
   void SetWindow(int top, int bottom);
   void LiftWindow();
-  int WindowTop() const { return window_top_; }
-  int WindowBottom() const { return window_bottom_; }
 
   // Blanks the window in the current colours and puts the cursor at its top left.
   void ClearWindow();
@@ -42,8 +40,6 @@ class TextScreen {
   int CursorColumn() const { return cursor_column_; }
 
   void SetColours(int foreground, int background);
-  int Foreground() const { return foreground_; }
-  int Background() const { return background_; }
 
   // Writes at the cursor in the current colours without a line break; past column 80
   // the text goes on at column 1 of the next row.
@@ -55,7 +51,7 @@ class TextScreen {
   void WriteField(int row, int column, int last_column, std::string_view text, std::size_t blanks);
 
   Cell At(int row, int column) const;
-  // The glyphs of one row, 80 bytes.
+  // The glyphs of one row, 80 bytes: the tests' window on the screen (the hosts draw cells).
   std::string RowGlyphs(int row) const;
 
   // Grows on every change, so that a host can tell an unchanged screen at a glance.

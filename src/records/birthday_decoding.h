@@ -5,7 +5,8 @@
 
 namespace natalgen {
 
-// Fills MonthLengths, January to December.
+// Fills MonthLengths, January to December. The decoding works from its own tables; the
+// design keeps MonthLengths as the shared month lengths, February set for the last year.
 void LoadMonthLengths(ProgramState& s);
 
 // Decodes BirthdayValue for UserFileVersion into BirthdayText and BirthdayCentury

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "records/progress_display.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
@@ -105,7 +104,6 @@ void FlushBirthdayLines(ProgramState& s) {
 }
 
 [[noreturn]] void FinishBirthdayList(ProgramState& s) {
-  PutProgressOnScreen(s);
   FlushBirthdayLines(s);
   const std::string after_the_list = s.BirthdayFile.Commit();
   s.ListInPlace = true;

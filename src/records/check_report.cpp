@@ -8,7 +8,6 @@
 
 #include "dos/cp437.h"
 #include "records/birthday_list.h"
-#include "records/progress_display.h"
 #include "records/record_selection.h"
 #include "run/exit_status.h"
 #include "screen/error_screens.h"
@@ -80,7 +79,6 @@ std::string RuleText(const ProgramState& s) {
 }
 
 [[noreturn]] void ReportCannotBeWritten(ProgramState& s, int error) {
-  PutProgressOnScreen(s);
   s.ExitStatus = kStatusErrorTrap;
   s.ExitReason = "cannot write the report to standard output";
   if (error != 0) s.ExitReason += std::string(": ") + std::strerror(error);
@@ -138,8 +136,7 @@ void BeginCheckReport(ProgramState& s) {
 void ReportRecord(ProgramState& s) {
   errno = 0;
   ++s.RuleCounts[static_cast<std::size_t>(s.LeftOutBy)];
-  std::cout << s.RecordNumber - 1 << " \"" << ScreenText(StoredUserName(s), s.ReportInUtf8)
-            << "\" ";
+  std::cout << s.RecordNumber << " \"" << ScreenText(StoredUserName(s), s.ReportInUtf8) << "\" ";
   if (s.LeftOutBy == RecordRule::kListed) {
     std::string line;
     AppendBirthdayLine(s, line);
@@ -151,14 +148,13 @@ void ReportRecord(ProgramState& s) {
 }
 
 [[noreturn]] void FinishCheckReport(ProgramState& s) {
-  PutProgressOnScreen(s);
   std::int64_t left_out = 0;
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.RuleCounts[rule];
   std::ostream& out = std::cout;
   out << "user file: " << Shown(s.UserFilePath) << "\n  " << UserFileSource(s) << '\n'
       << "layout: " << (s.UserFileVersion < 3 ? "2.x" : "3.x") << ", records of " << s.RecordLength
       << " bytes\n"
-      << "slots read: " << s.RecordNumber - 1 << '\n'
+      << "slots read: " << s.RuleCounts[0] + left_out << '\n'
       << "listed: " << s.RuleCounts[0] << '\n'
       << "left out: " << left_out << '\n';
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) {

@@ -10,7 +10,7 @@ namespace natalgen {
 // and changes nothing.
 void BeginCheckReport(ProgramState& s);
 
-// The line of the slot just handled (RecordNumber - 1): "listed:" and its TODAY.BIR line,
+// The line of the slot just handled (RecordNumber): "listed:" and its TODAY.BIR line,
 // or "left out:" and the rule in LeftOutBy with its values.
 void ReportRecord(ProgramState& s);
 

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "dos/console.h"
 #include "records/record_selection.h"
-#include "screen/message_line.h"
 
 namespace natalgen {
 
@@ -30,15 +28,13 @@ void WriteInside(ProgramState& s, std::string_view text) {
   s.Screen.Write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
-// The fields of the values, in the order of the rows.
-enum Field : std::size_t { kRecordField, kNameField, kTownField, kAliasField, kBirthdayField };
 constexpr std::array<int, kProgressFields> kFieldRows = {kRecordRow, kNameRow, kTownRow, kAliasRow,
                                                          kBirthdayRow};
 constexpr std::size_t kFieldRoom = kInsideEdge - kValueColumn + 1;
 
 // Writes a field's value into the screen as a field of it: it is rewritten for every
 // record it is drawn for.
-void PutNote(ProgramState& s, Field field) {
+void PutNote(ProgramState& s, ProgressField field) {
   ProgressNote& note = s.ProgressNotes[field];
   s.Screen.WriteField(kFieldRows[field], kValueColumn, kInsideEdge,
                       std::string_view(note.text.data(), note.size),
@@ -48,7 +44,7 @@ void PutNote(ProgramState& s, Field field) {
 
 // Notes a value for its field, as the screen would take it: cut at the frame's inside edge,
 // then padding blanks as far as the edge.
-void NoteValue(ProgramState& s, Field field, std::string_view text, std::int64_t padding) {
+void NoteField(ProgramState& s, ProgressField field, std::string_view text, std::int64_t padding) {
   ProgressNote& note = s.ProgressNotes[field];
   const std::size_t size = std::min(text.size(), kFieldRoom);
   const std::size_t blanks =
@@ -79,8 +75,8 @@ constexpr std::array<std::array<char, 3>, 1000> kDigitGroups = [] {
   return groups;
 }();
 
-// The number as RecordNumberText gives it, put together at the end of room; formatted
-// once a record, so without a string of its own.
+// The record number's text, put together at the end of room; formatted once a drawing, so
+// without a string of its own.
 std::string_view FormatRecordNumber(std::int64_t number, RecordNumberRoom& room) {
   char* const end = room.data() + room.size();
   char* start = end;
@@ -98,47 +94,7 @@ std::string_view FormatRecordNumber(std::int64_t number, RecordNumberRoom& room)
   return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
-}  // namespace
-
-void ShowProgressLabels(ProgramState& s) {
-  ShowLabel(s, kFileRow, "Reading data from ");
-  WriteInside(s, s.UserFilePath);
-  ShowLabel(s, kRecordRow, "Record No: ");
-  ShowLabel(s, kNameRow, "User name: ");
-  ShowLabel(s, kTownRow, " Location: ");
-  if (s.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
-  ShowLabel(s, kBirthdayRow, " Birthday: ");
-}
-
-std::string RecordNumberText(std::int64_t number) {
-  RecordNumberRoom room;
-  return std::string(FormatRecordNumber(number, room));
-}
-
-void ShowRecordNumber(ProgramState& s) {
-  // Formatted only when it goes into the screen.
-  s.ProgressRecordNumber = s.RecordNumber;
-  s.ProgressNotes[kRecordField].pending = true;
-  s.LastProgressNote = kRecordField;
-}
-
-// Blanked to the longest name there is, so that a shorter one leaves nothing of the last.
-void ShowUserName(ProgramState& s) {
-  NoteValue(s, kNameField, s.UserName, kLongestName2x - s.NameLength);
-}
-
-// Blanked to the frame: a town with its state can be longer than its length byte says
-// ("Nyc" after "...Falls, ZZ" would leave ", ZZ" on the screen).
-void ShowUserTown(ProgramState& s) { NoteValue(s, kTownField, s.UserTown, kInsideEdge); }
-
-void ShowUserAlias(ProgramState& s) {
-  constexpr auto kAliasColumns = static_cast<std::size_t>(kLongestAlias);
-  const std::string_view alias = std::string_view(s.UserAlias).substr(0, kAliasColumns);
-  NoteValue(s, kAliasField, alias, kLongestAlias - static_cast<std::int64_t>(alias.size()));
-}
-
-void ShowBirthday(ProgramState& s) { NoteValue(s, kBirthdayField, s.BirthdayText, 0); }
-
+// Puts the noted values into the screen.
 void PutProgressOnScreen(ProgramState& s) {
   ProgressNote& number = s.ProgressNotes[kRecordField];
   if (number.pending) {
@@ -151,16 +107,47 @@ void PutProgressOnScreen(ProgramState& s) {
   // In their order on the screen, the last one given last, where it leaves the cursor.
   for (std::size_t field = 0; field < kProgressFields; ++field) {
     if (field != s.LastProgressNote && s.ProgressNotes[field].pending)
-      PutNote(s, static_cast<Field>(field));
+      PutNote(s, static_cast<ProgressField>(field));
   }
   if (s.ProgressNotes[s.LastProgressNote].pending)
-    PutNote(s, static_cast<Field>(s.LastProgressNote));
+    PutNote(s, static_cast<ProgressField>(s.LastProgressNote));
 }
 
-void RefreshProgress(ProgramState& s) {
-  if (!dos::ActiveConsole().DrawDue()) return;
-  PutProgressOnScreen(s);
-  RefreshScreen(s);
+}  // namespace
+
+void ShowProgressLabels(ProgramState& s) {
+  s.PutNotesOnScreen = PutProgressOnScreen;
+  ShowLabel(s, kFileRow, "Reading data from ");
+  WriteInside(s, s.UserFilePath);
+  ShowLabel(s, kRecordRow, "Record No: ");
+  ShowLabel(s, kNameRow, "User name: ");
+  ShowLabel(s, kTownRow, " Location: ");
+  if (s.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
+  ShowLabel(s, kBirthdayRow, " Birthday: ");
 }
+
+void NoteRecordNumber(ProgramState& s) {
+  // Formatted only when it goes into the screen.
+  s.ProgressRecordNumber = s.RecordNumber;
+  s.ProgressNotes[kRecordField].pending = true;
+  s.LastProgressNote = kRecordField;
+}
+
+// Blanked to the longest name there is, so that a shorter one leaves nothing of the last.
+void NoteUserName(ProgramState& s) {
+  NoteField(s, kNameField, s.UserName, kLongestName2x - s.NameLength);
+}
+
+// Blanked to the frame: a town with its state can be longer than its length byte says
+// ("Nyc" after "...Falls, ZZ" would leave ", ZZ" on the screen).
+void NoteUserTown(ProgramState& s) { NoteField(s, kTownField, s.UserTown, kInsideEdge); }
+
+void NoteUserAlias(ProgramState& s) {
+  constexpr auto kAliasColumns = static_cast<std::size_t>(kLongestAlias);
+  const std::string_view alias = std::string_view(s.UserAlias).substr(0, kAliasColumns);
+  NoteField(s, kAliasField, alias, kLongestAlias - static_cast<std::int64_t>(alias.size()));
+}
+
+void NoteBirthday(ProgramState& s) { NoteField(s, kBirthdayField, s.BirthdayText, 0); }
 
 }  // namespace natalgen

@@ -7,7 +7,7 @@
 #include "records/record_selection.h"
 #include "records/town_normalisation.h"
 #include "records/user_file.h"
-#include "screen/exit_program.h"
+#include "screen/message_line.h"
 
 namespace natalgen {
 
@@ -17,18 +17,27 @@ namespace {
 // LeftOutBy says which. True when the record yields a line.
 bool HandleRecord(ProgramState& s) {
   if (!RecordIsListed(s) || !TakeUserName(s)) return false;
-  ShowUserName(s);
+  NoteUserName(s);
   if (!TakeUserTown(s)) return false;
   NormaliseTown(s);
-  ShowUserTown(s);
+  NoteUserTown(s);
   if (s.AliasMode != AliasUse::kNone) {
     TakeUserAlias(s);
-    ShowUserAlias(s);
+    NoteUserAlias(s);
   }
   if (!TakeBirthdayValue(s)) return false;
   DecodeBirthday(s);
-  ShowBirthday(s);
+  NoteBirthday(s);
   return HasNameToList(s);
+}
+
+// Shows the number of the record about to be read and reads its slot; false at the end of
+// the file, where no whole slot is left.
+bool SlotRead(ProgramState& s) {
+  NoteRecordNumber(s);
+  RefreshScreen(s);
+  ReadUserRecord(s);
+  return s.TransferCount >= s.RecordLength;
 }
 
 }  // namespace
@@ -45,29 +54,18 @@ bool HandleRecord(ProgramState& s) {
   }
   ShowProgressLabels(s);
 
-  try {
-    for (s.RecordNumber = 1;;) {
-      ShowRecordNumber(s);
-      RefreshProgress(s);
-      ReadUserRecord(s);
-      if (s.TransferCount < s.RecordLength) {
-        if (s.CheckOnly) FinishCheckReport(s);
-        FinishBirthdayList(s);
-      }
-      ++s.RecordNumber;
-      const bool listed = HandleRecord(s);
-      if (s.CheckOnly) {
-        ReportRecord(s);
-      } else if (listed) {
-        AddBirthdayLine(s);
-      }
+  for (s.RecordNumber = 1; SlotRead(s); ++s.RecordNumber) {
+    const bool listed = HandleRecord(s);
+    if (s.CheckOnly) {
+      ReportRecord(s);
+    } else if (listed) {
+      AddBirthdayLine(s);
     }
-  } catch (const ProgramExit&) {
-    throw;
-  } catch (...) {
-    // The error screen of a failure shows the progress as it stood.
-    PutProgressOnScreen(s);
-    throw;
+  }
+  if (s.CheckOnly) {
+    FinishCheckReport(s);
+  } else {
+    FinishBirthdayList(s);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "dos/file_services.h"
-#include "records/progress_display.h"
 #include "records/record_bytes.h"
 #include "screen/error_screens.h"
 
@@ -19,14 +18,12 @@ constexpr std::int32_t kRecordLengthEnd = 14;  // the record length is the word 
 
 // Says what failed on the user file, then the ECode error screen.
 [[noreturn]] void ReportUserFileError(ProgramState& s, const std::string& what) {
-  PutProgressOnScreen(s);
   ReportECodeFailure(s, what + " " + NameWithHostPath(s.UserFilePath));
 }
 
 // The user file is not what its layout says it is: invalid data, on the ECode error screen.
 [[noreturn]] void ReportInvalidUserFile(ProgramState& s, const std::string& why) {
   s.ECode = kInvalidData;
-  PutProgressOnScreen(s);
   ReportECodeFailure(s, "cannot read " + NameWithHostPath(s.UserFilePath) + ": " + why);
 }
 

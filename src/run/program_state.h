@@ -1,6 +1,7 @@
 #pragma once
-// The run-wide state that every stage reads and writes. Names are the system's own;
-// each word starts at its initial value and lives from the start of a run to its exit.
+// The run-wide state that every stage reads and writes: one object, in parts by the stage
+// that writes them. Names are the system's own; each word starts at its initial value and
+// lives from the start of a run to its exit.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
 #include "dos/text_screen.h"
+#include "records/progress_note.h"
+#include "records/record_rules.h"
 
 namespace natalgen {
 
@@ -18,38 +21,13 @@ namespace natalgen {
 // BOTH: where the record has one).
 enum class AliasUse : std::int16_t { kNone = 0, kOnly = 1, kBoth = 2 };
 
-// The rules of the record loop that leave a record out of TODAY.BIR, in the order it
-// applies them.
-enum class RecordRule : std::uint8_t {
-  kListed,           // no rule did
-  kUnusedSlot,       // RuleValue: the first word
-  kProfileUnfit,     // with exclusions set; RuleValue: the profile's length
-  kExcludedProfile,  // ProfileName
-  kInactive,         // RuleValue: the status byte
-  kNoName,
-  kNameTooLong,   // RuleValue: the length; RuleOtherValue: the longest accepted
-  kNoUsableTown,  // RuleValue: the town's length; 3.x RuleOtherValue: the alternative's
-  kNoBirthday,    // RuleValue: the stored value
-  kNoAlias,       // under ALIAS=ONLY; RuleValue: the alias length byte
-};
-inline constexpr std::size_t kRecordRuleCount = 10;
-
-// One value of the progress display, not yet on the screen while pending: its text, then
-// blanks up to count cells.
-inline constexpr std::size_t kProgressFields = 5;
-struct ProgressNote {
-  bool pending = false;
-  std::uint8_t size = 0;
-  std::uint8_t count = 0;
-  std::array<char, 80> text{};
-};
-
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
   static constexpr std::int16_t False = 0;
   static constexpr std::int16_t True = static_cast<std::int16_t>(~False);
 
-  // Run flow.
+  // Start-up: written by the run flow before the frame; the banner read by the frame, the
+  // sharing mode by every open, the log's name by the error screens.
   std::int16_t DosVersion = 0;
   std::int16_t ShareMode = 0;  // dos::kSharingModes or dos::kNoSharingModes
   std::string ErrorLogName;
@@ -57,7 +35,8 @@ struct ProgramState {
   std::string BannerLine2;
   std::string BannerLine3;
 
-  // Configuration and command line.
+  // Configuration: written by the entry (the command line) and the configuration stage
+  // (command tail, NATALGEN.CFG); read by the record stage and the warnings at the exit.
   std::string CommandTail;         // as the host hands it over: arguments joined, capitals
   std::string CommandTailAsTyped;  // the same before capitals, for messages
   std::string ConfigFilePath;
@@ -76,13 +55,14 @@ struct ProgramState {
   std::size_t LeftOutWarning = 0;
   AliasUse AliasMode = AliasUse::kNone;
 
-  // Installation discovery.
+  // Installation discovery: written by the search for MAKEWILD.DAT and the choice of user
+  // file; read by the record stage and the dry run's report.
   std::string MakewildPath;
   std::string MakewildUserFilePath;  // the user file MAKEWILD.DAT named, when it named one
   std::string UserFilePath;
   std::int16_t UserFileVersion = 0;
 
-  // Words handed to the DOS services.
+  // Words handed to the DOS services, the shared words of every stage that calls one.
   std::uint16_t FileHandle = 0;
   std::int16_t AccessMode = 0;
   std::int16_t ECode = 0;
@@ -92,8 +72,10 @@ struct ProgramState {
   std::int16_t DriveNumber = 0;
   std::string DirectoryBuffer;
 
-  // User file access. Record numbers and lengths are wider than the original 16 bits
-  // so that large user files are read to their end.
+  // Record access: written by the reads of MAKEWILD.DAT and of the user file; read by the
+  // record stage's tests and field takings. RecordNumber is the slot being handled. Record
+  // numbers and lengths are wider than the original 16 bits so that large user files are
+  // read to their end.
   std::int32_t RecordLength = 0;
   std::string RecordBuffer;
   std::int64_t RecordNumber = 0;
@@ -102,7 +84,8 @@ struct ProgramState {
   std::int16_t EndMarkFlag = 0;
   std::int16_t LeadWordFlag = 0;
 
-  // Working values of the current record.
+  // The current record: written by the record stage's field takings, town rules and
+  // birthday decoding; read by the progress display, the list writer and the dry run.
   std::string UserName;
   std::int32_t NameLength = 0;
   std::string UserTown;
@@ -120,11 +103,12 @@ struct ProgramState {
   std::string BirthdayCentury = "19";  // of the decoded year, for TODAY.BIR ("20" from 2000)
   std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
 
-  // Birthday list writer.
+  // The list: written and read by the list writer; the exit abandons an unfinished one.
   std::string BirthdayLines;   // the lines of the batch, each ended by CR LF
   std::int16_t LineIndex = 0;  // the number the next line of the batch gets, 1..499
 
-  // Screen.
+  // The screen: written by the frame, the message line and the error screens, and by the
+  // progress display's notes; read by the console when it draws.
   std::int16_t VideoRows = 0;
   std::int16_t VideoFlags = 0;
   std::int16_t TextForeground = 0;
@@ -137,27 +121,31 @@ struct ProgramState {
   std::int16_t ToneFrequency = 0;
   std::string ErrorText;
   dos::TextScreen Screen;
-  // The progress display's values as last given, for the screen to get only when it is
-  // about to be drawn or the record stage ends: far more records go by than a display
-  // can show.
+  // Values noted for the screen but not yet written into it, and the routine that writes
+  // them (none until a stage notes any): the screen stage calls it before it draws the
+  // screen or writes over it, since far more records go by than a display can show.
+  void (*PutNotesOnScreen)(ProgramState& s) = nullptr;
   std::array<ProgressNote, kProgressFields> ProgressNotes{};
   std::int64_t ProgressRecordNumber = 0;  // the record number's field holds no text
   std::size_t LastProgressNote = 0;       // the field given last, written last
 
-  // The program's own text files; the exit closes whichever is open.
+  // The program's own text files: the configuration stage's, the error log's and the
+  // list's; the exit closes whichever is open.
   dos::TextFile ConfigFile;
   dos::TextFile ErrorLogFile;
   dos::ReplacementFile BirthdayFile;
 
-  // The dry run (--check): the record stage reports every slot on standard output instead
-  // of writing TODAY.BIR, and nothing is drawn, waited for or logged.
+  // The dry run (--check), set by the entry: the record stage reports every slot on
+  // standard output instead of writing TODAY.BIR, and nothing is drawn, waited for or
+  // logged. The destination and the counts are the report's own.
   bool CheckOnly = false;
   bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
   dos::ListDestination BirthdayDestination;  // where and how a real run would write TODAY.BIR
   std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
 
-  // How the run ends: the exit status, and the one line for standard error that says
-  // why when the run did not succeed (empty on success).
+  // The run's end: written by whichever stage ends the run, read by the exit. The exit
+  // status, and the one line for standard error that says why when the run did not
+  // succeed (empty on success).
   int ExitStatus = 0;
   std::string ExitReason;
   // TODAY.BIR is in place: whatever happens after, the run has done its work.

@@ -8,6 +8,7 @@
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
+#include "screen/screen_notes.h"
 #include "screen/text_files.h"
 
 namespace natalgen {
@@ -74,6 +75,8 @@ std::string ECodeMeaning(std::int16_t ecode) {
 }  // namespace
 
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason) {
+  // The error screen of a failure shows the progress as it stood.
+  TakeScreenNotes(s);
   if (s.ListInPlace) {
     // Only the screen is left to fail: the run has done its work. What was to be told
     // after the list still is.

@@ -6,6 +6,7 @@
 #include "dos/file_services.h"
 #include "run/exit_status.h"
 #include "screen/frame.h"
+#include "screen/screen_notes.h"
 #include "screen/standard_error.h"
 #include "screen/text_files.h"
 
@@ -17,6 +18,7 @@ namespace natalgen {
   // list is in place the run has done its work, whatever becomes of the screen.
   std::string late_failure;
   try {
+    TakeScreenNotes(s);  // before the colours change and the window scrolls
     CloseTextFiles(s);
     if (s.FileHandle != 0) dos::FileClose(s.FileHandle, s.RC);
 

@@ -6,6 +6,7 @@
 #include "dos/frame_glyphs.h"
 #include "dos/video_query.h"
 #include "screen/message_line.h"
+#include "screen/screen_notes.h"
 
 namespace natalgen {
 
@@ -117,6 +118,7 @@ void DrawFrame(ProgramState& s) {
 }
 
 void ClearRows(ProgramState& s) {
+  TakeScreenNotes(s);  // the blanks go over them, as if each had been written at once
   const std::string blanks(77, ' ');
   for (int row = s.ClearFromRow; row <= s.ClearToRow; ++row) {
     s.Screen.MoveTo(row, 2);

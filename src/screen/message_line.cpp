@@ -1,12 +1,20 @@
 #include "screen/message_line.h"
 
 #include "dos/console.h"
+#include "screen/screen_notes.h"
 
 namespace natalgen {
 
 namespace {
 constexpr std::size_t kLongestMessage = 76;
 constexpr int kToneTicks = 2;
+
+// Draws the screen with every pending note in it at once, as a wait and a tone need it.
+void ShowScreenNow(ProgramState& s, dos::Console& console) {
+  TakeScreenNotes(s);
+  console.Show(s.Screen, true);
+}
+
 }  // namespace
 
 void ShowMessageLine(ProgramState& s) {
@@ -29,7 +37,7 @@ void TimedWait(ProgramState& s) {
     return;
   }
   dos::Console& console = dos::ActiveConsole();
-  console.Show(s.Screen, true);
+  ShowScreenNow(s, console);
   if (!console.Attended()) {
     s.WaitSeconds = 0;
     return;
@@ -47,10 +55,16 @@ void TimedWait(ProgramState& s) {
 void PlayTone(ProgramState& s) {
   dos::Console& console = dos::ActiveConsole();
   if (!console.Attended()) return;
-  console.Show(s.Screen, true);
+  ShowScreenNow(s, console);
   console.Tone(s.ToneFrequency, kToneTicks);
 }
 
-void RefreshScreen(ProgramState& s) { dos::ActiveConsole().Show(s.Screen, false); }
+void RefreshScreen(ProgramState& s) {
+  // The notes are written only for a drawing that will happen.
+  dos::Console& console = dos::ActiveConsole();
+  if (!console.DrawDue()) return;
+  TakeScreenNotes(s);
+  console.Show(s.Screen, false);
+}
 
 }  // namespace natalgen

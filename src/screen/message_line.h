@@ -12,7 +12,8 @@ void ShowMessageLine(ProgramState& s);
 void TimedWait(ProgramState& s);
 // Sounds ToneFrequency for two clock ticks (not when nobody is at the console).
 void PlayTone(ProgramState& s);
-// Brings the display up to date with the screen model (throttled by the console).
+// Brings the display up to date with the screen model and its pending notes, when the
+// console is due to draw (it draws a few times a second at most).
 void RefreshScreen(ProgramState& s);
 
 // The wait's clock: the time of day in tenths of a second, rounded to the nearest

@@ -67,34 +67,9 @@ TEST(ParseHostPath, OnlySlashSeparates) {
   EXPECT_EQ(ParseHostPath("c:/x").components, (PathComponents{"c:", "x"}));
 }
 
-TEST(Descend, ClimbsNoHigherThanTheRoot) {
-  EXPECT_EQ(Descend({"srv", "bbs"}, ParseDosPath("..\\X")), (PathComponents{"srv", "X"}));
-  EXPECT_EQ(Descend({"srv"}, ParseDosPath("..\\..\\..\\X")), (PathComponents{"X"}));
-}
-
 TEST(JoinHostPath, RootIsASlash) {
   EXPECT_EQ(JoinHostPath({}), "/");
   EXPECT_EQ(JoinHostPath({"srv", "bbs"}), "/srv/bbs");
-}
-
-TEST(LocateOnDrives, LongestComponentWisePrefixThenLowestLetter) {
-  DriveRoots roots;
-  roots[2] = PathComponents{};              // C: = /
-  roots[3] = PathComponents{"srv", "bbs"};  // D:
-  roots[4] = PathComponents{"srv", "bb"};   // E: is no prefix of /srv/bbs
-  roots[25] = PathComponents{};             // Z: = /
-  std::optional<DosLocation> deep = LocateOnDrives({"srv", "bbs", "data"}, roots);
-  ASSERT_TRUE(deep);
-  EXPECT_EQ(deep->drive, 3);
-  EXPECT_EQ(deep->rest, (PathComponents{"data"}));
-  std::optional<DosLocation> shallow = LocateOnDrives({"srv", "bbsx"}, roots);
-  ASSERT_TRUE(shallow);
-  EXPECT_EQ(shallow->drive, 2);
-  EXPECT_EQ(shallow->rest, (PathComponents{"srv", "bbsx"}));
-
-  DriveRoots only_d;
-  only_d[3] = PathComponents{"srv", "bbs"};
-  EXPECT_FALSE(LocateOnDrives({"home"}, only_d));
 }
 
 TEST(DosDirectoryText, ClosingSeparatorOnlyWhenAskedRootAlwaysHasOne) {

@@ -8,6 +8,7 @@
 #include "records/record_stage.h"
 #include "run/exit_status.h"
 #include "support/placement_calls.h"
+#include "support/screen_probe.h"
 
 namespace natalgen::testing {
 namespace {
@@ -125,8 +126,7 @@ TEST_F(RecordStageTest, TheEndShowsTheCompletionMessageAlone) {
               expected + std::string(77 - expected.size(), ' '))
         << "row " << row;
   }
-  EXPECT_EQ(s.Screen.Foreground(), 7);
-  EXPECT_EQ(s.Screen.Background(), 0);
+  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(7, 0));
   EXPECT_TRUE(s.ExitReason.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "records/record_stage.h"
 #include "run/exit_status.h"
 #include "screen/frame.h"
+#include "screen/screen_notes.h"
 
 namespace natalgen::testing {
 namespace {
@@ -238,13 +239,19 @@ INSTANTIATE_TEST_SUITE_P(Endings, StageEndingTest, ::testing::ValuesIn(kStageEnd
                            return std::string(param.param.name);
                          });
 
-TEST(RecordNumberText, PutsCommasBetweenThousandsInSixColumnsOrMore) {
+TEST_F(ProgressDisplayTest, RecordNumbersHaveCommasBetweenThousandsInSixColumnsOrMore) {
+  ShowProgressLabels(s);
   const std::pair<std::int64_t, const char*> cases[] = {
       {1, "     1"},       {999, "   999"},        {1000, " 1,000"},
       {32767, "32,767"},   {32768, "32,768"},      {99999, "99,999"},
       {100000, "100,000"}, {200001, "200,001"},    {1234567, "1,234,567"},
       {0, "     0"},       {1002003, "1,002,003"}, {INT64_MAX, "9,223,372,036,854,775,807"}};
-  for (const auto& [number, text] : cases) EXPECT_EQ(RecordNumberText(number), text) << number;
+  for (const auto& [number, text] : cases) {
+    s.RecordNumber = number;
+    NoteRecordNumber(s);
+    TakeScreenNotes(s);
+    EXPECT_EQ(s.Screen.RowGlyphs(10).substr(22, std::string(text).size()), text) << number;
+  }
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "support/scoped_environment.h"
+#include "support/screen_probe.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
 namespace {
+
+using testing::CurrentColours;
+using testing::WindowRows;
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
@@ -137,10 +141,8 @@ TEST_F(ErrorScreens, ExitHandsBackThePlainScreenBelowTheFrame) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run([&] { ExitProgram(s); }), kStatusListWritten);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(s.Screen.Foreground(), 7);
-  EXPECT_EQ(s.Screen.Background(), 0);
-  EXPECT_EQ(s.Screen.WindowTop(), 1);
-  EXPECT_EQ(s.Screen.WindowBottom(), 25);
+  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(7, 0));
+  EXPECT_EQ(WindowRows(s.Screen), std::make_pair(1, 25));
   EXPECT_EQ(s.Screen.CursorRow(), 25);
   EXPECT_EQ(s.Screen.CursorColumn(), 1);
 }

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "support/screen_probe.h"
 #include "support/scripted_console.h"
 
 namespace natalgen {
 namespace {
+
+using testing::CurrentColours;
+using testing::WindowRows;
 
 using testing::ScopedScriptedConsole;
 
@@ -49,8 +53,7 @@ TEST_P(FrameRowsTest, FrameLinesBannerAndSeparatorSitWhereTheyBelong) {
   DrawFrame(s);
 
   EXPECT_EQ(s.VideoRows, rows);
-  EXPECT_EQ(s.Screen.WindowTop(), 1);
-  EXPECT_EQ(s.Screen.WindowBottom(), rows);
+  EXPECT_EQ(WindowRows(s.Screen), std::make_pair(1, rows));
   EXPECT_EQ(Glyph(1, 1), kTopLeft);
   EXPECT_EQ(Glyph(1, 79), kTopRight);
   EXPECT_EQ(Glyph(rows, 1), kBottomLeft);
@@ -102,8 +105,7 @@ TEST_F(FrameTest, ColourDisplayTurnsTheWindowBlueAndTheFrameLightCyan) {
   }
   EXPECT_EQ(s.Screen.At(1, 1).foreground, 11);
   EXPECT_EQ(s.Screen.At(2, 12).foreground, 11);
-  EXPECT_EQ(s.Screen.Foreground(), 11);
-  EXPECT_EQ(s.Screen.Background(), 1);
+  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(11, 1));
 }
 
 TEST_F(FrameTest, MonochromeDisplayKeepsLightGreyOnBlack) {
@@ -157,8 +159,7 @@ TEST_P(ApplyColoursTest, MapsThePairForTheDisplay) {
   ApplyColours(s);
   EXPECT_EQ(s.TextForeground, c.mapped_foreground);
   EXPECT_EQ(s.TextBackground, c.mapped_background);
-  EXPECT_EQ(s.Screen.Foreground(), c.mapped_foreground);
-  EXPECT_EQ(s.Screen.Background(), c.mapped_background);
+  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(c.mapped_foreground, c.mapped_background));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ApplyColoursTest,
