@@ -20,9 +20,8 @@ namespace {
 constexpr std::chrono::milliseconds kPause{50};
 
 [[noreturn]] void FailLocked(const std::string& host_path, const std::string& more = {}) {
-  throw TextFileError(
-      "cannot replace " + host_path + ": TODAY.BIR is locked by another process" + more,
-      FileFailure::kCannotCreate);
+  ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
+                   "TODAY.BIR is locked by another process" + more);
 }
 
 // Calls attempt until it succeeds, fails otherwise than by finding the list locked

@@ -27,11 +27,6 @@ namespace {
 // Lines are handed to the system, and the list copied, in blocks of about this size.
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
-[[noreturn]] void Fail(FileFailure kind, const std::string& what, const std::string& path,
-                       int error) {
-  throw TextFileError(what + " " + path + ": " + std::strerror(error), kind);
-}
-
 // The permission bits an ordinary new file gets: 0666 less the umask.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -63,9 +58,8 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
   // A run ended by a signal leaves no scratch file, not even a named one just made.
   EndingSignalsHeld held;
   const auto left_behind = [&](const std::string& path) {
-    throw TextFileError(
-        "cannot create a temporary list for " + target.host_path + ": " + LeftBehind(path, errno),
-        FileFailure::kCannotCreate);
+    ThrowFileFailure(FileFailure::kCannotCreate, "create a temporary list for", target.host_path,
+                     LeftBehind(path, errno));
   };
   std::string left;
   int fd = CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
@@ -98,15 +92,17 @@ int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) 
   const int fd = OpenLockedList(directory, target.name,
                                 (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                                 target.host_path);
-  if (fd < 0) Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
+  if (fd < 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
+  }
   Descriptor opened(fd);
   struct stat status {};
   if (fstat(fd, &status) != 0)
-    Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
   if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev ||
       status.st_ino != target.status.st_ino) {
-    throw TextFileError("cannot replace " + target.host_path + ": it changed while it was opened",
-                        FileFailure::kCannotCreate);
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                     "it changed while it was opened");
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return opened.Release();
@@ -115,7 +111,7 @@ int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) 
 // Hands all of pending to the system and empties it.
 void WritePending(int fd, std::string& pending, const std::string& path) {
   if (const int error = WriteAll(fd, pending, WhenFull::kFail)) {
-    Fail(FileFailure::kInputOutput, "cannot write", path, error);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", path, std::strerror(error));
   }
   pending.clear();
 }
@@ -126,12 +122,15 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
   for (off_t done = 0; done < size;) {
     const ssize_t got = pread(from, block.data(), block.size(), done);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) Fail(FileFailure::kInputOutput, "cannot write", path, got < 0 ? errno : EIO);
+    if (got <= 0) {
+      ThrowFileFailure(FileFailure::kInputOutput, "write", path,
+                       std::strerror(got < 0 ? errno : EIO));
+    }
     for (ssize_t put = 0; put < got;) {
       const ssize_t n =
           pwrite(to, block.data() + put, static_cast<std::size_t>(got - put), done + put);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(FileFailure::kInputOutput, "cannot write", path, errno);
+      if (n < 0) ThrowFileFailure(FileFailure::kInputOutput, "write", path, std::strerror(errno));
       put += n;
     }
     done += got;
@@ -217,7 +216,7 @@ void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& 
   if (fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
     placement = ListWay::kWriteInPlace;
   } else if (fd < 0) {
-    Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target_host_path, std::strerror(error));
   } else if (placement == ListWay::kReplace &&
              (((target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
                fchown(fd, target.status.st_uid, target.status.st_gid) != 0) ||
@@ -233,9 +232,9 @@ void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may
   in_place = OpenForWritingOver(directory, target, in_place_readable);
   fd = CreateScratch(directory, target, may_name_there, built_in);
   if (fd < 0) {
-    Fail(FileFailure::kCannotCreate,
-         "cannot create a temporary list (in its directory, TMPDIR or /tmp) for", target_host_path,
-         errno);
+    ThrowFileFailure(FileFailure::kCannotCreate,
+                     "create a temporary list (in its directory, TMPDIR or /tmp) for",
+                     target_host_path, std::strerror(errno));
   }
 }
 
@@ -248,7 +247,7 @@ void ReplacementFile::WriteLines(std::string_view lines) {
 std::string ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
   if (host_->fd < 0)
-    throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
+    ThrowFileFailure(FileFailure::kOther, "write", host_->target_host_path, "it was never created");
   WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
   if (host_->in_place >= 0) {
     host_->CommitInPlace();
@@ -260,7 +259,7 @@ std::string ReplacementFile::Commit() {
 
 void ReplacementFile::HostState::CommitRename() {
   if (fchmod(fd, static_cast<mode_t>(mode)) != 0 || fsync(fd) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", target_host_path, std::strerror(errno));
   }
   {
     // An ending signal comes before the list is in place or after it, never between; and
@@ -268,20 +267,21 @@ void ReplacementFile::HostState::CommitRename() {
     EndingSignalsHeld held;
     if (link_as_list) {
       if (const int error = LinkTemporary(fd, directory, name)) {
-        Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
+        ThrowFileFailure(FileFailure::kCannotCreate, "create", target_host_path,
+                         std::strerror(error));
       }
     } else {
       if (temporary_name.empty()) {
         if (const int error = NameTemporary(fd, directory, name, temporary_name)) {
-          Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path, error);
+          ThrowFileFailure(FileFailure::kCannotCreate, "replace", target_host_path,
+                           std::strerror(error));
         }
       }
       if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
         std::string why = std::strerror(errno);
         const std::string left = RemoveNamedTemporary();
         if (!left.empty()) why += "; " + left;
-        throw TextFileError("cannot replace " + target_host_path + ": " + why,
-                            FileFailure::kCannotCreate);
+        ThrowFileFailure(FileFailure::kCannotCreate, "replace", target_host_path, why);
       }
       temporary_name.clear();
     }
@@ -303,14 +303,14 @@ void ReplacementFile::HostState::CommitInPlace() {
   struct stat built {};
   struct stat old {};
   if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", target_host_path, std::strerror(errno));
   }
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
   ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, target_host_path);
   CopyInto(in_place, fd, built.st_size, target_host_path);
   if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", target_host_path, std::strerror(errno));
   }
   ListWrittenOnEndingSignal();
   const int target = in_place;

@@ -19,12 +19,6 @@ namespace {
 constexpr std::size_t kWriteBlock = 64 * 1024;
 constexpr int kNameTries = 100;
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, unsigned long error) {
-  const FileFailure kind =
-      what == "cannot write" ? FileFailure::kInputOutput : FileFailure::kCannotCreate;
-  throw TextFileError(what + " " + path + ": " + ReasonOf(error), kind);
-}
-
 // Hands all of pending to the system and empties it.
 void WriteAll(HANDLE handle, std::string& pending, const std::string& path) {
   std::size_t written = 0;
@@ -32,7 +26,7 @@ void WriteAll(HANDLE handle, std::string& pending, const std::string& path) {
     DWORD count = 0;
     if (!WriteFile(handle, pending.data() + written, static_cast<DWORD>(pending.size() - written),
                    &count, nullptr)) {
-      Fail("cannot write", path, GetLastError());
+      ThrowFileFailure(FileFailure::kInputOutput, "write", path, ReasonOf(GetLastError()));
     }
     written += count;
   }
@@ -84,7 +78,8 @@ void ReplacementFile::Begin(const std::string& dos_path, const std::string& spel
   if (handle == INVALID_HANDLE_VALUE) {
     const unsigned long error = GetLastError();
     host_->temporary.clear();
-    Fail("cannot create", host_->target_host_path, error);
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", host_->target_host_path,
+                     ReasonOf(error));
   }
   host_->handle = handle;
   host_->target = ApiPath(target.path);
@@ -102,13 +97,18 @@ void ReplacementFile::WriteLines(std::string_view lines) {
 std::string ReplacementFile::Commit() {
   // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
   if (host_->handle == INVALID_HANDLE_VALUE)
-    throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
+    ThrowFileFailure(FileFailure::kOther, "write", host_->target_host_path, "it was never created");
   WriteAll(host_->handle, host_->pending, host_->target_host_path);
-  if (!FlushFileBuffers(host_->handle))
-    Fail("cannot write", host_->target_host_path, GetLastError());
+  if (!FlushFileBuffers(host_->handle)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_->target_host_path,
+                     ReasonOf(GetLastError()));
+  }
   const HANDLE handle = host_->handle;
   host_->handle = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(handle)) Fail("cannot write", host_->target_host_path, GetLastError());
+  if (!CloseHandle(handle)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_->target_host_path,
+                     ReasonOf(GetLastError()));
+  }
 
   // Both names in full: the replacing call refuses relative ones.
   const std::wstring& temporary = host_->temporary;
@@ -121,7 +121,10 @@ std::string ReplacementFile::Commit() {
     replaced = MoveFileExW(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
-  if (!replaced) Fail("cannot replace", host_->target_host_path, GetLastError());
+  if (!replaced) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_->target_host_path,
+                     ReasonOf(GetLastError()));
+  }
   swap.Done();
   host_->temporary.clear();
   return {};
