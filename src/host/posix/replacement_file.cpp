@@ -24,9 +24,6 @@ namespace natalgen::dos {
 
 namespace {
 
-// Lines are handed to the system, and the list copied, in blocks of about this size.
-constexpr std::size_t kWriteBlock = 64 * 1024;
-
 // The permission bits an ordinary new file gets: 0666 less the umask.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -108,17 +105,9 @@ int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) 
   return opened.Release();
 }
 
-// Hands all of pending to the system and empties it.
-void WritePending(int fd, std::string& pending, const std::string& path) {
-  if (const int error = WriteAll(fd, pending, WhenFull::kFail)) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", path, std::strerror(error));
-  }
-  pending.clear();
-}
-
 // Copies the first size bytes of from into to, from the start.
 void CopyInto(int to, int from, off_t size, const std::string& path) {
-  std::vector<char> block(kWriteBlock);
+  std::vector<char> block(ReplacementFile::kWriteBlock);
   for (off_t done = 0; done < size;) {
     const ssize_t got = pread(from, block.data(), block.size(), done);
     if (got < 0 && errno == EINTR) continue;
@@ -143,8 +132,8 @@ struct ReplacementFile::HostState {
   // Each may change the placement to kWriteInPlace.
   void BeginRename(const ListTarget& target, ListWay& placement, bool append_only_directory);
   void BeginInPlace(const ListTarget& target, bool may_name_there);
-  void CommitRename();
-  void CommitInPlace();
+  void CommitRename(const std::string& host_path);
+  void CommitInPlace(const std::string& host_path);
   // Removes the named temporary file and forgets it: "" or what could not be removed.
   std::string RemoveNamedTemporary();
 
@@ -158,11 +147,9 @@ struct ReplacementFile::HostState {
   std::string name;              // the target's name in its directory
   std::string temporary_prefix;  // the host path of the directory, for the temporary's name
   std::string temporary_name;    // the temporary file's, while it has one there
-  std::string target_host_path;
   std::string built_in;  // for messages: where the list is built, when not beside the target
-  std::string pending;
-  std::string notes;  // for standard error, once the run ends
-  unsigned mode = 0;  // the permissions the renamed list gets
+  std::string notes;     // for standard error, once the run ends
+  unsigned mode = 0;     // the permissions the renamed list gets
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
@@ -171,21 +158,19 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 bool ReplacementFile::IsOpen() const { return host_->fd >= 0; }
 
-void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
-  Abandon();
+void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   ListWay placement = ChooseListPlacement(target, in_place_reason);
   const bool append_only_directory = FlagsOf(target.directory.get()).append_only;
   HostState& host = *host_;
-  host.target_host_path = target.host_path;
+  host_path_ = target.host_path;
   host.name = target.name;
   host.temporary_prefix = Beside(target, "");
   host.directory_syncable = target.directory_readable;
   host.directory = target.directory.Release();
   host.built_in.clear();
-  host.pending.clear();
   host.notes.clear();
   host.link_as_list = false;
 
@@ -216,7 +201,7 @@ void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& 
   if (fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
     placement = ListWay::kWriteInPlace;
   } else if (fd < 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target_host_path, std::strerror(error));
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
   } else if (placement == ListWay::kReplace &&
              (((target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
                fchown(fd, target.status.st_uid, target.status.st_gid) != 0) ||
@@ -234,32 +219,28 @@ void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may
   if (fd < 0) {
     ThrowFileFailure(FileFailure::kCannotCreate,
                      "create a temporary list (in its directory, TMPDIR or /tmp) for",
-                     target_host_path, std::strerror(errno));
+                     target.host_path, std::strerror(errno));
   }
 }
 
-void ReplacementFile::WriteLines(std::string_view lines) {
-  host_->pending += lines;
-  if (host_->pending.size() >= kWriteBlock)
-    WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
+void ReplacementFile::WriteOnHost(std::string_view bytes) {
+  if (const int error = WriteAll(host_->fd, bytes, WhenFull::kFail)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_ + host_->built_in,
+                     std::strerror(error));
+  }
 }
 
-std::string ReplacementFile::Commit() {
-  // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
-  if (host_->fd < 0)
-    ThrowFileFailure(FileFailure::kOther, "write", host_->target_host_path, "it was never created");
-  WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
+void ReplacementFile::CommitOnHost() {
   if (host_->in_place >= 0) {
-    host_->CommitInPlace();
+    host_->CommitInPlace(host_path_);
   } else {
-    host_->CommitRename();
+    host_->CommitRename(host_path_);
   }
-  return Abandon();  // only descriptors, and what is to be told, are left
 }
 
-void ReplacementFile::HostState::CommitRename() {
+void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
   if (fchmod(fd, static_cast<mode_t>(mode)) != 0 || fsync(fd) != 0) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", target_host_path, std::strerror(errno));
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   {
     // An ending signal comes before the list is in place or after it, never between; and
@@ -267,21 +248,19 @@ void ReplacementFile::HostState::CommitRename() {
     EndingSignalsHeld held;
     if (link_as_list) {
       if (const int error = LinkTemporary(fd, directory, name)) {
-        ThrowFileFailure(FileFailure::kCannotCreate, "create", target_host_path,
-                         std::strerror(error));
+        ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path, std::strerror(error));
       }
     } else {
       if (temporary_name.empty()) {
         if (const int error = NameTemporary(fd, directory, name, temporary_name)) {
-          ThrowFileFailure(FileFailure::kCannotCreate, "replace", target_host_path,
-                           std::strerror(error));
+          ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, std::strerror(error));
         }
       }
       if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
         std::string why = std::strerror(errno);
         const std::string left = RemoveNamedTemporary();
         if (!left.empty()) why += "; " + left;
-        ThrowFileFailure(FileFailure::kCannotCreate, "replace", target_host_path, why);
+        ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, why);
       }
       temporary_name.clear();
     }
@@ -297,20 +276,20 @@ void ReplacementFile::HostState::CommitRename() {
   }
 }
 
-void ReplacementFile::HostState::CommitInPlace() {
+void ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   // Runs that write over the same file take turns.
-  LockList(in_place, target_host_path);
+  LockList(in_place, host_path);
   struct stat built {};
   struct stat old {};
   if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", target_host_path, std::strerror(errno));
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
-  ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, target_host_path);
-  CopyInto(in_place, fd, built.st_size, target_host_path);
+  ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, host_path);
+  CopyInto(in_place, fd, built.st_size, host_path);
   if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", target_host_path, std::strerror(errno));
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   ListWrittenOnEndingSignal();
   const int target = in_place;
@@ -328,7 +307,7 @@ std::string ReplacementFile::HostState::RemoveNamedTemporary() {
   return error != 0 ? LeftBehind(path, error) : "";
 }
 
-std::string ReplacementFile::Abandon() {
+std::string ReplacementFile::AbandonOnHost() {
   HostState& host = *host_;
   std::string notes = std::move(host.notes);
   host.notes.clear();
@@ -339,7 +318,6 @@ std::string ReplacementFile::Abandon() {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
-  host.pending.clear();
   return notes;
 }
 
