@@ -49,9 +49,9 @@ std::string LeftBehind(const std::string& path, int error) {
 
 // A scratch file for a list that is to be copied into the target: in the target's own
 // directory when it takes one, else in TMPDIR or /tmp. where becomes "" or
-// " (built in /tmp)". -1 with errno when none takes one.
-int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
-                  std::string& where) {
+// " (built in /tmp)". None (-1) with errno when none takes one.
+Descriptor CreateScratch(int directory, const ListTarget& target, bool may_name_there,
+                         std::string& where) {
   // A run ended by a signal leaves no scratch file, not even a named one just made.
   EndingSignalsHeld held;
   const auto left_behind = [&](const std::string& path) {
@@ -59,10 +59,11 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
                      LeftBehind(path, errno));
   };
   std::string left;
-  int fd = CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
-  if (fd >= 0) {
+  Descriptor scratch =
+      CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
+  if (scratch.get() >= 0) {
     where.clear();
-    return fd;
+    return scratch;
   }
   if (!left.empty()) left_behind(Beside(target, left));
   for (const std::string& place : TemporaryDirectories()) {
@@ -70,39 +71,36 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
     WalkFailure refused;
     Descriptor elsewhere(OpenUnderLinkRule(place, O_PATH, EntryKind::kDirectory, status, refused));
     if (elsewhere.get() < 0) continue;
-    fd = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
-    if (fd >= 0) {
+    scratch = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
+    if (scratch.get() >= 0) {
       where = " (built in " + place + ")";
-      return fd;
+      return scratch;
     }
     if (!left.empty()) left_behind(place + "/" + left);
   }
-  return -1;
+  return scratch;
 }
 
 // Opens the regular file the target found, for writing over it, and for reading too where
 // this user may (readable); it must still be that file.
-int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
+Descriptor OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
   readable = faccessat(directory, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
   // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
   // the run.
-  const int fd = OpenLockedList(directory, target.name,
-                                (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                target.host_path);
-  if (fd < 0) {
+  Descriptor opened = OpenLockedList(
+      directory, target.name, (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+      target.host_path);
+  struct stat status {};
+  if (opened.get() < 0 || fstat(opened.get(), &status) != 0) {
     ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
   }
-  Descriptor opened(fd);
-  struct stat status {};
-  if (fstat(fd, &status) != 0)
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
   if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev ||
       status.st_ino != target.status.st_ino) {
     ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
                      "it changed while it was opened");
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return opened.Release();
+  fcntl(opened.get(), F_SETFL, fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK);
+  return opened;
 }
 
 // Copies the first size bytes of from into to, from the start.
@@ -129,20 +127,25 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 }  // namespace
 
 struct ReplacementFile::HostState {
-  // Each may change the placement to kWriteInPlace.
-  void BeginRename(const ListTarget& target, ListWay& placement, bool append_only_directory);
+  // The three ways of building a list, each throwing TextFileError where it cannot be
+  // built. BeginReplace is false, and has left nothing, where the new file could not be
+  // made what the old one was: the old one is then written over in place.
+  void BeginCreate(const ListTarget& target, bool append_only_directory);
+  bool BeginReplace(const ListTarget& target);
   void BeginInPlace(const ListTarget& target, bool may_name_there);
+  // Creates the temporary file that is named at the end: 0 or the errno.
+  int CreateToBeNamed(bool may_name);
   void CommitRename(const std::string& host_path);
   void CommitInPlace(const std::string& host_path);
   // Removes the named temporary file and forgets it: "" or what could not be removed.
   std::string RemoveNamedTemporary();
 
-  int fd = -1;         // the list as it is built
-  int directory = -1;  // the target's directory
+  Descriptor list;       // the list as it is built
+  Descriptor directory;  // the target's directory
   bool directory_syncable = false;
   // A new list in an append-only directory, which no rename may leave: linked to its name.
   bool link_as_list = false;
-  int in_place = -1;  // the target itself, when the list is copied into it
+  Descriptor in_place;  // the target itself, when the list is copied into it
   bool in_place_readable = false;
   std::string name;              // the target's name in its directory
   std::string temporary_prefix;  // the host path of the directory, for the temporary's name
@@ -156,82 +159,85 @@ ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-bool ReplacementFile::IsOpen() const { return host_->fd >= 0; }
+bool ReplacementFile::IsOpen() const { return host_->list.get() >= 0; }
 
 void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
-  ListWay placement = ChooseListPlacement(target, in_place_reason);
+  const ListWay placement = ChooseListPlacement(target, in_place_reason);
   const bool append_only_directory = FlagsOf(target.directory.get()).append_only;
-  HostState& host = *host_;
   host_path_ = target.host_path;
+  HostState& host = *host_;
   host.name = target.name;
   host.temporary_prefix = Beside(target, "");
   host.directory_syncable = target.directory_readable;
-  host.directory = target.directory.Release();
-  host.built_in.clear();
-  host.notes.clear();
-  host.link_as_list = false;
+  host.directory = std::move(target.directory);
+  RemoveStaleTemporaries(host.directory.get(), host.name);
 
-  RemoveStaleTemporaries(host.directory, host.name);
-  if (placement != ListWay::kWriteInPlace) {
-    host.BeginRename(target, placement, append_only_directory);
-  }
-  if (placement == ListWay::kWriteInPlace) {
+  // Where a rename turns out unable to keep the old file what it was, the list is written
+  // over it in place after all.
+  if (placement == ListWay::kCreate) {
+    host.BeginCreate(target, append_only_directory);
+  } else if (placement != ListWay::kReplace || !host.BeginReplace(target)) {
     host.BeginInPlace(target, !append_only_directory);
-  } else {
-    host.mode = target.exists ? target.status.st_mode & 0777 : NewFileMode();
   }
 }
 
-void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& placement,
-                                             bool append_only_directory) {
-  // Only a new list comes here in an append-only directory.
+void ReplacementFile::HostState::BeginCreate(const ListTarget& target, bool append_only_directory) {
   link_as_list = append_only_directory;
-  int error = 0;
-  {
-    // A run ended by a signal leaves no temporary file, not even one just made.
-    EndingSignalsHeld held;
-    fd = CreateTemporary(directory, name, TemporaryUse::kToBeNamed, !link_as_list, temporary_name);
-    error = errno;
-  }
-  // The directory turned out not to take a new file, or the new file not to take the
-  // old one's owner or extended attributes: the old file is written over instead.
-  if (fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
-    placement = ListWay::kWriteInPlace;
-  } else if (fd < 0) {
+  if (const int error = CreateToBeNamed(!link_as_list)) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
-  } else if (placement == ListWay::kReplace &&
-             (((target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
-               fchown(fd, target.status.st_uid, target.status.st_gid) != 0) ||
-              CopyAttributes(directory, name, target.status, fd) != 0)) {
-    close(fd);
-    fd = -1;
-    notes = RemoveNamedTemporary();
-    placement = ListWay::kWriteInPlace;
   }
+  mode = NewFileMode();
+}
+
+bool ReplacementFile::HostState::BeginReplace(const ListTarget& target) {
+  const int error = CreateToBeNamed(true);
+  // The directory turned out not to take a new file.
+  if (error == EACCES || error == EPERM) return false;
+  if (error != 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
+  }
+  // Nor may the new file lack the old one's owner or extended attributes.
+  const struct stat& old = target.status;
+  if (((old.st_uid != geteuid() || old.st_gid != getegid()) &&
+       fchown(list.get(), old.st_uid, old.st_gid) != 0) ||
+      CopyAttributes(directory.get(), name, old, list.get()) != 0) {
+    list = Descriptor();
+    notes = RemoveNamedTemporary();
+    return false;
+  }
+  mode = old.st_mode & 0777;
+  return true;
 }
 
 void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may_name_there) {
-  in_place = OpenForWritingOver(directory, target, in_place_readable);
-  fd = CreateScratch(directory, target, may_name_there, built_in);
-  if (fd < 0) {
+  in_place = OpenForWritingOver(directory.get(), target, in_place_readable);
+  list = CreateScratch(directory.get(), target, may_name_there, built_in);
+  if (list.get() < 0) {
     ThrowFileFailure(FileFailure::kCannotCreate,
                      "create a temporary list (in its directory, TMPDIR or /tmp) for",
                      target.host_path, std::strerror(errno));
   }
 }
 
+int ReplacementFile::HostState::CreateToBeNamed(bool may_name) {
+  // A run ended by a signal leaves no temporary file, not even one just made.
+  EndingSignalsHeld held;
+  list = CreateTemporary(directory.get(), name, TemporaryUse::kToBeNamed, may_name, temporary_name);
+  return list.get() < 0 ? errno : 0;
+}
+
 void ReplacementFile::WriteOnHost(std::string_view bytes) {
-  if (const int error = WriteAll(host_->fd, bytes, WhenFull::kFail)) {
+  if (const int error = WriteAll(host_->list.get(), bytes, WhenFull::kFail)) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_ + host_->built_in,
                      std::strerror(error));
   }
 }
 
 void ReplacementFile::CommitOnHost() {
-  if (host_->in_place >= 0) {
+  if (host_->in_place.get() >= 0) {
     host_->CommitInPlace(host_path_);
   } else {
     host_->CommitRename(host_path_);
@@ -239,7 +245,7 @@ void ReplacementFile::CommitOnHost() {
 }
 
 void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
-  if (fchmod(fd, static_cast<mode_t>(mode)) != 0 || fsync(fd) != 0) {
+  if (fchmod(list.get(), static_cast<mode_t>(mode)) != 0 || fsync(list.get()) != 0) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   {
@@ -247,16 +253,16 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
     // a name given to the temporary file here is gone again before one can come.
     EndingSignalsHeld held;
     if (link_as_list) {
-      if (const int error = LinkTemporary(fd, directory, name)) {
+      if (const int error = LinkTemporary(list.get(), directory.get(), name)) {
         ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path, std::strerror(error));
       }
     } else {
       if (temporary_name.empty()) {
-        if (const int error = NameTemporary(fd, directory, name, temporary_name)) {
+        if (const int error = NameTemporary(list.get(), directory.get(), name, temporary_name)) {
           ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, std::strerror(error));
         }
       }
-      if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
+      if (renameat(directory.get(), temporary_name.c_str(), directory.get(), name.c_str()) != 0) {
         std::string why = std::strerror(errno);
         const std::string left = RemoveNamedTemporary();
         if (!left.empty()) why += "; " + left;
@@ -267,40 +273,36 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
     ListWrittenOnEndingSignal();
   }
   // The lock on the temporary file is held until it has no temporary name any more.
-  const int built = fd;
-  fd = -1;
-  if (close(built) != 0) notes = AfterTheList("closing it", errno);
+  if (close(list.Release()) != 0) notes = AfterTheList("closing it", errno);
   // The new name lasts through a crash only once the directory is on disk too.
-  if (directory_syncable && fsync(directory) != 0 && errno != EINVAL) {
+  if (directory_syncable && fsync(directory.get()) != 0 && errno != EINVAL) {
     notes += (notes.empty() ? "" : "; ") + AfterTheList("syncing its directory", errno);
   }
 }
 
 void ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   // Runs that write over the same file take turns.
-  LockList(in_place, host_path);
+  LockList(in_place.get(), host_path);
   struct stat built {};
   struct stat old {};
-  if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
+  if (fstat(list.get(), &built) != 0 || fstat(in_place.get(), &old) != 0) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
-  ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, host_path);
-  CopyInto(in_place, fd, built.st_size, host_path);
-  if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
+  ReserveRoom(in_place.get(), in_place_readable, old.st_size, built.st_size, host_path);
+  CopyInto(in_place.get(), list.get(), built.st_size, host_path);
+  if (ftruncate(in_place.get(), built.st_size) != 0 || fsync(in_place.get()) != 0) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   ListWrittenOnEndingSignal();
-  const int target = in_place;
-  in_place = -1;
-  if (close(target) != 0) notes = AfterTheList("closing it", errno);
+  if (close(in_place.Release()) != 0) notes = AfterTheList("closing it", errno);
 }
 
 std::string ReplacementFile::HostState::RemoveNamedTemporary() {
   if (temporary_name.empty()) return {};
   EndingSignalsHeld held;
-  const int error = RemoveTemporary(directory, temporary_name);
+  const int error = RemoveTemporary(directory.get(), temporary_name);
   RemoveFileOnEndingSignal(-1, "");
   const std::string path = temporary_prefix + temporary_name;
   temporary_name.clear();
@@ -308,16 +310,12 @@ std::string ReplacementFile::HostState::RemoveNamedTemporary() {
 }
 
 std::string ReplacementFile::AbandonOnHost() {
-  HostState& host = *host_;
-  std::string notes = std::move(host.notes);
-  host.notes.clear();
-  if (const std::string left = host.RemoveNamedTemporary(); !left.empty()) {
+  std::string notes = std::move(host_->notes);
+  if (const std::string left = host_->RemoveNamedTemporary(); !left.empty()) {
     notes += (notes.empty() ? "" : "; ") + left;
   }
-  for (int* fd : {&host.fd, &host.in_place, &host.directory}) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
-  }
+  // What is still open is closed with the rest of the state.
+  *host_ = HostState();
   return notes;
 }
 

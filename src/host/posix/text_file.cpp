@@ -20,17 +20,17 @@ namespace {
 
 // Opens the regular file a DOS path names; host_path becomes its host path, status what it
 // is.
-int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
-                   struct stat& status) {
+Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
+                          struct stat& status) {
   host_path = HostPathOf(dos_path);
   if (host_path.empty()) {
     ThrowFileFailure(FileFailure::kOther, "open", NameText(dos_path),
                      DescribeECode(ECodeOf(kInvalidDrive)));
   }
   WalkFailure failure;
-  const int descriptor =
-      OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure);
-  if (descriptor < 0)
+  Descriptor descriptor(
+      OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure));
+  if (descriptor.get() < 0)
     ThrowFileFailure(FileFailure::kOther, "open", host_path, failure.Reason(host_path));
   return descriptor;
 }
@@ -47,8 +47,8 @@ TextFile::~TextFile() = default;
 
 void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
   struct stat status {};
-  host_->descriptor = Descriptor(OpenDescriptor(
-      dos_path, appending ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY, host_path_, status));
+  host_->descriptor = OpenDescriptor(dos_path, appending ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY,
+                                     host_path_, status);
   regular_ = S_ISREG(status.st_mode);
   size_ = regular_ ? status.st_size : 0;
 }
