@@ -22,9 +22,8 @@ ListDestination ExamineListDestination(const std::string& dos_path, const std::s
 void RefuseNulInListName(const std::string& dos_path, const std::string& typed) {
   const std::size_t nul = dos_path.find('\0');
   if (nul == std::string::npos || nul + 1 == dos_path.size()) return;
-  throw TextFileError(
-      "cannot create " + typed.substr(0, typed.find('\0')) + "...: a NUL byte in the name",
-      FileFailure::kCannotCreate);
+  ThrowFileFailure(FileFailure::kCannotCreate, "create", typed.substr(0, typed.find('\0')) + "...",
+                   "a NUL byte in the name");
 }
 
 }  // namespace natalgen::dos

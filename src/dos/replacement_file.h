@@ -7,6 +7,7 @@
 // the writing is abandoned, the target stays byte for byte as it was. Only a regular file, or no
 // file, is ever replaced.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace natalgen::dos {
 
 class ReplacementFile {
  public:
+  // Lines are handed to the host, and a list written in place copied, in blocks of about
+  // this size.
+  static constexpr std::size_t kWriteBlock = 64 * 1024;
+
   ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -42,9 +47,22 @@ class ReplacementFile {
   std::string Abandon();
 
  private:
+  void WritePending();
+  // The host's side, in src/host/<host>/replacement_file.cpp: finding the target (setting
+  // host_path_ as soon as it is found) and creating the temporary file, writing all of the
+  // bytes to it (kInputOutput), flushing it and putting it in place, each throwing
+  // TextFileError; and closing what is open and removing the temporary file, which never
+  // throws and returns what standard error is to be told, or "".
+  void BeginOnHost(const std::string& dos_path, const std::string& spelling);
+  void WriteOnHost(std::string_view bytes);
+  void CommitOnHost();
+  std::string AbandonOnHost();
+
   // What the host holds while a list is built, defined by each host.
   struct HostState;
   std::unique_ptr<HostState> host_;
+  std::string host_path_;  // the target's, for messages
+  std::string pending_;    // lines not yet handed to the host
 };
 
 }  // namespace natalgen::dos

@@ -9,6 +9,13 @@ constexpr std::size_t kChunk = 4096;
 
 }  // namespace
 
+void ThrowFileFailure(FileFailure kind, std::string_view doing, std::string_view path,
+                      std::string_view reason) {
+  std::string what = "cannot ";
+  what.append(doing).append(" ").append(path).append(": ").append(reason);
+  throw TextFileError(what, kind);
+}
+
 void TextFile::OpenForReading(const std::string& dos_path) {
   Close();
   OpenOnHost(dos_path, false);
@@ -22,7 +29,7 @@ void TextFile::OpenForAppending(const std::string& dos_path) {
 }
 
 bool TextFile::ReadLine(std::string& line) {
-  if (!open_) throw TextFileError("cannot read " + host_path_ + ": the file is not open");
+  if (!open_) ThrowFileFailure(FileFailure::kOther, "read", host_path_, "the file is not open");
   line.clear();
   bool read_any = false;
   for (;;) {
@@ -47,7 +54,7 @@ bool TextFile::ReadLine(std::string& line) {
 
 // One write for all the lines: lines of runs that append at the same moment never mix.
 void TextFile::WriteLines(const std::vector<std::string>& lines) {
-  if (!open_) throw TextFileError("cannot write " + host_path_ + ": the file is not open");
+  if (!open_) ThrowFileFailure(FileFailure::kOther, "write", host_path_, "the file is not open");
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   WriteBytes(bytes);

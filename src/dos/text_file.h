@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace natalgen::dos {
@@ -29,6 +30,12 @@ class TextFileError : public std::runtime_error {
  private:
   FileFailure kind_;
 };
+
+// Throws the TextFileError "cannot <doing> <path>: <reason>" of that kind, for example
+// "cannot write /srv/bbs/TODAY.BIR: No space left on device". reason is in the host's words
+// for its error (strerror, ReasonOf) or says what was found.
+[[noreturn]] void ThrowFileFailure(FileFailure kind, std::string_view doing, std::string_view path,
+                                   std::string_view reason);
 
 class TextFile {
  public:

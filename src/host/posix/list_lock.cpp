@@ -10,7 +10,6 @@
 
 #include "dos/lock_limit.h"
 #include "dos/text_file.h"
-#include "host/posix/list_target.h"
 
 namespace natalgen::dos {
 
@@ -20,9 +19,8 @@ namespace {
 constexpr std::chrono::milliseconds kPause{50};
 
 [[noreturn]] void FailLocked(const std::string& host_path, const std::string& more = {}) {
-  throw TextFileError(
-      "cannot replace " + host_path + ": TODAY.BIR is locked by another process" + more,
-      FileFailure::kCannotCreate);
+  ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
+                   "TODAY.BIR is locked by another process" + more);
 }
 
 // Calls attempt until it succeeds, fails otherwise than by finding the list locked
@@ -44,11 +42,12 @@ int UntilUnlocked(Attempt attempt) {
 
 }  // namespace
 
-int OpenLockedList(int directory, const std::string& name, int flags,
-                   const std::string& host_path) {
-  const int fd = UntilUnlocked([&] { return openat(directory, name.c_str(), flags | O_NONBLOCK); });
-  if (fd < 0 && errno == EWOULDBLOCK) FailLocked(host_path);
-  return fd;
+Descriptor OpenLockedList(int directory, const std::string& name, int flags,
+                          const std::string& host_path) {
+  Descriptor list(
+      UntilUnlocked([&] { return openat(directory, name.c_str(), flags | O_NONBLOCK); }));
+  if (list.get() < 0 && errno == EWOULDBLOCK) FailLocked(host_path);
+  return list;
 }
 
 void LockList(int fd, const std::string& host_path) {

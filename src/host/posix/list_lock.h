@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "host/posix/descriptor_io.h"
+
 namespace natalgen::dos {
 
 // Opens the list at name in directory with flags (O_NONBLOCK is added), trying again for
-// as long as another process holds a lease on it: the descriptor, or -1 with errno. Throws
-// TextFileError (kCannotCreate) when the lease is still held at the limit.
-int OpenLockedList(int directory, const std::string& name, int flags, const std::string& host_path);
+// as long as another process holds a lease on it: the descriptor, or none (-1) with errno.
+// Throws TextFileError (kCannotCreate) when the lease is still held at the limit.
+Descriptor OpenLockedList(int directory, const std::string& name, int flags,
+                          const std::string& host_path);
 
 // Takes the list's exclusive lock, trying again until the limit. Throws TextFileError
 // (kCannotCreate: "cannot replace /srv/bbs/TODAY.BIR: TODAY.BIR is locked by another

@@ -18,21 +18,16 @@ namespace natalgen::dos {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& what, const std::string& path, const std::string& why) {
-  throw TextFileError(what + " " + path + ": " + why, FileFailure::kCannotCreate);
-}
-
-[[noreturn]] void Refuse(const std::string& what, const std::string& path, int error) {
-  Refuse(what, path, std::strerror(error));
-}
-
 // A walk to the list that failed: a directory on the way that the host has not got is
 // named as it was typed; a link or a kind of file refused on the way is named itself.
 [[noreturn]] void RefuseWalk(const std::string& host_path, const std::string& typed_path,
                              const WalkFailure& failure) {
-  if (failure.path.empty()) Refuse("cannot create", typed_path, failure.error);
-  Refuse(failure.refusal.empty() ? "cannot create" : "cannot replace", host_path,
-         failure.Reason(host_path));
+  if (failure.path.empty()) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", typed_path,
+                     std::strerror(failure.error));
+  }
+  ThrowFileFailure(FileFailure::kCannotCreate, failure.refusal.empty() ? "create" : "replace",
+                   host_path, failure.Reason(host_path));
 }
 
 // Whether the kernel lets only a file's owner (or one who may read and write it) give it
@@ -81,7 +76,8 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   const bool host_path = ParseDosPath(typed).start == PathStart::kHostRoot;
   target.host_path = HostPathOf(host_path ? typed : dos_path);
   if (target.host_path.empty()) {
-    Refuse("cannot create", typed.substr(0, dos_path.find('\0')), "no such drive");
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", typed.substr(0, dos_path.find('\0')),
+                     "no such drive");
   }
   WalkedEntry entry;
   WalkFailure failure;
@@ -90,25 +86,27 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
     RefuseWalk(target.host_path, HostPathOf(typed), failure);
   }
   target.directory = OpenListDirectory(entry.directory, target.directory_readable);
-  if (target.directory.get() < 0) Refuse("cannot create", entry.host_path, errno);
+  if (target.directory.get() < 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", entry.host_path, std::strerror(errno));
+  }
   target.directory_path = entry.directory_path;
   target.name = entry.name;
   target.host_path = entry.host_path;
   target.through_link = entry.through_link;
   if (!entry.exists) return target;  // no file yet, or a link that leads to none
   if (!S_ISREG(entry.status.st_mode)) {
-    Refuse("cannot replace", target.host_path,
-           KindOf(entry.status.st_mode) + ", not a regular file");
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                     KindOf(entry.status.st_mode) + ", not a regular file");
   }
   // Where anyone may give any file a second name, one of another user's files under the
   // list's name is as good as a link planted there.
   const uid_t user = geteuid();
   if (entry.status.st_nlink > 1 && entry.status.st_uid != user && !HardLinksProtected()) {
-    Refuse("cannot replace", target.host_path,
-           "a file of " + std::to_string(entry.status.st_nlink) + " names owned by " +
-               UserName(entry.status.st_uid) + "; a run as " + UserName(user) +
-               " writes over another user's file of several names only where the kernel "
-               "protects hard links");
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                     "a file of " + std::to_string(entry.status.st_nlink) + " names owned by " +
+                         UserName(entry.status.st_uid) + "; a run as " + UserName(user) +
+                         " writes over another user's file of several names only where the kernel "
+                         "protects hard links");
   }
   target.exists = true;
   target.status = entry.status;
@@ -122,21 +120,29 @@ ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reas
   const InodeFlags directory_flags = FlagsOf(target.directory.get());
   if (!target.exists) {
     if (directory_flags.immutable) {
-      Refuse("cannot create", target.host_path, "its directory is immutable (chattr +i)");
+      ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
+                       "its directory is immutable (chattr +i)");
     }
-    if (!directory_writable) Refuse("cannot create", target.host_path, directory_error);
+    if (!directory_writable) {
+      ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
+                       std::strerror(directory_error));
+    }
     return ListWay::kCreate;
   }
   // Neither a rename nor a write in place could replace such a file, whoever runs.
   const InodeFlags flags = FlagsOf(target.directory.get(), target.name);
-  if (flags.immutable) Refuse("cannot replace", target.host_path, "it is immutable (chattr +i)");
+  if (flags.immutable) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                     "it is immutable (chattr +i)");
+  }
   if (flags.append_only) {
-    Refuse("cannot replace", target.host_path, "it is append-only (chattr +a)");
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                     "it is append-only (chattr +a)");
   }
   // An existing list that this user may not write is not replaced: the run fails here,
   // before any record is read.
   if (faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
-    Refuse("cannot replace", target.host_path, errno);
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
   }
   // A rename gives the name a new file; where that would lose what the old one was, the
   // old one is written over instead.
@@ -161,8 +167,8 @@ ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reas
     if (std::none_of(places.begin(), places.end(), [](const std::string& place) {
           return faccessat(AT_FDCWD, place.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
         })) {
-      Refuse("cannot replace", target.host_path,
-             "no directory to build the list in (its own, TMPDIR or /tmp)");
+      ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                       "no directory to build the list in (its own, TMPDIR or /tmp)");
     }
   }
   return ListWay::kWriteInPlace;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "host/posix/ending_signals.h"
-#include "host/posix/list_target.h"
 
 namespace natalgen::dos {
 
@@ -57,12 +56,14 @@ bool ReachableThroughProc(int fd) {
          SameFile(own, through);
 }
 
-// Creates a locked file under a fresh temporary name: the descriptor, or -1 with errno.
-int CreateNamed(int directory, const std::string& list, std::string& name) {
+// Creates a locked file under a fresh temporary name: the descriptor, or none (-1) with
+// errno.
+Descriptor CreateNamed(int directory, const std::string& list, std::string& name) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     name = FreshName(list);
-    const int fd =
-        openat(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    Descriptor named_file(
+        openat(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const int fd = named_file.get();
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) break;
     // Between the creation and the lock another run may have taken the file for a stale
@@ -72,46 +73,45 @@ int CreateNamed(int directory, const std::string& list, std::string& name) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &own) == 0 &&
         fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(own, named)) {
-      return fd;
+      return named_file;
     }
-    close(fd);
+    named_file = Descriptor();
     errno = EEXIST;
   }
   name.clear();
-  return -1;
+  return Descriptor();
 }
 
 }  // namespace
 
-int CreateTemporary(int directory, const std::string& list, TemporaryUse use, bool may_name,
-                    std::string& name) {
+Descriptor CreateTemporary(int directory, const std::string& list, TemporaryUse use, bool may_name,
+                           std::string& name) {
   name.clear();
-  int fd = openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 && use == TemporaryUse::kToBeNamed && !ReachableThroughProc(fd)) {
-    close(fd);
-    fd = -1;
+  Descriptor file(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (file.get() >= 0 && use == TemporaryUse::kToBeNamed && !ReachableThroughProc(file.get())) {
+    file = Descriptor();
     errno = EOPNOTSUPP;
   }
-  if (fd >= 0) {
+  if (file.get() >= 0) {
     // No other process can open a file without a name, so the lock is always granted.
-    static_cast<void>(flock(fd, LOCK_EX | LOCK_NB));
-    return fd;
+    static_cast<void>(flock(file.get(), LOCK_EX | LOCK_NB));
+    return file;
   }
   // A file system, or a kernel, without such files.
-  if ((errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) || !may_name) return -1;
-  fd = CreateNamed(directory, list, name);
-  if (fd < 0) return -1;
+  if ((errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) || !may_name) return file;
+  file = CreateNamed(directory, list, name);
+  if (file.get() < 0) return file;
   if (use == TemporaryUse::kToBeNamed) {
     RemoveFileOnEndingSignal(directory, name);
-    return fd;
+    return file;
   }
   if (const int error = RemoveTemporary(directory, name)) {
-    close(fd);
+    file = Descriptor();
     errno = error;
-    return -1;  // name says what was left
+    return file;  // name says what was left
   }
   name.clear();
-  return fd;
+  return file;
 }
 
 int LinkTemporary(int fd, int directory, const std::string& as) {
@@ -138,13 +138,11 @@ int RemoveTemporary(int directory, const std::string& name) {
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& list) {
-  const int listed = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return;  // a directory that may not be read is not looked through
-  DIR* entries = fdopendir(listed);
-  if (entries == nullptr) {
-    close(listed);
-    return;
-  }
+  Descriptor listed(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (listed.get() < 0) return;  // a directory that may not be read is not looked through
+  DIR* entries = fdopendir(listed.get());
+  if (entries == nullptr) return;
+  listed.Release();  // closed with the listing
   std::vector<std::string> found;
   while (const dirent* entry = readdir(entries)) {
     if (IsTemporaryName(entry->d_name, list)) found.emplace_back(entry->d_name);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "host/posix/descriptor_io.h"
+
 namespace natalgen::dos {
 
 enum class TemporaryUse {
@@ -15,13 +17,13 @@ enum class TemporaryUse {
 };
 
 // Creates a temporary file for the list of the given name in directory: the descriptor,
-// or -1 with errno. name becomes the name it has there, or stays empty for one without a
+// or none (-1) with errno. name becomes the name it has there, or stays empty for one without a
 // name; a named one to be named is removed by an ending signal until it is forgotten
 // (RemoveFileOnEndingSignal), a named scratch file is removed at once (when that fails,
-// -1 and name says what is left). may_name is false where a name could not be removed
+// none and name says what is left). may_name is false where a name could not be removed
 // again (an append-only directory). Call with the ending signals held.
-int CreateTemporary(int directory, const std::string& list, TemporaryUse use, bool may_name,
-                    std::string& name);
+Descriptor CreateTemporary(int directory, const std::string& list, TemporaryUse use, bool may_name,
+                           std::string& name);
 
 // Gives the temporary file without a name that fd holds the name `as` in directory: 0, or
 // the errno (EEXIST when the name is taken).

@@ -24,14 +24,6 @@ namespace natalgen::dos {
 
 namespace {
 
-// Lines are handed to the system, and the list copied, in blocks of about this size.
-constexpr std::size_t kWriteBlock = 64 * 1024;
-
-[[noreturn]] void Fail(FileFailure kind, const std::string& what, const std::string& path,
-                       int error) {
-  throw TextFileError(what + " " + path + ": " + std::strerror(error), kind);
-}
-
 // The permission bits an ordinary new file gets: 0666 less the umask.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -57,21 +49,21 @@ std::string LeftBehind(const std::string& path, int error) {
 
 // A scratch file for a list that is to be copied into the target: in the target's own
 // directory when it takes one, else in TMPDIR or /tmp. where becomes "" or
-// " (built in /tmp)". -1 with errno when none takes one.
-int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
-                  std::string& where) {
+// " (built in /tmp)". None (-1) with errno when none takes one.
+Descriptor CreateScratch(int directory, const ListTarget& target, bool may_name_there,
+                         std::string& where) {
   // A run ended by a signal leaves no scratch file, not even a named one just made.
   EndingSignalsHeld held;
   const auto left_behind = [&](const std::string& path) {
-    throw TextFileError(
-        "cannot create a temporary list for " + target.host_path + ": " + LeftBehind(path, errno),
-        FileFailure::kCannotCreate);
+    ThrowFileFailure(FileFailure::kCannotCreate, "create a temporary list for", target.host_path,
+                     LeftBehind(path, errno));
   };
   std::string left;
-  int fd = CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
-  if (fd >= 0) {
+  Descriptor scratch =
+      CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
+  if (scratch.get() >= 0) {
     where.clear();
-    return fd;
+    return scratch;
   }
   if (!left.empty()) left_behind(Beside(target, left));
   for (const std::string& place : TemporaryDirectories()) {
@@ -79,59 +71,53 @@ int CreateScratch(int directory, const ListTarget& target, bool may_name_there,
     WalkFailure refused;
     Descriptor elsewhere(OpenUnderLinkRule(place, O_PATH, EntryKind::kDirectory, status, refused));
     if (elsewhere.get() < 0) continue;
-    fd = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
-    if (fd >= 0) {
+    scratch = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
+    if (scratch.get() >= 0) {
       where = " (built in " + place + ")";
-      return fd;
+      return scratch;
     }
     if (!left.empty()) left_behind(place + "/" + left);
   }
-  return -1;
+  return scratch;
 }
 
 // Opens the regular file the target found, for writing over it, and for reading too where
 // this user may (readable); it must still be that file.
-int OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
+Descriptor OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
   readable = faccessat(directory, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
   // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
   // the run.
-  const int fd = OpenLockedList(directory, target.name,
-                                (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                target.host_path);
-  if (fd < 0) Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
-  Descriptor opened(fd);
+  Descriptor opened = OpenLockedList(
+      directory, target.name, (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+      target.host_path);
   struct stat status {};
-  if (fstat(fd, &status) != 0)
-    Fail(FileFailure::kCannotCreate, "cannot replace", target.host_path, errno);
+  if (opened.get() < 0 || fstat(opened.get(), &status) != 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
+  }
   if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev ||
       status.st_ino != target.status.st_ino) {
-    throw TextFileError("cannot replace " + target.host_path + ": it changed while it was opened",
-                        FileFailure::kCannotCreate);
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                     "it changed while it was opened");
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return opened.Release();
-}
-
-// Hands all of pending to the system and empties it.
-void WritePending(int fd, std::string& pending, const std::string& path) {
-  if (const int error = WriteAll(fd, pending, WhenFull::kFail)) {
-    Fail(FileFailure::kInputOutput, "cannot write", path, error);
-  }
-  pending.clear();
+  fcntl(opened.get(), F_SETFL, fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK);
+  return opened;
 }
 
 // Copies the first size bytes of from into to, from the start.
 void CopyInto(int to, int from, off_t size, const std::string& path) {
-  std::vector<char> block(kWriteBlock);
+  std::vector<char> block(ReplacementFile::kWriteBlock);
   for (off_t done = 0; done < size;) {
     const ssize_t got = pread(from, block.data(), block.size(), done);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) Fail(FileFailure::kInputOutput, "cannot write", path, got < 0 ? errno : EIO);
+    if (got <= 0) {
+      ThrowFileFailure(FileFailure::kInputOutput, "write", path,
+                       std::strerror(got < 0 ? errno : EIO));
+    }
     for (ssize_t put = 0; put < got;) {
       const ssize_t n =
           pwrite(to, block.data() + put, static_cast<std::size_t>(got - put), done + put);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(FileFailure::kInputOutput, "cannot write", path, errno);
+      if (n < 0) ThrowFileFailure(FileFailure::kInputOutput, "write", path, std::strerror(errno));
       put += n;
     }
     done += got;
@@ -141,205 +127,195 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 }  // namespace
 
 struct ReplacementFile::HostState {
-  // Each may change the placement to kWriteInPlace.
-  void BeginRename(const ListTarget& target, ListWay& placement, bool append_only_directory);
+  // The three ways of building a list, each throwing TextFileError where it cannot be
+  // built. BeginReplace is false, and has left nothing, where the new file could not be
+  // made what the old one was: the old one is then written over in place.
+  void BeginCreate(const ListTarget& target, bool append_only_directory);
+  bool BeginReplace(const ListTarget& target);
   void BeginInPlace(const ListTarget& target, bool may_name_there);
-  void CommitRename();
-  void CommitInPlace();
+  // Creates the temporary file that is named at the end: 0 or the errno.
+  int CreateToBeNamed(bool may_name);
+  void CommitRename(const std::string& host_path);
+  void CommitInPlace(const std::string& host_path);
   // Removes the named temporary file and forgets it: "" or what could not be removed.
   std::string RemoveNamedTemporary();
 
-  int fd = -1;         // the list as it is built
-  int directory = -1;  // the target's directory
+  Descriptor list;       // the list as it is built
+  Descriptor directory;  // the target's directory
   bool directory_syncable = false;
   // A new list in an append-only directory, which no rename may leave: linked to its name.
   bool link_as_list = false;
-  int in_place = -1;  // the target itself, when the list is copied into it
+  Descriptor in_place;  // the target itself, when the list is copied into it
   bool in_place_readable = false;
   std::string name;              // the target's name in its directory
   std::string temporary_prefix;  // the host path of the directory, for the temporary's name
   std::string temporary_name;    // the temporary file's, while it has one there
-  std::string target_host_path;
   std::string built_in;  // for messages: where the list is built, when not beside the target
-  std::string pending;
-  std::string notes;  // for standard error, once the run ends
-  unsigned mode = 0;  // the permissions the renamed list gets
+  std::string notes;     // for standard error, once the run ends
+  unsigned mode = 0;     // the permissions the renamed list gets
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-bool ReplacementFile::IsOpen() const { return host_->fd >= 0; }
+bool ReplacementFile::IsOpen() const { return host_->list.get() >= 0; }
 
-void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
-  Abandon();
+void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   ListUnfinishedOnEndingSignal();
   ListTarget target = FindListTarget(dos_path, spelling);
   std::string in_place_reason;
-  ListWay placement = ChooseListPlacement(target, in_place_reason);
+  const ListWay placement = ChooseListPlacement(target, in_place_reason);
   const bool append_only_directory = FlagsOf(target.directory.get()).append_only;
+  host_path_ = target.host_path;
   HostState& host = *host_;
-  host.target_host_path = target.host_path;
   host.name = target.name;
   host.temporary_prefix = Beside(target, "");
   host.directory_syncable = target.directory_readable;
-  host.directory = target.directory.Release();
-  host.built_in.clear();
-  host.pending.clear();
-  host.notes.clear();
-  host.link_as_list = false;
+  host.directory = std::move(target.directory);
+  RemoveStaleTemporaries(host.directory.get(), host.name);
 
-  RemoveStaleTemporaries(host.directory, host.name);
-  if (placement != ListWay::kWriteInPlace) {
-    host.BeginRename(target, placement, append_only_directory);
-  }
-  if (placement == ListWay::kWriteInPlace) {
+  // Where a rename turns out unable to keep the old file what it was, the list is written
+  // over it in place after all.
+  if (placement == ListWay::kCreate) {
+    host.BeginCreate(target, append_only_directory);
+  } else if (placement != ListWay::kReplace || !host.BeginReplace(target)) {
     host.BeginInPlace(target, !append_only_directory);
-  } else {
-    host.mode = target.exists ? target.status.st_mode & 0777 : NewFileMode();
   }
 }
 
-void ReplacementFile::HostState::BeginRename(const ListTarget& target, ListWay& placement,
-                                             bool append_only_directory) {
-  // Only a new list comes here in an append-only directory.
+void ReplacementFile::HostState::BeginCreate(const ListTarget& target, bool append_only_directory) {
   link_as_list = append_only_directory;
-  int error = 0;
-  {
-    // A run ended by a signal leaves no temporary file, not even one just made.
-    EndingSignalsHeld held;
-    fd = CreateTemporary(directory, name, TemporaryUse::kToBeNamed, !link_as_list, temporary_name);
-    error = errno;
+  if (const int error = CreateToBeNamed(!link_as_list)) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
   }
-  // The directory turned out not to take a new file, or the new file not to take the
-  // old one's owner or extended attributes: the old file is written over instead.
-  if (fd < 0 && placement == ListWay::kReplace && (error == EACCES || error == EPERM)) {
-    placement = ListWay::kWriteInPlace;
-  } else if (fd < 0) {
-    Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
-  } else if (placement == ListWay::kReplace &&
-             (((target.status.st_uid != geteuid() || target.status.st_gid != getegid()) &&
-               fchown(fd, target.status.st_uid, target.status.st_gid) != 0) ||
-              CopyAttributes(directory, name, target.status, fd) != 0)) {
-    close(fd);
-    fd = -1;
+  mode = NewFileMode();
+}
+
+bool ReplacementFile::HostState::BeginReplace(const ListTarget& target) {
+  const int error = CreateToBeNamed(true);
+  // The directory turned out not to take a new file.
+  if (error == EACCES || error == EPERM) return false;
+  if (error != 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
+  }
+  // Nor may the new file lack the old one's owner or extended attributes.
+  const struct stat& old = target.status;
+  if (((old.st_uid != geteuid() || old.st_gid != getegid()) &&
+       fchown(list.get(), old.st_uid, old.st_gid) != 0) ||
+      CopyAttributes(directory.get(), name, old, list.get()) != 0) {
+    list = Descriptor();
     notes = RemoveNamedTemporary();
-    placement = ListWay::kWriteInPlace;
+    return false;
   }
+  mode = old.st_mode & 0777;
+  return true;
 }
 
 void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may_name_there) {
-  in_place = OpenForWritingOver(directory, target, in_place_readable);
-  fd = CreateScratch(directory, target, may_name_there, built_in);
-  if (fd < 0) {
-    Fail(FileFailure::kCannotCreate,
-         "cannot create a temporary list (in its directory, TMPDIR or /tmp) for", target_host_path,
-         errno);
+  in_place = OpenForWritingOver(directory.get(), target, in_place_readable);
+  list = CreateScratch(directory.get(), target, may_name_there, built_in);
+  if (list.get() < 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate,
+                     "create a temporary list (in its directory, TMPDIR or /tmp) for",
+                     target.host_path, std::strerror(errno));
   }
 }
 
-void ReplacementFile::WriteLines(std::string_view lines) {
-  host_->pending += lines;
-  if (host_->pending.size() >= kWriteBlock)
-    WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
+int ReplacementFile::HostState::CreateToBeNamed(bool may_name) {
+  // A run ended by a signal leaves no temporary file, not even one just made.
+  EndingSignalsHeld held;
+  list = CreateTemporary(directory.get(), name, TemporaryUse::kToBeNamed, may_name, temporary_name);
+  return list.get() < 0 ? errno : 0;
 }
 
-std::string ReplacementFile::Commit() {
-  // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
-  if (host_->fd < 0)
-    throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
-  WritePending(host_->fd, host_->pending, host_->target_host_path + host_->built_in);
-  if (host_->in_place >= 0) {
-    host_->CommitInPlace();
+void ReplacementFile::WriteOnHost(std::string_view bytes) {
+  if (const int error = WriteAll(host_->list.get(), bytes, WhenFull::kFail)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_ + host_->built_in,
+                     std::strerror(error));
+  }
+}
+
+void ReplacementFile::CommitOnHost() {
+  if (host_->in_place.get() >= 0) {
+    host_->CommitInPlace(host_path_);
   } else {
-    host_->CommitRename();
+    host_->CommitRename(host_path_);
   }
-  return Abandon();  // only descriptors, and what is to be told, are left
 }
 
-void ReplacementFile::HostState::CommitRename() {
-  if (fchmod(fd, static_cast<mode_t>(mode)) != 0 || fsync(fd) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
+  if (fchmod(list.get(), static_cast<mode_t>(mode)) != 0 || fsync(list.get()) != 0) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   {
     // An ending signal comes before the list is in place or after it, never between; and
     // a name given to the temporary file here is gone again before one can come.
     EndingSignalsHeld held;
     if (link_as_list) {
-      if (const int error = LinkTemporary(fd, directory, name)) {
-        Fail(FileFailure::kCannotCreate, "cannot create", target_host_path, error);
+      if (const int error = LinkTemporary(list.get(), directory.get(), name)) {
+        ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path, std::strerror(error));
       }
     } else {
       if (temporary_name.empty()) {
-        if (const int error = NameTemporary(fd, directory, name, temporary_name)) {
-          Fail(FileFailure::kCannotCreate, "cannot replace", target_host_path, error);
+        if (const int error = NameTemporary(list.get(), directory.get(), name, temporary_name)) {
+          ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, std::strerror(error));
         }
       }
-      if (renameat(directory, temporary_name.c_str(), directory, name.c_str()) != 0) {
+      if (renameat(directory.get(), temporary_name.c_str(), directory.get(), name.c_str()) != 0) {
         std::string why = std::strerror(errno);
         const std::string left = RemoveNamedTemporary();
         if (!left.empty()) why += "; " + left;
-        throw TextFileError("cannot replace " + target_host_path + ": " + why,
-                            FileFailure::kCannotCreate);
+        ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, why);
       }
       temporary_name.clear();
     }
     ListWrittenOnEndingSignal();
   }
   // The lock on the temporary file is held until it has no temporary name any more.
-  const int built = fd;
-  fd = -1;
-  if (close(built) != 0) notes = AfterTheList("closing it", errno);
+  if (close(list.Release()) != 0) notes = AfterTheList("closing it", errno);
   // The new name lasts through a crash only once the directory is on disk too.
-  if (directory_syncable && fsync(directory) != 0 && errno != EINVAL) {
+  if (directory_syncable && fsync(directory.get()) != 0 && errno != EINVAL) {
     notes += (notes.empty() ? "" : "; ") + AfterTheList("syncing its directory", errno);
   }
 }
 
-void ReplacementFile::HostState::CommitInPlace() {
+void ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   // Runs that write over the same file take turns.
-  LockList(in_place, target_host_path);
+  LockList(in_place.get(), host_path);
   struct stat built {};
   struct stat old {};
-  if (fstat(fd, &built) != 0 || fstat(in_place, &old) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+  if (fstat(list.get(), &built) != 0 || fstat(in_place.get(), &old) != 0) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   // An ending signal from here on would leave the file part old, part new.
   EndingSignalsHeld held;
-  ReserveRoom(in_place, in_place_readable, old.st_size, built.st_size, target_host_path);
-  CopyInto(in_place, fd, built.st_size, target_host_path);
-  if (ftruncate(in_place, built.st_size) != 0 || fsync(in_place) != 0) {
-    Fail(FileFailure::kInputOutput, "cannot write", target_host_path, errno);
+  ReserveRoom(in_place.get(), in_place_readable, old.st_size, built.st_size, host_path);
+  CopyInto(in_place.get(), list.get(), built.st_size, host_path);
+  if (ftruncate(in_place.get(), built.st_size) != 0 || fsync(in_place.get()) != 0) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   ListWrittenOnEndingSignal();
-  const int target = in_place;
-  in_place = -1;
-  if (close(target) != 0) notes = AfterTheList("closing it", errno);
+  if (close(in_place.Release()) != 0) notes = AfterTheList("closing it", errno);
 }
 
 std::string ReplacementFile::HostState::RemoveNamedTemporary() {
   if (temporary_name.empty()) return {};
   EndingSignalsHeld held;
-  const int error = RemoveTemporary(directory, temporary_name);
+  const int error = RemoveTemporary(directory.get(), temporary_name);
   RemoveFileOnEndingSignal(-1, "");
   const std::string path = temporary_prefix + temporary_name;
   temporary_name.clear();
   return error != 0 ? LeftBehind(path, error) : "";
 }
 
-std::string ReplacementFile::Abandon() {
-  HostState& host = *host_;
-  std::string notes = std::move(host.notes);
-  host.notes.clear();
-  if (const std::string left = host.RemoveNamedTemporary(); !left.empty()) {
+std::string ReplacementFile::AbandonOnHost() {
+  std::string notes = std::move(host_->notes);
+  if (const std::string left = host_->RemoveNamedTemporary(); !left.empty()) {
     notes += (notes.empty() ? "" : "; ") + left;
   }
-  for (int* fd : {&host.fd, &host.in_place, &host.directory}) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
-  }
-  host.pending.clear();
+  // What is still open is closed with the rest of the state.
+  *host_ = HostState();
   return notes;
 }
 

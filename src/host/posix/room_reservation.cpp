@@ -19,10 +19,6 @@ namespace {
 // A file system that has no way to reserve room answers so.
 bool NoReservation(int error) { return error == EOPNOTSUPP || error == EINVAL; }
 
-[[noreturn]] void Fail(const std::string& host_path, const std::string& why) {
-  throw TextFileError("cannot write " + host_path + ": " + why, FileFailure::kInputOutput);
-}
-
 // Empty when the file system has room for more bytes, else the reason it has not.
 std::string FreeRoomFor(int fd, off_t more) {
   struct statvfs room {};
@@ -45,14 +41,14 @@ void ReserveRoom(int fd, bool readable, off_t old_size, off_t size, const std::s
   if (NoReservation(error)) {
     const std::string why = FreeRoomFor(fd, size - old_size);
     if (why.empty()) return;
-    Fail(host_path, why);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, why);
   }
   // Only room past the old end can have been added: it is taken back.
   struct stat now {};
   if (fstat(fd, &now) == 0 && now.st_size > old_size && ftruncate(fd, old_size) != 0) {
     error = errno;
   }
-  Fail(host_path, std::strerror(error));
+  ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(error));
 }
 
 }  // namespace natalgen::dos

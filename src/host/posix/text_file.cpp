@@ -18,26 +18,20 @@ namespace natalgen::dos {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& host_path, int error_number,
-                       FileFailure kind = FileFailure::kOther) {
-  throw TextFileError(
-      std::string("cannot ") + what + " " + host_path + ": " + std::strerror(error_number), kind);
-}
-
 // Opens the regular file a DOS path names; host_path becomes its host path, status what it
 // is.
-int OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
-                   struct stat& status) {
+Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
+                          struct stat& status) {
   host_path = HostPathOf(dos_path);
   if (host_path.empty()) {
-    throw TextFileError("cannot open " + std::string(NameText(dos_path)) + ": " +
-                        DescribeECode(ECodeOf(kInvalidDrive)));
+    ThrowFileFailure(FileFailure::kOther, "open", NameText(dos_path),
+                     DescribeECode(ECodeOf(kInvalidDrive)));
   }
   WalkFailure failure;
-  const int descriptor =
-      OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure);
-  if (descriptor < 0)
-    throw TextFileError("cannot open " + host_path + ": " + failure.Reason(host_path));
+  Descriptor descriptor(
+      OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure));
+  if (descriptor.get() < 0)
+    ThrowFileFailure(FileFailure::kOther, "open", host_path, failure.Reason(host_path));
   return descriptor;
 }
 
@@ -53,21 +47,21 @@ TextFile::~TextFile() = default;
 
 void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
   struct stat status {};
-  host_->descriptor = Descriptor(OpenDescriptor(
-      dos_path, appending ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY, host_path_, status));
+  host_->descriptor = OpenDescriptor(dos_path, appending ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY,
+                                     host_path_, status);
   regular_ = S_ISREG(status.st_mode);
   size_ = regular_ ? status.st_size : 0;
 }
 
 void TextFile::WriteBytes(const std::string& bytes) {
   if (const int error = WriteAll(host_->descriptor.get(), bytes, WhenFull::kFail)) {
-    Fail("write", host_path_, error, FileFailure::kInputOutput);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, std::strerror(error));
   }
 }
 
 void TextFile::CloseOnHost() {
   if (close(host_->descriptor.Release()) != 0) {
-    Fail("close", host_path_, errno, FileFailure::kInputOutput);
+    ThrowFileFailure(FileFailure::kInputOutput, "close", host_path_, std::strerror(errno));
   }
 }
 
@@ -76,7 +70,9 @@ std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   do {
     got = read(host_->descriptor.get(), bytes, count);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) Fail("read", host_path_, errno, FileFailure::kInputOutput);
+  if (got < 0) {
+    ThrowFileFailure(FileFailure::kInputOutput, "read", host_path_, std::strerror(errno));
+  }
   return static_cast<std::size_t>(got);
 }
 

@@ -14,10 +14,6 @@ namespace natalgen::dos {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
-  throw TextFileError("cannot create " + path + ": " + reason, FileFailure::kCannotCreate);
-}
-
 bool IsDirectory(const WindowsPath& path) {
   const DWORD attributes = GetFileAttributesW(ApiPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -29,22 +25,32 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   const std::string& typed = spelling.empty() ? dos_path : spelling;
   RefuseNulInListName(dos_path, typed);
   std::optional<WindowsPath> path = WindowsPathOf(dos_path);
-  if (!path || path->components.empty()) Refuse(typed, "no such drive");
+  if (!path || path->components.empty()) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", typed, "no such drive");
+  }
   ListTarget target{*path, HostPathOf(typed), false};
 
   WindowsPath directory = target.path;
   directory.components.pop_back();
-  if (!IsDirectory(directory)) Refuse(target.host_path, ReasonOf(ERROR_PATH_NOT_FOUND));
+  if (!IsDirectory(directory)) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
+                     ReasonOf(ERROR_PATH_NOT_FOUND));
+  }
   // An existing list that may not be written is not replaced: the run fails before any
   // record is read.
   const DWORD attributes = GetFileAttributesW(ApiPath(target.path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return target;
   target.exists = true;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) Refuse(target.host_path, std::strerror(EISDIR));
-  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    Refuse(target.host_path, ReasonOf(ERROR_ACCESS_DENIED));
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(EISDIR));
   }
-  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) Refuse(target.host_path, "not a regular file");
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
+                     ReasonOf(ERROR_ACCESS_DENIED));
+  }
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, "not a regular file");
+  }
   return target;
 }
 

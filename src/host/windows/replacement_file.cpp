@@ -15,29 +15,7 @@ namespace natalgen::dos {
 
 namespace {
 
-// Lines are handed to the system in blocks of about this size.
-constexpr std::size_t kWriteBlock = 64 * 1024;
 constexpr int kNameTries = 100;
-
-[[noreturn]] void Fail(const std::string& what, const std::string& path, unsigned long error) {
-  const FileFailure kind =
-      what == "cannot write" ? FileFailure::kInputOutput : FileFailure::kCannotCreate;
-  throw TextFileError(what + " " + path + ": " + ReasonOf(error), kind);
-}
-
-// Hands all of pending to the system and empties it.
-void WriteAll(HANDLE handle, std::string& pending, const std::string& path) {
-  std::size_t written = 0;
-  while (written < pending.size()) {
-    DWORD count = 0;
-    if (!WriteFile(handle, pending.data() + written, static_cast<DWORD>(pending.size() - written),
-                   &count, nullptr)) {
-      Fail("cannot write", path, GetLastError());
-    }
-    written += count;
-  }
-  pending.clear();
-}
 
 // A new file beside the target, named after it, that nobody else has.
 HANDLE CreateTemporary(const WindowsPath& target, std::wstring& temporary) {
@@ -65,8 +43,6 @@ struct ReplacementFile::HostState {
   HANDLE handle = INVALID_HANDLE_VALUE;  // the list as it is built
   std::wstring temporary;                // the temporary file's full path, while it has one
   std::wstring target;                   // the list's full path
-  std::string target_host_path;
-  std::string pending;
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
@@ -75,40 +51,42 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 
 bool ReplacementFile::IsOpen() const { return host_->handle != INVALID_HANDLE_VALUE; }
 
-void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
-  Abandon();
+void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   const ListTarget target = FindListTarget(dos_path, spelling);
-  host_->target_host_path = target.host_path;
+  host_path_ = target.host_path;
 
   const HANDLE handle = CreateTemporary(target.path, host_->temporary);
   if (handle == INVALID_HANDLE_VALUE) {
     const unsigned long error = GetLastError();
     host_->temporary.clear();
-    Fail("cannot create", host_->target_host_path, error);
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path_, ReasonOf(error));
   }
   host_->handle = handle;
   host_->target = ApiPath(target.path);
   // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file.
   RemoveFileOnConsoleEnding(host_->temporary);
-  host_->pending.clear();
 }
 
-void ReplacementFile::WriteLines(std::string_view lines) {
-  host_->pending += lines;
-  if (host_->pending.size() >= kWriteBlock)
-    WriteAll(host_->handle, host_->pending, host_->target_host_path);
+void ReplacementFile::WriteOnHost(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD count = 0;
+    if (!WriteFile(host_->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &count,
+                   nullptr)) {
+      ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
+    }
+    bytes.remove_prefix(count);
+  }
 }
 
-std::string ReplacementFile::Commit() {
-  // Every failure leaves the temporary file for Abandon, or the destructor, to remove.
-  if (host_->handle == INVALID_HANDLE_VALUE)
-    throw TextFileError("cannot write " + host_->target_host_path + ": it was never created");
-  WriteAll(host_->handle, host_->pending, host_->target_host_path);
-  if (!FlushFileBuffers(host_->handle))
-    Fail("cannot write", host_->target_host_path, GetLastError());
+void ReplacementFile::CommitOnHost() {
+  if (!FlushFileBuffers(host_->handle)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
+  }
   const HANDLE handle = host_->handle;
   host_->handle = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(handle)) Fail("cannot write", host_->target_host_path, GetLastError());
+  if (!CloseHandle(handle)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
+  }
 
   // Both names in full: the replacing call refuses relative ones.
   const std::wstring& temporary = host_->temporary;
@@ -121,13 +99,14 @@ std::string ReplacementFile::Commit() {
     replaced = MoveFileExW(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   }
-  if (!replaced) Fail("cannot replace", host_->target_host_path, GetLastError());
+  if (!replaced) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, ReasonOf(GetLastError()));
+  }
   swap.Done();
   host_->temporary.clear();
-  return {};
 }
 
-std::string ReplacementFile::Abandon() {
+std::string ReplacementFile::AbandonOnHost() {
   if (host_->handle != INVALID_HANDLE_VALUE) {
     CloseHandle(host_->handle);
     host_->handle = INVALID_HANDLE_VALUE;
@@ -137,7 +116,6 @@ std::string ReplacementFile::Abandon() {
     RemoveFileOnConsoleEnding(L"");
     host_->temporary.clear();
   }
-  host_->pending.clear();
   return {};
 }
 

@@ -16,31 +16,27 @@ namespace natalgen::dos {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& host_path, unsigned long error,
-                       FileFailure kind = FileFailure::kOther) {
-  throw TextFileError(std::string("cannot ") + what + " " + host_path + ": " + ReasonOf(error),
-                      kind);
-}
-
 // Opens the file a DOS path names; host_path becomes its Windows path, regular and size
 // what it is.
 HANDLE OpenHandle(const std::string& dos_path, DWORD access, DWORD creation, std::string& host_path,
                   bool& regular, std::int64_t& size) {
   std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path) {
-    throw TextFileError("cannot open " + std::string(NameText(dos_path)) + ": " +
-                        DescribeECode(ECodeOf(kInvalidDrive)));
+    ThrowFileFailure(FileFailure::kOther, "open", NameText(dos_path),
+                     DescribeECode(ECodeOf(kInvalidDrive)));
   }
   host_path = HostPathOf(dos_path);
   const std::wstring api_path = ApiPath(*path);
   const DWORD attributes = GetFileAttributesW(api_path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    throw TextFileError("cannot open " + host_path + ": " + std::strerror(EISDIR));
+    ThrowFileFailure(FileFailure::kOther, "open", host_path, std::strerror(EISDIR));
   }
   const HANDLE handle =
       CreateFileW(api_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) Fail("open", host_path, GetLastError());
+  if (handle == INVALID_HANDLE_VALUE) {
+    ThrowFileFailure(FileFailure::kOther, "open", host_path, ReasonOf(GetLastError()));
+  }
   // A device (CON, NUL, COM1) or a pipe under the file's name is no regular file: the
   // caller decides, from that, before it reads anything.
   LARGE_INTEGER length{};
@@ -75,21 +71,23 @@ void TextFile::WriteBytes(const std::string& bytes) {
   if (!WriteFile(host_->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
       written != bytes.size()) {
-    Fail("write", host_path_, GetLastError(), FileFailure::kInputOutput);
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
   }
 }
 
 void TextFile::CloseOnHost() {
   const HANDLE handle = host_->handle;
   host_->handle = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(handle)) Fail("close", host_path_, GetLastError(), FileFailure::kInputOutput);
+  if (!CloseHandle(handle)) {
+    ThrowFileFailure(FileFailure::kInputOutput, "close", host_path_, ReasonOf(GetLastError()));
+  }
 }
 
 std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   DWORD got = 0;
   if (!ReadFile(host_->handle, bytes, static_cast<DWORD>(count), &got, nullptr)) {
     if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-    Fail("read", host_path_, GetLastError(), FileFailure::kInputOutput);
+    ThrowFileFailure(FileFailure::kInputOutput, "read", host_path_, ReasonOf(GetLastError()));
   }
   return got;
 }
