@@ -20,6 +20,7 @@ namespace natalgen::dos {
 struct HostPath {
   std::string root;
   PathComponents components;
+  bool operator==(const HostPath&) const = default;
 };
 
 // One entry of a host directory, as a DOS directory search sees it.
@@ -78,7 +79,8 @@ struct SearchPathElement {
 };
 
 // The elements of the host's search path (PATH), in order, as far as the first empty one.
-std::vector<SearchPathElement> HostSearchPath();
+// Valid until the next call.
+const std::vector<SearchPathElement>& HostSearchPath();
 
 // The elements of a search path text as far as the first empty one, which ends it.
 template <typename Char>

@@ -104,12 +104,24 @@ std::string HostDirectoryIdentity(const HostPath& directory) {
   return std::to_string(last.status.st_dev) + ":" + std::to_string(last.status.st_ino);
 }
 
-std::vector<SearchPathElement> HostSearchPath() {
-  std::vector<SearchPathElement> elements;
+const std::vector<SearchPathElement>& HostSearchPath() {
+  // A run searches the path up to 21 times: it is taken apart again only when it, or the
+  // current directory its relative elements start from, has changed.
+  static std::string taken_apart;
+  static std::optional<HostPath> taken_from;
+  static std::vector<SearchPathElement> elements;
   const char* path = std::getenv("PATH");
-  if (path == nullptr) return elements;
   const std::optional<HostPath> current = CurrentHostDirectory();
-  for (std::string_view text : SearchPathElements(std::string_view(path), ':')) {
+  if (path == nullptr) {
+    elements.clear();
+    taken_apart.clear();
+    return elements;
+  }
+  if (!elements.empty() && taken_apart == path && taken_from == current) return elements;
+  elements.clear();
+  taken_apart = path;
+  taken_from = current;
+  for (std::string_view text : SearchPathElements(std::string_view(taken_apart), ':')) {
     SearchPathElement element{std::nullopt, ParseHostPath(text)};
     element.start = element.rest.start == PathStart::kHostRoot ? HostPath{} : current;
     elements.push_back(std::move(element));

@@ -142,8 +142,9 @@ std::string HostDirectoryIdentity(const HostPath& directory) {
          std::to_string(information.nFileIndexLow);
 }
 
-std::vector<SearchPathElement> HostSearchPath() {
-  std::vector<SearchPathElement> elements;
+const std::vector<SearchPathElement>& HostSearchPath() {
+  static std::vector<SearchPathElement> elements;
+  elements.clear();
   const std::optional<std::wstring> path = EnvironmentVariable(L"PATH");
   if (!path) return elements;
   for (std::wstring_view text : SearchPathElements(std::wstring_view(*path), L';')) {
