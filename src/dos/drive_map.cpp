@@ -1,7 +1,11 @@
 #include "dos/drive_map.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
+
+#include "dos/dosbox_mounts.h"
+#include "dos/host_directory.h"
 
 namespace natalgen::dos {
 
@@ -29,16 +33,28 @@ std::string CheckEntry(std::string_view entry, const DriveMap& map, int& drive,
   return {};
 }
 
+// The same for an "@FILE" entry; conf_path becomes the file's absolute host path.
+std::string CheckConfEntry(std::string_view entry, std::string& conf_path) {
+  if (!conf_path.empty()) return "names a second DOSBox configuration";
+  conf_path = AbsoluteHostDirectory(entry.substr(1));
+  const std::optional<HostPath> path = ParseAbsoluteHostPath(conf_path);
+  if (!path || path->components.empty()) return "needs the absolute name of a file";
+  return {};
+}
+
 }  // namespace
 
 bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& map,
-                   std::string& error) {
+                   std::string& error, std::vector<std::string>* notes) {
   std::string_view entries = value ? value : "";
   if (entries.empty()) {
     map = defaults.unset;
     return true;
   }
+  // "C=/x;" is a common habit: one empty last entry is no entry.
+  if (entries.size() > 1 && entries.back() == ';') entries.remove_suffix(1);
   map = DriveMap{};
+  std::string conf_path;
   int number = 0;
   for (std::size_t begin = 0; begin <= entries.size();) {
     std::size_t end = entries.find(';', begin);
@@ -47,14 +63,26 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
     ++number;
     int drive = -1;
     std::string directory;
-    std::string problem = CheckEntry(entry, map, drive, directory);
+    std::string problem = entry.starts_with('@') ? CheckConfEntry(entry, conf_path)
+                                                 : CheckEntry(entry, map, drive, directory);
     if (!problem.empty()) {
       error = "entry " + std::to_string(number) + " \"" + std::string(entry) + "\" " + problem;
       map = DriveMap{};
       return false;
     }
-    map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
+    if (drive >= 0) map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
     begin = end + 1;
+  }
+  if (!conf_path.empty()) {
+    DosboxMounts mounts;
+    if (!ReadDosboxMounts(conf_path, mounts, error)) {
+      map = DriveMap{};
+      return false;
+    }
+    for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
+      if (!map.directories[drive]) map.directories[drive] = mounts.drives.directories[drive];
+    }
+    if (notes) notes->insert(notes->end(), mounts.notes.begin(), mounts.notes.end());
   }
   for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
     if (!map.directories[drive]) map.directories[drive] = defaults.kept.directories[drive];

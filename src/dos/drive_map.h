@@ -1,12 +1,13 @@
 #pragma once
 // DOS drive letters mapped to host directories, from NATALGEN_DRIVES
-// ("C=/srv/dosbox/c;D=/mnt/bbs"), with the drives the host supplies where the variable
-// says nothing.
+// ("C=/srv/dosbox/c;D=/mnt/bbs", or "@/srv/dosbox.conf" for the mount lines of a DOSBox
+// configuration), with the drives the host supplies where the variable says nothing.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace natalgen::dos {
 
@@ -25,10 +26,21 @@ struct DriveDefaults {
 // src/host/<host>/drive_map.cpp.
 std::string AbsoluteHostDirectory(std::string_view text);
 
-// Parses a NATALGEN_DRIVES value (nullptr when unset) over the host's defaults. On a
-// malformed entry returns false and says what is wrong with which entry in error.
+// The same for a directory of a DOSBox mount line: an absolute one as it is, any other
+// below base (a directory as AbsoluteHostDirectory spells it).
+std::string HostDirectoryFrom(std::string_view base, std::string_view text);
+
+// The home directory of the user of that name ("" for the user the program runs as), where
+// the host has homes and knows the user.
+std::optional<std::string> HostHomeDirectory(std::string_view user);
+
+// Parses a NATALGEN_DRIVES value (nullptr when unset) over the host's defaults; an entry
+// "@FILE" reads the drives a DOSBox configuration mounts, and the other entries win over
+// them. On a malformed entry, or a configuration that cannot be read or mounts no
+// directory, returns false and says what is wrong in error. Where notes is given, it
+// receives a line for each mount line of the configuration left unused.
 bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& map,
-                   std::string& error);
+                   std::string& error, std::vector<std::string>* notes = nullptr);
 
 // The drive map the DOS services use from now on (none until a run chooses one).
 void UseDriveMap(const DriveMap& map);

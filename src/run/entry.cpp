@@ -43,11 +43,13 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
   std::string problem;
-  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), dos::HostDriveDefaults(), drives,
-                          problem)) {
+  std::vector<std::string> notes;
+  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), dos::HostDriveDefaults(), drives, problem,
+                          &notes)) {
     SayOnStandardError("NATALGEN_DRIVES: " + problem);
     return kStatusConfiguration;
   }
+  for (const std::string& note : notes) SayOnStandardError("NATALGEN_DRIVES: " + note);
   dos::UseDriveMap(drives);
   // The dry run draws nothing and waits for nothing: the console stays the detached one.
   if (!options.check) dos::InstallHostConsole();

@@ -66,6 +66,7 @@ void WriteHelp(std::ostream& out) {
   out << "\n"
          "Environment:\n"
          "  NATALGEN_DRIVES  DOS drives as host directories, e.g. C=/srv/dos/c;D=/mnt/bbs\n"
+         "                   or the mounts of a DOSBox configuration, @/srv/dosbox.conf\n"
          "  PATH             directories searched for MAKEWILD.DAT and NATALGEN.CFG\n"
          "  NO_COLOR         when set and not empty, the screen is drawn without colours\n"
          "  TERM             the terminal, whose terminfo description gives its colours\n"

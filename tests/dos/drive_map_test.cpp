@@ -37,9 +37,12 @@ TEST(ParseDriveMap, ExplicitEntriesKeepZUnlessNamedAndDropTheDefaultC) {
   EXPECT_EQ(Drive(map, 'E'), "/srv/dosbox/e");
   EXPECT_EQ(Drive(map, 'Z'), "/");
 
-  ASSERT_TRUE(ParseDriveMap("C=/srv/c;Z=/srv/z", HostDriveDefaults(), map, error)) << error;
-  EXPECT_EQ(Drive(map, 'C'), "/srv/c");
-  EXPECT_EQ(Drive(map, 'Z'), "/srv/z");
+  // An empty last entry, as "C=/x;" gives, is no entry.
+  for (const char* value : {"C=/srv/c;Z=/srv/z", "C=/srv/c;Z=/srv/z;"}) {
+    ASSERT_TRUE(ParseDriveMap(value, HostDriveDefaults(), map, error)) << error;
+    EXPECT_EQ(Drive(map, 'C'), "/srv/c");
+    EXPECT_EQ(Drive(map, 'Z'), "/srv/z");
+  }
 }
 
 struct MalformedCase {
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"D=mnt/bbs", "entry 1 \"D=mnt/bbs\" needs an absolute directory"},
         MalformedCase{"D=", "entry 1 \"D=\" needs an absolute directory"},
         MalformedCase{"D=/a;d=/b", "entry 2 \"d=/b\" names drive D: a second time"},
-        MalformedCase{"D=/a;", "entry 2 \"\" is empty"}));
+        MalformedCase{"D=/a;;", "entry 2 \"\" is empty"},
+        MalformedCase{";", "entry 1 \"\" is empty"}));
 
 TEST(DriveMapInTheProgram, MalformedMapEndsWithStatus78BeforeDrawing) {
   testing::ScopedTempDir dir;

@@ -1,6 +1,11 @@
 // How a directory named in NATALGEN_DRIVES is spelled on the POSIX host.
 #include "dos/drive_map.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "dos/dos_path.h"
 
 namespace natalgen::dos {
@@ -9,6 +14,23 @@ namespace natalgen::dos {
 std::string AbsoluteHostDirectory(std::string_view text) {
   if (text.empty() || text.front() != '/') return {};
   return JoinHostPath(ParseHostPath(text).components);
+}
+
+std::string HostDirectoryFrom(std::string_view base, std::string_view text) {
+  if (!text.empty() && text.front() == '/') return AbsoluteHostDirectory(text);
+  return AbsoluteHostDirectory(std::string(base) + "/" + std::string(text));
+}
+
+// The running user's from HOME, as DOSBox takes it, else from the password entry.
+std::optional<std::string> HostHomeDirectory(std::string_view user) {
+  if (user.empty()) {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+  }
+  const struct passwd* entry =
+      user.empty() ? getpwuid(getuid()) : getpwnam(std::string(user).c_str());
+  if (!entry || !entry->pw_dir) return std::nullopt;
+  return entry->pw_dir;
 }
 
 }  // namespace natalgen::dos

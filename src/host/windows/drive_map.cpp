@@ -15,4 +15,20 @@ std::string AbsoluteHostDirectory(std::string_view text) {
   return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
 }
 
+// The configuration's text is in the ANSI code page too, as DOSBox reads it; "\DIR" is on
+// the drive of base.
+std::string HostDirectoryFrom(std::string_view base, std::string_view text) {
+  const std::wstring wide = WideFromAnsi(text);
+  std::optional<WindowsPath> path = ParseWindowsPath(wide);
+  const std::optional<WindowsPath> from = ParseWindowsPath(WideFromUtf8(base));
+  if (!path && from) {
+    const bool from_root = !wide.empty() && (wide.front() == L'\\' || wide.front() == L'/');
+    path = ParseWindowsPath((from_root ? from->root : JoinWindowsPath(*from) + L"\\") + wide);
+  }
+  return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
+}
+
+// DOSBox on Windows takes "~" as it is.
+std::optional<std::string> HostHomeDirectory(std::string_view /*user*/) { return std::nullopt; }
+
 }  // namespace natalgen::dos
