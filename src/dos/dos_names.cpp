@@ -84,11 +84,22 @@ std::optional<std::string> EntryOfAlias(const HostPath& directory, std::string_v
   return found;
 }
 
-// The entry a name component names: for a DOS name an alias as the emulator shows it; else
-// the exact spelling, else the first in byte order that differs only in case.
+// Whether an emulator's short aliases hold on the drive a path is resolved on.
+bool AliasesHold(const HostPath& start, const PathParts& parts) {
+  int drive = parts.drive;
+  if (parts.start != PathStart::kDriveRoot && parts.start != PathStart::kDriveCurrent) {
+    const std::optional<DosLocation> location = LocateHostDirectory(start);
+    if (!location) return false;
+    drive = location->drive;
+  }
+  return drive >= 0 && drive < 26 && ActiveDriveMap().emulated[static_cast<std::size_t>(drive)];
+}
+
+// The entry a name component names: where aliases hold, an alias as the emulator shows
+// it; else the exact spelling, else the first in byte order that differs only in case.
 std::optional<std::string> EntryNamed(const HostPath& directory, const std::string& name,
-                                      bool dos_name) {
-  if (dos_name && LooksLikeShortAlias(name)) {
+                                      bool aliases) {
+  if (aliases) {
     if (std::optional<std::string> entry = EntryOfAlias(directory, name)) return entry;
   }
   if (LookAtHostEntry(directory, name)) return name;
@@ -154,10 +165,12 @@ HostPath ResolveFrom(const HostPath& start, const PathParts& parts) {
   bool missing = false;
   for (const std::string& component : parts.components) {
     std::string name = HostNameOfDosName(component);
-    // Below a component that matches nothing there is nothing to look at.
+    // Below a component that matches nothing there is nothing to look at. A host path's
+    // own names are never aliases.
     if (!missing) {
-      std::optional<std::string> entry =
-          EntryNamed(resolved, name, parts.start != PathStart::kHostRoot);
+      const bool aliases = parts.start != PathStart::kHostRoot && LooksLikeShortAlias(name) &&
+                           AliasesHold(start, parts);
+      std::optional<std::string> entry = EntryNamed(resolved, name, aliases);
       missing = !entry;
       if (entry) name = std::move(*entry);
     }

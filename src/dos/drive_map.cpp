@@ -70,7 +70,10 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
       map = DriveMap{};
       return false;
     }
-    if (drive >= 0) map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
+    if (drive >= 0) {
+      map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
+      map.emulated[static_cast<std::size_t>(drive)] = true;
+    }
     begin = end + 1;
   }
   if (!conf_path.empty()) {
@@ -80,12 +83,16 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
       return false;
     }
     for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
-      if (!map.directories[drive]) map.directories[drive] = mounts.drives.directories[drive];
+      if (map.directories[drive] || !mounts.drives.directories[drive]) continue;
+      map.directories[drive] = mounts.drives.directories[drive];
+      map.emulated[drive] = true;
     }
     if (notes) notes->insert(notes->end(), mounts.notes.begin(), mounts.notes.end());
   }
   for (std::size_t drive = 0; drive < map.directories.size(); ++drive) {
-    if (!map.directories[drive]) map.directories[drive] = defaults.kept.directories[drive];
+    if (map.directories[drive]) continue;
+    map.directories[drive] = defaults.kept.directories[drive];
+    map.emulated[drive] = defaults.kept.emulated[drive];
   }
   return true;
 }

@@ -13,6 +13,10 @@ namespace natalgen::dos {
 
 struct DriveMap {
   std::array<std::optional<std::string>, 26> directories;  // index 0 = A:
+  // The drives a DOS emulator shows as host directories, where its short aliases
+  // (WILDCA~1) name the host's long names: every drive on POSIX; on Windows the drives
+  // NATALGEN_DRIVES maps, not a Windows drive of its own letter.
+  std::array<bool, 26> emulated{};
 };
 
 // The drives a host supplies where NATALGEN_DRIVES says nothing.

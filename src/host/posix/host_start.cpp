@@ -17,9 +17,11 @@ namespace {
 constexpr int kDriveC = 2;
 constexpr int kDriveZ = 25;
 
+// Every drive of a POSIX host is a host directory as an emulator shows one.
 DriveMap RootOn(std::initializer_list<int> drives) {
   DriveMap map;
   for (int drive : drives) map.directories[static_cast<std::size_t>(drive)].emplace(1, '/');
+  map.emulated.fill(true);
   return map;
 }
 

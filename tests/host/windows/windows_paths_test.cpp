@@ -9,6 +9,7 @@
 #include "dos/dos_names.h"
 #include "dos/host_start.h"
 #include "host/windows/board_test_base.h"
+#include "host/windows/wide_text.h"
 
 namespace natalgen::dos {
 namespace {
@@ -95,6 +96,29 @@ TEST_F(WindowsPathOfTest, ParentsClimbNoHigherThanTheDriveRoot) {
   EXPECT_EQ(HostPathOf("..\\..\\..\\TODAY\\X"), root().string() + "\\TODAY\\X");
   EXPECT_EQ(HostPathOf("\\TODAY\\X"), root().string() + "\\TODAY\\X");
   EXPECT_EQ(HostPathOf("C:X"), root().string() + "\\BBS\\X");
+}
+
+// On a drive the map names, the emulator's aliases name the long names, in the listing's
+// order; on a Windows drive of its own letter, the volume's own short names hold instead.
+TEST_F(WindowsPathOfTest, EmulatorAliasesHoldOnMappedDrivesOnly) {
+  MakeDirectory("Wildcat Users");
+  EXPECT_EQ(HostPathOf("C:\\WILDCA~1\\ALLUSERS.DAT"),
+            root().string() + "\\Wildcat Users\\ALLUSERS.DAT");
+  const std::wstring unmapped = root().wstring();
+  ASSERT_GE(unmapped.size(), 3u);
+  const std::string letter(1, static_cast<char>(unmapped[0]));
+  ASSERT_FALSE(dos::ActiveDriveMap().emulated[static_cast<std::size_t>((letter[0] & ~0x20) - 'A')]);
+  std::wstring short_name(MAX_PATH, L'\0');
+  const std::wstring long_name = unmapped + L"\\Wildcat Users";
+  const DWORD length = GetShortPathNameW(long_name.c_str(), short_name.data(),
+                                         static_cast<DWORD>(short_name.size()));
+  if (length == 0 || length >= short_name.size()) GTEST_SKIP() << "no short names here";
+  short_name.resize(length);
+  // Through the Windows drive's own letter the volume's short name reaches the directory.
+  const std::string through_volume = HostPathOf(Utf8FromWide(short_name));
+  const DWORD found = GetFileAttributesW(WideFromUtf8(through_volume).c_str());
+  EXPECT_TRUE(found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      << through_volume;
 }
 
 TEST_F(WindowsPathOfTest, CodePage437NamesReachTheirUnicodeNames) {
