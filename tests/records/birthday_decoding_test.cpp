@@ -14,10 +14,10 @@ struct Decoded {
 };
 
 Decoded Decode(ProgramState& s, int version, std::int32_t value) {
-  s.UserFileVersion = static_cast<std::int16_t>(version);
-  s.BirthdayValue = value;
+  s.Install.UserFileVersion = static_cast<std::int16_t>(version);
+  s.Record.BirthdayValue = value;
   DecodeBirthday(s);
-  return {s.BirthdayText, s.BirthdayCentury};
+  return {s.Record.BirthdayText, s.Record.BirthdayCentury};
 }
 
 struct BirthdayCase {
@@ -105,11 +105,11 @@ TEST(DecodeBirthday, SetsFebruaryForTheDecodedYear) {
   ProgramState s;
   LoadMonthLengths(s);
   Decode(s, 3, 1519);  // 1904
-  EXPECT_EQ(s.MonthLengths[2], 29);
+  EXPECT_EQ(s.Record.MonthLengths[2], 29);
   Decode(s, 3, 22829);  // 1962
-  EXPECT_EQ(s.MonthLengths[2], 28);
+  EXPECT_EQ(s.Record.MonthLengths[2], 28);
   Decode(s, 3, 36600);  // 2000
-  EXPECT_EQ(s.MonthLengths[2], 29);
+  EXPECT_EQ(s.Record.MonthLengths[2], 29);
 }
 
 }  // namespace
