@@ -68,27 +68,27 @@ void SetText(std::string& text, std::string_view value) {
   }
 }
 
-void SetUndated(ProgramState& s) {
-  SetText(s.Record.BirthdayText, "00/00/00");
-  SetText(s.Record.BirthdayCentury, "19");
+void SetUndated(ProgramState::CurrentRecord& record) {
+  SetText(record.BirthdayText, "00/00/00");
+  SetText(record.BirthdayCentury, "19");
 }
 
 }  // namespace
 
-void LoadMonthLengths(ProgramState& s) {
+void LoadMonthLengths(ProgramState::CurrentRecord& record) {
   for (std::size_t month = 1; month <= 12; ++month)
-    s.Record.MonthLengths[month] = kMonthLengths[month - 1];
+    record.MonthLengths[month] = kMonthLengths[month - 1];
 }
 
 void DecodeBirthday(ProgramState& s) {
   const bool version3 = s.Install.UserFileVersion >= 3;
   if (version3 && (s.Record.BirthdayValue < 1 || s.Record.BirthdayValue > 65535))
-    return SetUndated(s);
+    return SetUndated(s.Record);
   // Wide arithmetic: a 2.x value can be any 32-bit number.
   const std::int64_t day_number = version3
                                       ? std::int64_t{s.Record.BirthdayValue} + 1
                                       : std::int64_t{s.Record.BirthdayValue} - k2xDaysBefore1900;
-  if (day_number < 1 || day_number > kLastDayNumber) return SetUndated(s);
+  if (day_number < 1 || day_number > kLastDayNumber) return SetUndated(s.Record);
   s.Record.DayNumber = static_cast<std::int32_t>(day_number);
 
   // Years counted from 1900, each fourth one a leap year. That is the Gregorian calendar

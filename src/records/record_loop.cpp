@@ -19,7 +19,7 @@ bool HandleRecord(ProgramState& s) {
   if (!RecordIsListed(s) || !TakeUserName(s)) return false;
   NoteUserName(s);
   if (!TakeUserTown(s)) return false;
-  NormaliseTown(s);
+  NormaliseTown(s.Record);
   NoteUserTown(s);
   if (s.Config.AliasMode != AliasUse::kNone) {
     TakeUserAlias(s);
@@ -45,7 +45,7 @@ bool SlotRead(ProgramState& s) {
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
   // Aliases exist only in 3.x records.
   if (s.Install.UserFileVersion < 3) s.Config.AliasMode = AliasUse::kNone;
-  LoadMonthLengths(s);
+  LoadMonthLengths(s.Record);
   OpenUserFile(s);
   if (s.Check.CheckOnly) {
     BeginCheckReport(s);

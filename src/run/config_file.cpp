@@ -26,11 +26,10 @@ bool IsSetting(const std::string& line, std::string_view key) {
 }
 
 // "P21, P22, P23, P24, P25 and 3 more": the profiles left out, the first few by name.
-std::string LeftOutText(const ProgramState& s) {
+std::string LeftOutText(const ProgramState::Configuration& config) {
   std::string text;
-  for (const std::string& name : s.Config.LeftOutProfiles)
-    text += (text.empty() ? "" : ", ") + name;
-  const std::int64_t unnamed = s.Config.LeftOutCount - std::ssize(s.Config.LeftOutProfiles);
+  for (const std::string& name : config.LeftOutProfiles) text += (text.empty() ? "" : ", ") + name;
+  const std::int64_t unnamed = config.LeftOutCount - std::ssize(config.LeftOutProfiles);
   if (unnamed > 0) text += " and " + std::to_string(unnamed) + " more";
   return text;
 }
@@ -45,9 +44,10 @@ void LeaveOutProfile(ProgramState& s, const std::string& name) {
   ++s.Config.LeftOutCount;
   if (std::ssize(s.Config.LeftOutProfiles) < kLeftOutNamed)
     s.Config.LeftOutProfiles.push_back(name);
-  s.End.Warnings[s.Config.LeftOutWarning] =
-      NameWithHostPath(s.Config.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
-      " security profiles can be excluded; the users of " + LeftOutText(s) + " stay in the list";
+  s.End.Warnings[s.Config.LeftOutWarning] = NameWithHostPath(s.Config.ConfigFilePath) + ": only " +
+                                            std::to_string(kRoomForProfiles) +
+                                            " security profiles can be excluded; the users of " +
+                                            LeftOutText(s.Config) + " stay in the list";
 }
 
 void AddExcludedProfile(ProgramState& s, const std::string& name) {
@@ -73,9 +73,9 @@ void ExcludeProfiles(ProgramState& s, std::string list) {
   }
 }
 
-void ChooseAliasMode(ProgramState& s, const std::string& line) {
-  if (line.find("ONLY") != std::string::npos) s.Config.AliasMode = AliasUse::kOnly;
-  if (line.find("BOTH") != std::string::npos) s.Config.AliasMode = AliasUse::kBoth;
+void ChooseAliasMode(ProgramState::Configuration& config, const std::string& line) {
+  if (line.find("ONLY") != std::string::npos) config.AliasMode = AliasUse::kOnly;
+  if (line.find("BOTH") != std::string::npos) config.AliasMode = AliasUse::kBoth;
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void ApplyConfigLine(ProgramState& s, std::string line) {
   } else if (IsSetting(line, kKeyExclude)) {
     ExcludeProfiles(s, line.substr(kKeyExclude.size()));
   } else if (IsSetting(line, kKeyAlias)) {
-    ChooseAliasMode(s, line);
+    ChooseAliasMode(s.Config, line);
   }
 }
 

@@ -84,7 +84,7 @@ TEST(NormaliseTown, KeepsTheLengthByteAsRead) {
   ProgramState s;
   s.Record.UserTown = "TOWN, ST.";
   s.Record.TownLength = 9;
-  NormaliseTown(s);
+  NormaliseTown(s.Record);
   EXPECT_EQ(s.Record.UserTown, "Town, ST");
   EXPECT_EQ(s.Record.TownLength, 9);
 }
