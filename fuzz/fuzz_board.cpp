@@ -147,8 +147,8 @@ void RunBoard(const BoardInput& input) {
   const auto before = Snapshot(board);
 
   ProgramState s;
-  s.CommandTail = MakeCommandTail(input.arguments);
-  s.CommandTailAsTyped = TypedCommandTail(input.arguments);
+  s.Config.CommandTail = MakeCommandTail(input.arguments);
+  s.Config.CommandTailAsTyped = TypedCommandTail(input.arguments);
   const int status = RunNatalgen(s);
 
   if (std::none_of(kExitStatuses.begin(), kExitStatuses.end(),

@@ -68,50 +68,52 @@ void SetText(std::string& text, std::string_view value) {
   }
 }
 
-void SetUndated(ProgramState& s) {
-  SetText(s.BirthdayText, "00/00/00");
-  SetText(s.BirthdayCentury, "19");
+void SetUndated(ProgramState::CurrentRecord& record) {
+  SetText(record.BirthdayText, "00/00/00");
+  SetText(record.BirthdayCentury, "19");
 }
 
 }  // namespace
 
-void LoadMonthLengths(ProgramState& s) {
+void LoadMonthLengths(ProgramState::CurrentRecord& record) {
   for (std::size_t month = 1; month <= 12; ++month)
-    s.MonthLengths[month] = kMonthLengths[month - 1];
+    record.MonthLengths[month] = kMonthLengths[month - 1];
 }
 
 void DecodeBirthday(ProgramState& s) {
-  const bool version3 = s.UserFileVersion >= 3;
-  if (version3 && (s.BirthdayValue < 1 || s.BirthdayValue > 65535)) return SetUndated(s);
+  const bool version3 = s.Install.UserFileVersion >= 3;
+  if (version3 && (s.Record.BirthdayValue < 1 || s.Record.BirthdayValue > 65535))
+    return SetUndated(s.Record);
   // Wide arithmetic: a 2.x value can be any 32-bit number.
-  const std::int64_t day_number = version3 ? std::int64_t{s.BirthdayValue} + 1
-                                           : std::int64_t{s.BirthdayValue} - k2xDaysBefore1900;
-  if (day_number < 1 || day_number > kLastDayNumber) return SetUndated(s);
-  s.DayNumber = static_cast<std::int32_t>(day_number);
+  const std::int64_t day_number = version3
+                                      ? std::int64_t{s.Record.BirthdayValue} + 1
+                                      : std::int64_t{s.Record.BirthdayValue} - k2xDaysBefore1900;
+  if (day_number < 1 || day_number > kLastDayNumber) return SetUndated(s.Record);
+  s.Record.DayNumber = static_cast<std::int32_t>(day_number);
 
   // Years counted from 1900, each fourth one a leap year. That is the Gregorian calendar
   // for every day from 1 March 1900 to the last day number (in 2079), 2000 included, and
   // it gives 1900 the 29 February that the stored counts before March 1900 assume.
-  std::int32_t year = s.DayNumber / 365;
+  std::int32_t year = s.Record.DayNumber / 365;
   const std::int32_t leap_days_before = (year + 3) / 4 - 1;  // floor((year - 1) / 4)
-  std::int32_t day = s.DayNumber - 365 * year - leap_days_before;
+  std::int32_t day = s.Record.DayNumber - 365 * year - leap_days_before;
   if (day < 1) {
     day += 365;
     --year;
     if (year % 4 == 0) ++day;
   }
   const std::size_t leap = year % 4 == 0 ? 1 : 0;
-  s.MonthLengths[2] = leap == 1 ? 29 : 28;
+  s.Record.MonthLengths[2] = leap == 1 ? 29 : 28;
   const int month = kMonthTables.month_of_day[leap][static_cast<std::size_t>(std::min(day, 366))];
   day -= kMonthTables.days_before[leap][static_cast<std::size_t>(month)];
 
-  s.BirthdayText.resize(8);
-  s.BirthdayText[2] = '/';
-  s.BirthdayText[5] = '/';
-  SetTwoDigits(s.BirthdayText, 0, month);
-  SetTwoDigits(s.BirthdayText, 3, day);
-  SetTwoDigits(s.BirthdayText, 6, year % 100);
-  SetText(s.BirthdayCentury, year >= 100 ? "20" : "19");
+  s.Record.BirthdayText.resize(8);
+  s.Record.BirthdayText[2] = '/';
+  s.Record.BirthdayText[5] = '/';
+  SetTwoDigits(s.Record.BirthdayText, 0, month);
+  SetTwoDigits(s.Record.BirthdayText, 3, day);
+  SetTwoDigits(s.Record.BirthdayText, 6, year % 100);
+  SetText(s.Record.BirthdayCentury, year >= 100 ? "20" : "19");
 }
 
 }  // namespace natalgen

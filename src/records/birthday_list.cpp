@@ -62,19 +62,19 @@ char* PutSafely(std::string_view text, char* out) {
 }  // namespace
 
 void OpenBirthdayList(ProgramState& s) {
-  s.LineIndex = 1;
-  s.BirthdayLines.clear();
-  s.BirthdayLines.reserve(kBatchBytes);
-  s.BirthdayFile.Begin(s.OutputFilePath, s.OutputFilePathAsTyped);
+  s.List.LineIndex = 1;
+  s.List.BirthdayLines.clear();
+  s.List.BirthdayLines.reserve(kBatchBytes);
+  s.Files.BirthdayFile.Begin(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
 }
 
 void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
   // Put together in place at the end of lines, in one piece.
   constexpr std::string_view kFrom = ", from ";
-  const std::string_view date = s.BirthdayText;  // MM/DD/YY
-  const std::string_view century = s.BirthdayCentury;
+  const std::string_view date = s.Record.BirthdayText;  // MM/DD/YY
+  const std::string_view century = s.Record.BirthdayCentury;
   const std::size_t start = lines.size();
-  lines.resize(start + 10 + s.UserName.size() + kFrom.size() + s.UserTown.size());
+  lines.resize(start + 10 + s.Record.UserName.size() + kFrom.size() + s.Record.UserTown.size());
   char* out = lines.data() + start;
   *out++ = 'B';
   out = std::copy_n(date.data(), 2, out);
@@ -82,41 +82,41 @@ void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
   out = std::copy_n(century.data(), 2, out);
   out = std::copy_n(date.data() + 6, 2, out);
   *out++ = ' ';
-  out = PutSafely(s.UserName, out);
+  out = PutSafely(s.Record.UserName, out);
   out = std::copy(kFrom.begin(), kFrom.end(), out);
-  PutSafely(s.UserTown, out);
+  PutSafely(s.Record.UserTown, out);
 }
 
 void AddBirthdayLine(ProgramState& s) {
   // Appended to the batch in place, which keeps its storage from one batch to the next.
-  AppendBirthdayLine(s, s.BirthdayLines);
-  s.BirthdayLines += "\r\n";
-  ++s.LineIndex;
-  if (s.LineIndex > kBatchLines) {
+  AppendBirthdayLine(s, s.List.BirthdayLines);
+  s.List.BirthdayLines += "\r\n";
+  ++s.List.LineIndex;
+  if (s.List.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);
-    s.LineIndex = 1;
+    s.List.LineIndex = 1;
   }
 }
 
 void FlushBirthdayLines(ProgramState& s) {
-  s.BirthdayFile.WriteLines(s.BirthdayLines);
-  s.BirthdayLines.clear();
+  s.Files.BirthdayFile.WriteLines(s.List.BirthdayLines);
+  s.List.BirthdayLines.clear();
 }
 
 [[noreturn]] void FinishBirthdayList(ProgramState& s) {
   FlushBirthdayLines(s);
-  const std::string after_the_list = s.BirthdayFile.Commit();
-  s.ListInPlace = true;
-  s.ExitReason = after_the_list;
+  const std::string after_the_list = s.Files.BirthdayFile.Commit();
+  s.End.ListInPlace = true;
+  s.End.ExitReason = after_the_list;
 
-  s.ClearFromRow = 6;
-  s.ClearToRow = 23;
+  s.Display.ClearFromRow = 6;
+  s.Display.ClearToRow = 23;
   ClearRows(s);
-  s.Screen.MoveToRow(12);
-  s.MessageLine = "File output is complete.";
+  s.Display.Screen.MoveToRow(12);
+  s.Display.MessageLine = "File output is complete.";
   ShowMessageLine(s);
   SetPlainColours(s);
-  s.ExitStatus = kStatusListWritten;
+  s.End.ExitStatus = kStatusListWritten;
   ExitProgram(s);
 }
 

@@ -46,8 +46,8 @@ constexpr std::string_view kRuleNames[kRecordRuleCount] = {
 
 // What the rule that left the record out tested, after its name.
 std::string RuleDetail(const ProgramState& s) {
-  const std::string value = std::to_string(s.RuleValue);
-  switch (s.LeftOutBy) {
+  const std::string value = std::to_string(s.Record.RuleValue);
+  switch (s.Record.LeftOutBy) {
     case RecordRule::kListed:
       break;
     case RecordRule::kUnusedSlot:
@@ -55,17 +55,17 @@ std::string RuleDetail(const ProgramState& s) {
     case RecordRule::kProfileUnfit:
       return " (length " + value + ")";
     case RecordRule::kExcludedProfile:
-      return " " + ScreenText(s.ProfileName, s.ReportInUtf8);
+      return " " + ScreenText(s.Record.ProfileName, s.Check.ReportInUtf8);
     case RecordRule::kInactive:
       return " (status byte " + value + ")";
     case RecordRule::kNoName:
       return " (length 0)";
     case RecordRule::kNameTooLong:
-      return " (length " + value + ", at most " + std::to_string(s.RuleOtherValue) + ")";
+      return " (length " + value + ", at most " + std::to_string(s.Record.RuleOtherValue) + ")";
     case RecordRule::kNoUsableTown:
-      if (s.UserFileVersion < 3) return " (length " + value + ", not 3 to 37)";
+      if (s.Install.UserFileVersion < 3) return " (length " + value + ", not 3 to 37)";
       return " (town length " + value + ", alternative town length " +
-             std::to_string(s.RuleOtherValue) + ", not 3 to 30)";
+             std::to_string(s.Record.RuleOtherValue) + ", not 3 to 30)";
     case RecordRule::kNoBirthday:
       return " (" + value + ")";
     case RecordRule::kNoAlias:
@@ -75,13 +75,13 @@ std::string RuleDetail(const ProgramState& s) {
 }
 
 std::string RuleText(const ProgramState& s) {
-  return std::string(kRuleNames[static_cast<std::size_t>(s.LeftOutBy)]) + RuleDetail(s);
+  return std::string(kRuleNames[static_cast<std::size_t>(s.Record.LeftOutBy)]) + RuleDetail(s);
 }
 
 [[noreturn]] void ReportCannotBeWritten(ProgramState& s, int error) {
-  s.ExitStatus = kStatusErrorTrap;
-  s.ExitReason = "cannot write the report to standard output";
-  if (error != 0) s.ExitReason += std::string(": ") + std::strerror(error);
+  s.End.ExitStatus = kStatusErrorTrap;
+  s.End.ExitReason = "cannot write the report to standard output";
+  if (error != 0) s.End.ExitReason += std::string(": ") + std::strerror(error);
   ExitProgram(s);
 }
 
@@ -95,20 +95,21 @@ std::string Shown(const std::string& dos_path) {
 }
 
 std::string UserFileSource(const ProgramState& s) {
-  if (!s.MakewildUserFilePath.empty() && s.UserFilePath == s.MakewildUserFilePath) {
-    return "named by " + Shown(s.MakewildPath);
+  if (!s.Install.MakewildUserFilePath.empty() &&
+      s.Install.UserFilePath == s.Install.MakewildUserFilePath) {
+    return "named by " + Shown(s.Install.MakewildPath);
   }
-  if (!s.MakewildUserFilePath.empty()) {
-    return "in the current directory, since " + Shown(s.MakewildPath) + " names " +
-           Shown(s.MakewildUserFilePath) + ", which does not exist";
+  if (!s.Install.MakewildUserFilePath.empty()) {
+    return "in the current directory, since " + Shown(s.Install.MakewildPath) + " names " +
+           Shown(s.Install.MakewildUserFilePath) + ", which does not exist";
   }
   return "in the current directory (no MAKEWILD.DAT names a user-file directory)";
 }
 
 std::string DestinationText(const ProgramState& s) {
-  const dos::ListDestination& found = s.BirthdayDestination;
-  std::string text = EscapeControlBytes(s.OutputFilePath);
-  if (!found.host_path.empty() && found.host_path != s.OutputFilePath) {
+  const dos::ListDestination& found = s.Check.BirthdayDestination;
+  std::string text = EscapeControlBytes(s.Config.OutputFilePath);
+  if (!found.host_path.empty() && found.host_path != s.Config.OutputFilePath) {
     text += " (" + EscapeControlBytes(found.host_path) + ")";
   }
   text += "\n  ";
@@ -129,18 +130,20 @@ std::string DestinationText(const ProgramState& s) {
 }  // namespace
 
 void BeginCheckReport(ProgramState& s) {
-  s.BirthdayDestination = dos::ExamineListDestination(s.OutputFilePath, s.OutputFilePathAsTyped);
-  s.RuleCounts.fill(0);
+  s.Check.BirthdayDestination =
+      dos::ExamineListDestination(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
+  s.Check.RuleCounts.fill(0);
 }
 
 void ReportRecord(ProgramState& s) {
   errno = 0;
-  ++s.RuleCounts[static_cast<std::size_t>(s.LeftOutBy)];
-  std::cout << s.RecordNumber << " \"" << ScreenText(StoredUserName(s), s.ReportInUtf8) << "\" ";
-  if (s.LeftOutBy == RecordRule::kListed) {
+  ++s.Check.RuleCounts[static_cast<std::size_t>(s.Record.LeftOutBy)];
+  std::cout << s.Access.RecordNumber << " \"" << ScreenText(StoredUserName(s), s.Check.ReportInUtf8)
+            << "\" ";
+  if (s.Record.LeftOutBy == RecordRule::kListed) {
     std::string line;
     AppendBirthdayLine(s, line);
-    std::cout << "listed: " << ScreenText(line, s.ReportInUtf8) << '\n';
+    std::cout << "listed: " << ScreenText(line, s.Check.ReportInUtf8) << '\n';
   } else {
     std::cout << "left out: " << RuleText(s) << '\n';
   }
@@ -149,28 +152,28 @@ void ReportRecord(ProgramState& s) {
 
 [[noreturn]] void FinishCheckReport(ProgramState& s) {
   std::int64_t left_out = 0;
-  for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.RuleCounts[rule];
+  for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.Check.RuleCounts[rule];
   std::ostream& out = std::cout;
-  out << "user file: " << Shown(s.UserFilePath) << "\n  " << UserFileSource(s) << '\n'
-      << "layout: " << (s.UserFileVersion < 3 ? "2.x" : "3.x") << ", records of " << s.RecordLength
-      << " bytes\n"
-      << "slots read: " << s.RuleCounts[0] + left_out << '\n'
-      << "listed: " << s.RuleCounts[0] << '\n'
+  out << "user file: " << Shown(s.Install.UserFilePath) << "\n  " << UserFileSource(s) << '\n'
+      << "layout: " << (s.Install.UserFileVersion < 3 ? "2.x" : "3.x") << ", records of "
+      << s.Access.RecordLength << " bytes\n"
+      << "slots read: " << s.Check.RuleCounts[0] + left_out << '\n'
+      << "listed: " << s.Check.RuleCounts[0] << '\n'
       << "left out: " << left_out << '\n';
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) {
-    out << "  " << kRuleNames[rule] << ": " << s.RuleCounts[rule] << '\n';
+    out << "  " << kRuleNames[rule] << ": " << s.Check.RuleCounts[rule] << '\n';
   }
   out << "TODAY.BIR: " << DestinationText(s) << '\n';
   errno = 0;
   out.flush();
   CheckReportWritten(s);
 
-  const dos::ListDestination& found = s.BirthdayDestination;
+  const dos::ListDestination& found = s.Check.BirthdayDestination;
   if (found.way == dos::ListWay::kRefused) {
-    s.ExitStatus = kStatusCannotCreateList;
-    s.ExitReason = found.reason;
+    s.End.ExitStatus = kStatusCannotCreateList;
+    s.End.ExitReason = found.reason;
   } else {
-    s.ExitStatus = kStatusListWritten;
+    s.End.ExitStatus = kStatusListWritten;
   }
   ExitProgram(s);
 }

@@ -24,8 +24,8 @@ constexpr int kBirthdayRow = 18;
 
 // Writes text at the cursor, cut at the frame's inside edge.
 void WriteInside(ProgramState& s, std::string_view text) {
-  const int room = std::max(0, kInsideEdge - s.Screen.CursorColumn() + 1);
-  s.Screen.Write(text.substr(0, static_cast<std::size_t>(room)));
+  const int room = std::max(0, kInsideEdge - s.Display.Screen.CursorColumn() + 1);
+  s.Display.Screen.Write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
 constexpr std::array<int, kProgressFields> kFieldRows = {kRecordRow, kNameRow, kTownRow, kAliasRow,
@@ -35,17 +35,17 @@ constexpr std::size_t kFieldRoom = kInsideEdge - kValueColumn + 1;
 // Writes a field's value into the screen as a field of it: it is rewritten for every
 // record it is drawn for.
 void PutNote(ProgramState& s, ProgressField field) {
-  ProgressNote& note = s.ProgressNotes[field];
-  s.Screen.WriteField(kFieldRows[field], kValueColumn, kInsideEdge,
-                      std::string_view(note.text.data(), note.size),
-                      static_cast<std::size_t>(note.count - note.size));
+  ProgressNote& note = s.Display.ProgressNotes[field];
+  s.Display.Screen.WriteField(kFieldRows[field], kValueColumn, kInsideEdge,
+                              std::string_view(note.text.data(), note.size),
+                              static_cast<std::size_t>(note.count - note.size));
   note.pending = false;
 }
 
 // Notes a value for its field, as the screen would take it: cut at the frame's inside edge,
 // then padding blanks as far as the edge.
 void NoteField(ProgramState& s, ProgressField field, std::string_view text, std::int64_t padding) {
-  ProgressNote& note = s.ProgressNotes[field];
+  ProgressNote& note = s.Display.ProgressNotes[field];
   const std::size_t size = std::min(text.size(), kFieldRoom);
   const std::size_t blanks =
       std::min(static_cast<std::size_t>(std::max<std::int64_t>(padding, 0)), kFieldRoom - size);
@@ -55,11 +55,11 @@ void NoteField(ProgramState& s, ProgressField field, std::string_view text, std:
   note.size = static_cast<std::uint8_t>(size);
   note.count = static_cast<std::uint8_t>(size + blanks);
   note.pending = true;
-  s.LastProgressNote = field;
+  s.Display.LastProgressNote = field;
 }
 
 void ShowLabel(ProgramState& s, int row, std::string_view label) {
-  s.Screen.MoveTo(row, kLabelColumn);
+  s.Display.Screen.MoveTo(row, kLabelColumn);
   WriteInside(s, label);
 }
 
@@ -96,58 +96,58 @@ std::string_view FormatRecordNumber(std::int64_t number, RecordNumberRoom& room)
 
 // Puts the noted values into the screen.
 void PutProgressOnScreen(ProgramState& s) {
-  ProgressNote& number = s.ProgressNotes[kRecordField];
+  ProgressNote& number = s.Display.ProgressNotes[kRecordField];
   if (number.pending) {
     RecordNumberRoom room;
-    const std::string_view text = FormatRecordNumber(s.ProgressRecordNumber, room);
+    const std::string_view text = FormatRecordNumber(s.Display.ProgressRecordNumber, room);
     number.size = static_cast<std::uint8_t>(std::min(text.size(), kFieldRoom));
     number.count = number.size;
     std::memcpy(number.text.data(), text.data(), number.size);
   }
   // In their order on the screen, the last one given last, where it leaves the cursor.
   for (std::size_t field = 0; field < kProgressFields; ++field) {
-    if (field != s.LastProgressNote && s.ProgressNotes[field].pending)
+    if (field != s.Display.LastProgressNote && s.Display.ProgressNotes[field].pending)
       PutNote(s, static_cast<ProgressField>(field));
   }
-  if (s.ProgressNotes[s.LastProgressNote].pending)
-    PutNote(s, static_cast<ProgressField>(s.LastProgressNote));
+  if (s.Display.ProgressNotes[s.Display.LastProgressNote].pending)
+    PutNote(s, static_cast<ProgressField>(s.Display.LastProgressNote));
 }
 
 }  // namespace
 
 void ShowProgressLabels(ProgramState& s) {
-  s.PutNotesOnScreen = PutProgressOnScreen;
+  s.Display.PutNotesOnScreen = PutProgressOnScreen;
   ShowLabel(s, kFileRow, "Reading data from ");
-  WriteInside(s, s.UserFilePath);
+  WriteInside(s, s.Install.UserFilePath);
   ShowLabel(s, kRecordRow, "Record No: ");
   ShowLabel(s, kNameRow, "User name: ");
   ShowLabel(s, kTownRow, " Location: ");
-  if (s.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
+  if (s.Config.AliasMode != AliasUse::kNone) ShowLabel(s, kAliasRow, "    Alias: ");
   ShowLabel(s, kBirthdayRow, " Birthday: ");
 }
 
 void NoteRecordNumber(ProgramState& s) {
   // Formatted only when it goes into the screen.
-  s.ProgressRecordNumber = s.RecordNumber;
-  s.ProgressNotes[kRecordField].pending = true;
-  s.LastProgressNote = kRecordField;
+  s.Display.ProgressRecordNumber = s.Access.RecordNumber;
+  s.Display.ProgressNotes[kRecordField].pending = true;
+  s.Display.LastProgressNote = kRecordField;
 }
 
 // Blanked to the longest name there is, so that a shorter one leaves nothing of the last.
 void NoteUserName(ProgramState& s) {
-  NoteField(s, kNameField, s.UserName, kLongestName2x - s.NameLength);
+  NoteField(s, kNameField, s.Record.UserName, kLongestName2x - s.Record.NameLength);
 }
 
 // Blanked to the frame: a town with its state can be longer than its length byte says
 // ("Nyc" after "...Falls, ZZ" would leave ", ZZ" on the screen).
-void NoteUserTown(ProgramState& s) { NoteField(s, kTownField, s.UserTown, kInsideEdge); }
+void NoteUserTown(ProgramState& s) { NoteField(s, kTownField, s.Record.UserTown, kInsideEdge); }
 
 void NoteUserAlias(ProgramState& s) {
   constexpr auto kAliasColumns = static_cast<std::size_t>(kLongestAlias);
-  const std::string_view alias = std::string_view(s.UserAlias).substr(0, kAliasColumns);
+  const std::string_view alias = std::string_view(s.Record.UserAlias).substr(0, kAliasColumns);
   NoteField(s, kAliasField, alias, kLongestAlias - static_cast<std::int64_t>(alias.size()));
 }
 
-void NoteBirthday(ProgramState& s) { NoteField(s, kBirthdayField, s.BirthdayText, 0); }
+void NoteBirthday(ProgramState& s) { NoteField(s, kBirthdayField, s.Record.BirthdayText, 0); }
 
 }  // namespace natalgen

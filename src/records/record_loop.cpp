@@ -19,9 +19,9 @@ bool HandleRecord(ProgramState& s) {
   if (!RecordIsListed(s) || !TakeUserName(s)) return false;
   NoteUserName(s);
   if (!TakeUserTown(s)) return false;
-  NormaliseTown(s);
+  NormaliseTown(s.Record);
   NoteUserTown(s);
-  if (s.AliasMode != AliasUse::kNone) {
+  if (s.Config.AliasMode != AliasUse::kNone) {
     TakeUserAlias(s);
     NoteUserAlias(s);
   }
@@ -37,32 +37,32 @@ bool SlotRead(ProgramState& s) {
   NoteRecordNumber(s);
   RefreshScreen(s);
   ReadUserRecord(s);
-  return s.TransferCount >= s.RecordLength;
+  return s.Access.TransferCount >= s.Access.RecordLength;
 }
 
 }  // namespace
 
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
   // Aliases exist only in 3.x records.
-  if (s.UserFileVersion < 3) s.AliasMode = AliasUse::kNone;
-  LoadMonthLengths(s);
+  if (s.Install.UserFileVersion < 3) s.Config.AliasMode = AliasUse::kNone;
+  LoadMonthLengths(s.Record);
   OpenUserFile(s);
-  if (s.CheckOnly) {
+  if (s.Check.CheckOnly) {
     BeginCheckReport(s);
   } else {
     OpenBirthdayList(s);
   }
   ShowProgressLabels(s);
 
-  for (s.RecordNumber = 1; SlotRead(s); ++s.RecordNumber) {
+  for (s.Access.RecordNumber = 1; SlotRead(s); ++s.Access.RecordNumber) {
     const bool listed = HandleRecord(s);
-    if (s.CheckOnly) {
+    if (s.Check.CheckOnly) {
       ReportRecord(s);
     } else if (listed) {
       AddBirthdayLine(s);
     }
   }
-  if (s.CheckOnly) {
+  if (s.Check.CheckOnly) {
     FinishCheckReport(s);
   } else {
     FinishBirthdayList(s);

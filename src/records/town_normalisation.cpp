@@ -71,20 +71,20 @@ bool EndsAlike(std::string_view town_end, std::string_view state_end) {
 
 }  // namespace
 
-void NormaliseTown(ProgramState& s) {
+void NormaliseTown(ProgramState::CurrentRecord& record) {
   // Done for every record, so in the town's own storage: the part kept is worked out
   // first, and only that part has its commas blanked and its words cased.
-  std::string& town = s.UserTown;
+  std::string& town = record.UserTown;
   // The split below counts from the length without a closing dot, or "PARIS." would come
   // out as "Parris" (the R both in the town and in the split-off part).
-  std::int32_t length = s.TownLength;
+  std::int32_t length = record.TownLength;
   std::size_t kept = town.size();
   if (kept > 0 && town[kept - 1] == '.') {
-    length = s.TownLength - 1;
+    length = record.TownLength - 1;
     kept = KeptOf(kept, length);
   }
   std::array<char, 3> split_off{};
-  std::string_view state = s.UserState;
+  std::string_view state = record.UserState;
   if (length > 3 && state.empty()) {
     const std::size_t from = LastThreeStart(kept);
     const std::size_t count = kept - from;
@@ -92,11 +92,11 @@ void NormaliseTown(ProgramState& s) {
     state = std::string_view(split_off.data(), count);
     kept = KeptOf(kept, length - 3);
   }
-  RewriteState(s.UserState, state);
+  RewriteState(record.UserState, state);
 
   dos::NameCaseCommasAsBlanks(std::span<char>(town.data(), kept));
   town.resize(dos::WithoutTrailingBlanks(std::string_view(town.data(), kept)).size());
-  if (!EndsAlike(LastThree(town), LastThree(s.UserState))) town += s.UserState;
+  if (!EndsAlike(LastThree(town), LastThree(record.UserState))) town += record.UserState;
 }
 
 }  // namespace natalgen

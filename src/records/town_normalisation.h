@@ -9,6 +9,6 @@ namespace natalgen {
 // 'TOWN ST', 'TOWN,ST' and 'TOWN, ST.' become 'Town, ST', a closing "BBS" or "USA"
 // stays in capitals behind one blank, and a state already at the end is not added again.
 // TownLength is the length byte as read and stays so.
-void NormaliseTown(ProgramState& s);
+void NormaliseTown(ProgramState::CurrentRecord& record);
 
 }  // namespace natalgen

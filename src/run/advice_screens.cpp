@@ -19,11 +19,11 @@ struct AdviceLine {
 
 [[noreturn]] void ShowAdviceScreen(ProgramState& s, std::initializer_list<AdviceLine> lines) {
   for (const AdviceLine& line : lines) {
-    s.MessageLine = line.text;
-    s.Screen.MoveToRow(line.row);
+    s.Display.MessageLine = line.text;
+    s.Display.Screen.MoveToRow(line.row);
     ShowMessageLine(s);
   }
-  s.WaitSeconds = 3;
+  s.Display.WaitSeconds = 3;
   TimedWait(s);
   SetPlainColours(s);
   ExitProgram(s);
@@ -32,7 +32,7 @@ struct AdviceLine {
 }  // namespace
 
 [[noreturn]] void InstructionScreen(ProgramState& s) {
-  s.ExitStatus = kStatusNoOutputDirectory;
+  s.End.ExitStatus = kStatusNoOutputDirectory;
   ShowAdviceScreen(s, {{10, "You MUST indicate the DRIVE and PATH for the"},
                        {11, "TODAY.BIR file on the COMMAND LINE when starting"},
                        {12, "NATALGEN -- example:    >NATALGEN C:\\TODAY\\"},
@@ -41,7 +41,7 @@ struct AdviceLine {
 }
 
 [[noreturn]] void MissingUserFileScreen(ProgramState& s) {
-  s.ExitStatus = kStatusNoUserFile;
+  s.End.ExitStatus = kStatusNoUserFile;
   ShowAdviceScreen(s, {{10, "Unable to locate USERFILE.DAT."},
                        {12, "You must run NATALGEN in the directory where the USER"},
                        {14, "data file is located for Wildcat! version 2.x"}});

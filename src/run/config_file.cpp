@@ -26,10 +26,10 @@ bool IsSetting(const std::string& line, std::string_view key) {
 }
 
 // "P21, P22, P23, P24, P25 and 3 more": the profiles left out, the first few by name.
-std::string LeftOutText(const ProgramState& s) {
+std::string LeftOutText(const ProgramState::Configuration& config) {
   std::string text;
-  for (const std::string& name : s.LeftOutProfiles) text += (text.empty() ? "" : ", ") + name;
-  const std::int64_t unnamed = s.LeftOutCount - std::ssize(s.LeftOutProfiles);
+  for (const std::string& name : config.LeftOutProfiles) text += (text.empty() ? "" : ", ") + name;
+  const std::int64_t unnamed = config.LeftOutCount - std::ssize(config.LeftOutProfiles);
   if (unnamed > 0) text += " and " + std::to_string(unnamed) + " more";
   return text;
 }
@@ -37,21 +37,23 @@ std::string LeftOutText(const ProgramState& s) {
 // Names past the room there is are left out, and said so in one warning for the file,
 // which names only the first few: a file of thousands of EXCLUDE= lines gives one short line.
 void LeaveOutProfile(ProgramState& s, const std::string& name) {
-  if (s.LeftOutCount == 0) {
-    s.LeftOutWarning = s.Warnings.size();
-    s.Warnings.emplace_back();
+  if (s.Config.LeftOutCount == 0) {
+    s.Config.LeftOutWarning = s.End.Warnings.size();
+    s.End.Warnings.emplace_back();
   }
-  ++s.LeftOutCount;
-  if (std::ssize(s.LeftOutProfiles) < kLeftOutNamed) s.LeftOutProfiles.push_back(name);
-  s.Warnings[s.LeftOutWarning] =
-      NameWithHostPath(s.ConfigFilePath) + ": only " + std::to_string(kRoomForProfiles) +
-      " security profiles can be excluded; the users of " + LeftOutText(s) + " stay in the list";
+  ++s.Config.LeftOutCount;
+  if (std::ssize(s.Config.LeftOutProfiles) < kLeftOutNamed)
+    s.Config.LeftOutProfiles.push_back(name);
+  s.End.Warnings[s.Config.LeftOutWarning] = NameWithHostPath(s.Config.ConfigFilePath) + ": only " +
+                                            std::to_string(kRoomForProfiles) +
+                                            " security profiles can be excluded; the users of " +
+                                            LeftOutText(s.Config) + " stay in the list";
 }
 
 void AddExcludedProfile(ProgramState& s, const std::string& name) {
-  if (s.ExcludedCount < kRoomForProfiles) {
-    ++s.ExcludedCount;
-    s.ExcludedProfiles[static_cast<std::size_t>(s.ExcludedCount)] = name;
+  if (s.Config.ExcludedCount < kRoomForProfiles) {
+    ++s.Config.ExcludedCount;
+    s.Config.ExcludedProfiles[static_cast<std::size_t>(s.Config.ExcludedCount)] = name;
   } else {
     LeaveOutProfile(s, name);
   }
@@ -71,9 +73,9 @@ void ExcludeProfiles(ProgramState& s, std::string list) {
   }
 }
 
-void ChooseAliasMode(ProgramState& s, const std::string& line) {
-  if (line.find("ONLY") != std::string::npos) s.AliasMode = AliasUse::kOnly;
-  if (line.find("BOTH") != std::string::npos) s.AliasMode = AliasUse::kBoth;
+void ChooseAliasMode(ProgramState::Configuration& config, const std::string& line) {
+  if (line.find("ONLY") != std::string::npos) config.AliasMode = AliasUse::kOnly;
+  if (line.find("BOTH") != std::string::npos) config.AliasMode = AliasUse::kBoth;
 }
 
 }  // namespace
@@ -81,35 +83,35 @@ void ChooseAliasMode(ProgramState& s, const std::string& line) {
 bool FindConfigFile(ProgramState& s) {
   CountMatchingFiles(s, kConfigFileName);
   if (s.FoundCount >= 1) {
-    s.ConfigFilePath = kConfigFileName;
+    s.Config.ConfigFilePath = kConfigFileName;
   } else {
     AskCurrentDirectory(s);  // only the drive it reports is used
     SearchAlongPath(s, kConfigFileName);
     if (DirectoryBufferIsBlank(s)) return false;
-    s.ConfigFilePath = CompletedDirectory(s) + kConfigFileName;
+    s.Config.ConfigFilePath = CompletedDirectory(s) + kConfigFileName;
   }
-  CountMatchingFiles(s, s.ConfigFilePath);
+  CountMatchingFiles(s, s.Config.ConfigFilePath);
   return s.FoundCount >= 1;
 }
 
 void ReadConfigFile(ProgramState& s) {
   try {
-    s.ConfigFile.OpenForReading(s.ConfigFilePath);
+    s.Files.ConfigFile.OpenForReading(s.Config.ConfigFilePath);
     // A device or a pipe could be read for ever, and a huge file would fill the memory.
-    const std::string name = NameWithHostPath(s.ConfigFilePath);
-    if (!s.ConfigFile.IsRegularFile()) {
+    const std::string name = NameWithHostPath(s.Config.ConfigFilePath);
+    if (!s.Files.ConfigFile.IsRegularFile()) {
       throw dos::TextFileError("cannot use " + name + ": it is not a regular file");
     }
-    if (s.ConfigFile.Size() > kLargestConfigFile) {
+    if (s.Files.ConfigFile.Size() > kLargestConfigFile) {
       throw dos::TextFileError("cannot use " + name + ": it is " +
-                               std::to_string(s.ConfigFile.Size()) + " bytes long, more than the " +
-                               std::to_string(kLargestConfigFile) +
+                               std::to_string(s.Files.ConfigFile.Size()) +
+                               " bytes long, more than the " + std::to_string(kLargestConfigFile) +
                                " a configuration file may have");
     }
-    s.ExcludedCount = 0;
+    s.Config.ExcludedCount = 0;
     std::string line;
-    while (s.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
-    s.ConfigFile.Close();
+    while (s.Files.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
+    s.Files.ConfigFile.Close();
   } catch (const dos::TextFileError& failure) {
     // However it fails, the run cannot go on without the settings the board gave it.
     ErrorTrap(s, kStatusConfiguration, failure.what());
@@ -120,13 +122,14 @@ void ApplyConfigLine(ProgramState& s, std::string line) {
   const std::string as_written = line;
   dos::ToUpperAscii(line);
   if (IsSetting(line, kKeyPath)) {
-    s.OutputDirectory = dos::WithoutLeadingBlanks(std::string_view(line).substr(kKeyPath.size()));
-    s.OutputDirectoryAsTyped =
+    s.Config.OutputDirectory =
+        dos::WithoutLeadingBlanks(std::string_view(line).substr(kKeyPath.size()));
+    s.Config.OutputDirectoryAsTyped =
         dos::WithoutLeadingBlanks(std::string_view(as_written).substr(kKeyPath.size()));
   } else if (IsSetting(line, kKeyExclude)) {
     ExcludeProfiles(s, line.substr(kKeyExclude.size()));
   } else if (IsSetting(line, kKeyAlias)) {
-    ChooseAliasMode(s, line);
+    ChooseAliasMode(s.Config, line);
   }
 }
 

@@ -55,12 +55,12 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   if (!options.check) dos::InstallHostConsole();
 
   ProgramState s;
-  s.CheckOnly = options.check;
-  s.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
-  s.CommandTail = MakeCommandTail(options.words);
-  s.CommandTailAsTyped = TypedCommandTail(options.words);
+  s.Check.CheckOnly = options.check;
+  s.Check.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
+  s.Config.CommandTail = MakeCommandTail(options.words);
+  s.Config.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);
-  for (const std::string& warning : s.Warnings) SayOnStandardError(warning);
+  for (const std::string& warning : s.End.Warnings) SayOnStandardError(warning);
   return exit_status;
 }
 

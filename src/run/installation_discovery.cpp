@@ -41,44 +41,45 @@ bool LocateMakewild(ProgramState& s) {
     }
     if (s.ECode != 0) return false;
   }
-  s.MakewildPath = CompletedDirectory(s) + kMakewildName;
-  CountMatchingFiles(s, s.MakewildPath);
+  s.Install.MakewildPath = CompletedDirectory(s) + kMakewildName;
+  CountMatchingFiles(s, s.Install.MakewildPath);
   return s.FoundCount >= 1;
 }
 
 // The directory is glued to the file name as it stands, so it must end in a backslash;
 // an empty one is a broken installation, one of more than 60 bytes is not trusted.
 void TakeUserFileDirectory(ProgramState& s) {
-  const auto length = static_cast<unsigned char>(s.RecordBuffer[kDirectoryLengthOffset]);
+  const auto length = static_cast<unsigned char>(s.Access.RecordBuffer[kDirectoryLengthOffset]);
   if (length == 0) ReportMakewildError(s);
   if (length > kLongestUserFileDirectory) {
-    s.UserFilePath = kUserFile3Name;
+    s.Install.UserFilePath = kUserFile3Name;
     return;
   }
-  s.UserFilePath = s.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name;
-  s.MakewildUserFilePath = s.UserFilePath;
+  s.Install.UserFilePath = s.Access.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name;
+  s.Install.MakewildUserFilePath = s.Install.UserFilePath;
 }
 
 void ReadMakewild(ProgramState& s) {
-  const std::string shown_name = NameWithHostPath(s.MakewildPath);
+  const std::string shown_name = NameWithHostPath(s.Install.MakewildPath);
   std::int16_t operation = 0;
   std::int16_t attribute = 0;
   s.FileHandle = 0;
-  s.RecordLength = kMakewildRecordLength;
-  s.RecordBuffer.assign(kMakewildRecordLength, ' ');
-  s.AccessMode = dos::ReadOnlyAccessMode(s.ShareMode);
-  std::string file_name = s.MakewildPath + '\0';
+  s.Access.RecordLength = kMakewildRecordLength;
+  s.Access.RecordBuffer.assign(kMakewildRecordLength, ' ');
+  s.AccessMode = dos::ReadOnlyAccessMode(s.Start.ShareMode);
+  std::string file_name = s.Install.MakewildPath + '\0';
   s.ECode = 0;
   dos::FileOpen(operation, file_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot open " + shown_name);
 
-  s.RecordNumber = 0;
+  s.Access.RecordNumber = 0;
   SeekRecord(s);
-  s.TransferCount = s.RecordLength;
-  dos::FileRead(s.FileHandle, operation, s.ReadPosition, s.RecordBuffer, s.TransferCount, s.ECode);
+  s.Access.TransferCount = s.Access.RecordLength;
+  dos::FileRead(s.FileHandle, operation, s.Access.ReadPosition, s.Access.RecordBuffer,
+                s.Access.TransferCount, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot read " + shown_name);
   // A file shorter than one record is not a board's configuration: it is passed over.
-  if (s.TransferCount >= s.RecordLength) TakeUserFileDirectory(s);
+  if (s.Access.TransferCount >= s.Access.RecordLength) TakeUserFileDirectory(s);
 
   // Closed by FileOpen with an empty name rather than FileClose: this close reports in
   // ECode, which is tested like the open and the read before it.
@@ -96,17 +97,17 @@ std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
   if (s.ECode == dos::ECodeOf(dos::kPathNotFound)) {
     return "the current directory could not be read (its name may be longer than the system "
            "allows), so neither " +
-           tried + " nor " + s.UserFilePath + " could be looked for";
+           tried + " nor " + s.Install.UserFilePath + " could be looked for";
   }
-  const std::string neither =
-      "neither " + NameWithHostPath(tried) + " nor " + NameWithHostPath(s.UserFilePath) + " exists";
+  const std::string neither = "neither " + NameWithHostPath(tried) + " nor " +
+                              NameWithHostPath(s.Install.UserFilePath) + " exists";
   const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
   if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither;
   const std::string letter(1, dos::UpperAscii(tried[0]));
   const std::string folder(1, dos::LowerAscii(tried[0]));
-  return NameWithHostPath(s.MakewildPath) + " names " + tried + ", but drive " + letter +
+  return NameWithHostPath(s.Install.MakewildPath) + " names " + tried + ", but drive " + letter +
          ": is not mapped: add it to NATALGEN_DRIVES, for example NATALGEN_DRIVES='C=/srv/dos/c;" +
-         letter + "=/srv/dos/" + folder + "'; and " + NameWithHostPath(s.UserFilePath) +
+         letter + "=/srv/dos/" + folder + "'; and " + NameWithHostPath(s.Install.UserFilePath) +
          " does not exist";
 }
 
@@ -117,18 +118,18 @@ void FindMakewild(ProgramState& s) {
 }
 
 void ChooseUserFile(ProgramState& s) {
-  if (s.UserFilePath.empty()) s.UserFilePath = kUserFile3Name;
-  CountMatchingFiles(s, s.UserFilePath);
+  if (s.Install.UserFilePath.empty()) s.Install.UserFilePath = kUserFile3Name;
+  CountMatchingFiles(s, s.Install.UserFilePath);
   if (s.FoundCount != 0) {
-    s.UserFileVersion = 3;
+    s.Install.UserFileVersion = 3;
     return;
   }
-  const std::string tried = s.UserFilePath;
-  s.UserFilePath = kUserFile2Name;
-  s.UserFileVersion = 2;
-  CountMatchingFiles(s, s.UserFilePath);
+  const std::string tried = s.Install.UserFilePath;
+  s.Install.UserFilePath = kUserFile2Name;
+  s.Install.UserFileVersion = 2;
+  CountMatchingFiles(s, s.Install.UserFilePath);
   if (s.FoundCount != 0) return;
-  s.ExitReason = "no user file: " + WhyNoUserFile(s, tried);
+  s.End.ExitReason = "no user file: " + WhyNoUserFile(s, tried);
   MissingUserFileScreen(s);
 }
 

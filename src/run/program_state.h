@@ -1,7 +1,7 @@
 #pragma once
-// The run-wide state that every stage reads and writes: one object, in parts by the stage
-// that writes them. Names are the system's own; each word starts at its initial value and
-// lives from the start of a run to its exit.
+// The run-wide state that every stage reads and writes: one object, in named parts by the
+// stage that writes them. Names are the system's own; each word starts at its initial value
+// and lives from the start of a run to its exit.
 
 #include <array>
 #include <cstdint>
@@ -28,41 +28,145 @@ struct ProgramState {
 
   // Start-up: written by the run flow before the frame; the banner read by the frame, the
   // sharing mode by every open, the log's name by the error screens.
-  std::int16_t DosVersion = 0;
-  std::int16_t ShareMode = 0;  // dos::kSharingModes or dos::kNoSharingModes
-  std::string ErrorLogName;
-  std::string BannerLine1;
-  std::string BannerLine2;
-  std::string BannerLine3;
+  struct StartUp {
+    std::int16_t DosVersion = 0;
+    std::int16_t ShareMode = 0;  // dos::kSharingModes or dos::kNoSharingModes
+    std::string ErrorLogName;
+    std::string BannerLine1;
+    std::string BannerLine2;
+    std::string BannerLine3;
+  };
 
   // Configuration: written by the entry (the command line) and the configuration stage
   // (command tail, NATALGEN.CFG); read by the record stage and the warnings at the exit.
-  std::string CommandTail;         // as the host hands it over: arguments joined, capitals
-  std::string CommandTailAsTyped;  // the same before capitals, for messages
-  std::string ConfigFilePath;
-  std::string OutputDirectory;
-  std::string OutputFilePath;
-  // The two above as the user spelled them (command line or PATH=), for messages: a name
-  // that is not found is shown as typed, not in capitals.
-  std::string OutputDirectoryAsTyped;
-  std::string OutputFilePathAsTyped;
-  std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
-  std::int16_t ExcludedCount = 0;
-  // The profiles past the room in ExcludedProfiles: the first few by name, and how many in
-  // all, for the one warning that says so (Warnings[LeftOutWarning]).
-  std::vector<std::string> LeftOutProfiles;
-  std::int64_t LeftOutCount = 0;
-  std::size_t LeftOutWarning = 0;
-  AliasUse AliasMode = AliasUse::kNone;
+  struct Configuration {
+    std::string CommandTail;         // as the host hands it over: arguments joined, capitals
+    std::string CommandTailAsTyped;  // the same before capitals, for messages
+    std::string ConfigFilePath;
+    std::string OutputDirectory;
+    std::string OutputFilePath;
+    // The two above as the user spelled them (command line or PATH=), for messages: a name
+    // that is not found is shown as typed, not in capitals.
+    std::string OutputDirectoryAsTyped;
+    std::string OutputFilePathAsTyped;
+    std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
+    std::int16_t ExcludedCount = 0;
+    // The profiles past the room in ExcludedProfiles: the first few by name, and how many
+    // in all, for the one warning that says so (Warnings[LeftOutWarning]).
+    std::vector<std::string> LeftOutProfiles;
+    std::int64_t LeftOutCount = 0;
+    std::size_t LeftOutWarning = 0;
+    AliasUse AliasMode = AliasUse::kNone;
+  };
 
   // Installation discovery: written by the search for MAKEWILD.DAT and the choice of user
   // file; read by the record stage and the dry run's report.
-  std::string MakewildPath;
-  std::string MakewildUserFilePath;  // the user file MAKEWILD.DAT named, when it named one
-  std::string UserFilePath;
-  std::int16_t UserFileVersion = 0;
+  struct Discovery {
+    std::string MakewildPath;
+    std::string MakewildUserFilePath;  // the user file MAKEWILD.DAT named, when it named one
+    std::string UserFilePath;
+    std::int16_t UserFileVersion = 0;
+  };
+
+  // Record access: written by the reads of MAKEWILD.DAT and of the user file; read by the
+  // record stage's tests and field takings. RecordNumber is the slot being handled. Record
+  // numbers and lengths are wider than the original 16 bits so that large user files are
+  // read to their end.
+  struct RecordAccess {
+    std::int32_t RecordLength = 0;
+    std::string RecordBuffer;
+    std::int64_t RecordNumber = 0;
+    std::int64_t ReadPosition = 0;
+    std::int32_t TransferCount = 0;
+    std::int16_t EndMarkFlag = 0;
+    std::int16_t LeadWordFlag = 0;
+  };
+
+  // The current record: written by the record stage's field takings, town rules and
+  // birthday decoding; read by the progress display, the list writer and the dry run.
+  struct CurrentRecord {
+    std::string UserName;
+    std::int32_t NameLength = 0;
+    std::string UserTown;
+    std::int32_t TownLength = 0;
+    std::string UserState;
+    std::string UserAlias;
+    std::string ProfileName;
+    std::int32_t BirthdayValue = 0;
+    std::int32_t DayNumber = 0;
+    std::string BirthdayText;
+    // The rule that left the record out (kListed when none did), with the values it tested.
+    RecordRule LeftOutBy = RecordRule::kListed;
+    std::int64_t RuleValue = 0;
+    std::int64_t RuleOtherValue = 0;
+    std::string BirthdayCentury = "19";  // of the decoded year, for TODAY.BIR ("20" from 2000)
+    std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
+  };
+
+  // The list: written and read by the list writer; the exit abandons an unfinished one.
+  struct ListOutput {
+    std::string BirthdayLines;   // the lines of the batch, each ended by CR LF
+    std::int16_t LineIndex = 0;  // the number the next line of the batch gets, 1..499
+  };
+
+  // The screen: written by the frame, the message line and the error screens, and by the
+  // progress display's notes; read by the console when it draws.
+  struct ScreenState {
+    std::int16_t VideoRows = 0;
+    std::int16_t VideoFlags = 0;
+    std::int16_t TextForeground = 0;
+    std::int16_t TextBackground = 0;
+    std::int16_t SeparatorRow = 0;
+    std::int16_t ClearFromRow = 0;
+    std::int16_t ClearToRow = 0;
+    std::string MessageLine;
+    std::int16_t WaitSeconds = 0;
+    std::int16_t ToneFrequency = 0;
+    std::string ErrorText;
+    dos::TextScreen Screen;
+    // Values noted for the screen but not yet written into it, and the routine that writes
+    // them (none until a stage notes any): the screen stage calls it before it draws the
+    // screen or writes over it, since far more records go by than a display can show.
+    void (*PutNotesOnScreen)(ProgramState& s) = nullptr;
+    std::array<ProgressNote, kProgressFields> ProgressNotes{};
+    std::int64_t ProgressRecordNumber = 0;  // the record number's field holds no text
+    std::size_t LastProgressNote = 0;       // the field given last, written last
+  };
+
+  // The program's own text files: the configuration stage's, the error log's and the
+  // list's; the exit closes whichever is open.
+  struct TextFiles {
+    dos::TextFile ConfigFile;
+    dos::TextFile ErrorLogFile;
+    dos::ReplacementFile BirthdayFile;
+  };
+
+  // The dry run (--check), set by the entry: the record stage reports every slot on
+  // standard output instead of writing TODAY.BIR, and nothing is drawn, waited for or
+  // logged. The destination and the counts are the report's own.
+  struct DryRun {
+    bool CheckOnly = false;
+    bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
+    dos::ListDestination BirthdayDestination;  // where and how a real run would write it
+    std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
+  };
+
+  // The run's end: written by whichever stage ends the run, read by the exit. The exit
+  // status, and the one line for standard error that says why when the run did not
+  // succeed (empty on success).
+  struct RunEnd {
+    int ExitStatus = 0;
+    std::string ExitReason;
+    // TODAY.BIR is in place: whatever happens after, the run has done its work.
+    bool ListInPlace = false;
+    // Lines for standard error about settings that could not be followed in full; said
+    // after the screen is handed back, whatever the ending.
+    std::vector<std::string> Warnings;
+  };
 
   // Words handed to the DOS services, the shared words of every stage that calls one.
+  // They stay here, outside the parts: nearly every stage passes them to a DOS service
+  // and none owns them, so a part's name in front of each would say nothing.
   std::uint16_t FileHandle = 0;
   std::int16_t AccessMode = 0;
   std::int16_t ECode = 0;
@@ -72,87 +176,16 @@ struct ProgramState {
   std::int16_t DriveNumber = 0;
   std::string DirectoryBuffer;
 
-  // Record access: written by the reads of MAKEWILD.DAT and of the user file; read by the
-  // record stage's tests and field takings. RecordNumber is the slot being handled. Record
-  // numbers and lengths are wider than the original 16 bits so that large user files are
-  // read to their end.
-  std::int32_t RecordLength = 0;
-  std::string RecordBuffer;
-  std::int64_t RecordNumber = 0;
-  std::int64_t ReadPosition = 0;
-  std::int32_t TransferCount = 0;
-  std::int16_t EndMarkFlag = 0;
-  std::int16_t LeadWordFlag = 0;
-
-  // The current record: written by the record stage's field takings, town rules and
-  // birthday decoding; read by the progress display, the list writer and the dry run.
-  std::string UserName;
-  std::int32_t NameLength = 0;
-  std::string UserTown;
-  std::int32_t TownLength = 0;
-  std::string UserState;
-  std::string UserAlias;
-  std::string ProfileName;
-  std::int32_t BirthdayValue = 0;
-  std::int32_t DayNumber = 0;
-  std::string BirthdayText;
-  // The rule that left the record out (kListed when none did), with the values it tested.
-  RecordRule LeftOutBy = RecordRule::kListed;
-  std::int64_t RuleValue = 0;
-  std::int64_t RuleOtherValue = 0;
-  std::string BirthdayCentury = "19";  // of the decoded year, for TODAY.BIR ("20" from 2000)
-  std::array<std::int16_t, 13> MonthLengths{};  // entries 1..12
-
-  // The list: written and read by the list writer; the exit abandons an unfinished one.
-  std::string BirthdayLines;   // the lines of the batch, each ended by CR LF
-  std::int16_t LineIndex = 0;  // the number the next line of the batch gets, 1..499
-
-  // The screen: written by the frame, the message line and the error screens, and by the
-  // progress display's notes; read by the console when it draws.
-  std::int16_t VideoRows = 0;
-  std::int16_t VideoFlags = 0;
-  std::int16_t TextForeground = 0;
-  std::int16_t TextBackground = 0;
-  std::int16_t SeparatorRow = 0;
-  std::int16_t ClearFromRow = 0;
-  std::int16_t ClearToRow = 0;
-  std::string MessageLine;
-  std::int16_t WaitSeconds = 0;
-  std::int16_t ToneFrequency = 0;
-  std::string ErrorText;
-  dos::TextScreen Screen;
-  // Values noted for the screen but not yet written into it, and the routine that writes
-  // them (none until a stage notes any): the screen stage calls it before it draws the
-  // screen or writes over it, since far more records go by than a display can show.
-  void (*PutNotesOnScreen)(ProgramState& s) = nullptr;
-  std::array<ProgressNote, kProgressFields> ProgressNotes{};
-  std::int64_t ProgressRecordNumber = 0;  // the record number's field holds no text
-  std::size_t LastProgressNote = 0;       // the field given last, written last
-
-  // The program's own text files: the configuration stage's, the error log's and the
-  // list's; the exit closes whichever is open.
-  dos::TextFile ConfigFile;
-  dos::TextFile ErrorLogFile;
-  dos::ReplacementFile BirthdayFile;
-
-  // The dry run (--check), set by the entry: the record stage reports every slot on
-  // standard output instead of writing TODAY.BIR, and nothing is drawn, waited for or
-  // logged. The destination and the counts are the report's own.
-  bool CheckOnly = false;
-  bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
-  dos::ListDestination BirthdayDestination;  // where and how a real run would write TODAY.BIR
-  std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
-
-  // The run's end: written by whichever stage ends the run, read by the exit. The exit
-  // status, and the one line for standard error that says why when the run did not
-  // succeed (empty on success).
-  int ExitStatus = 0;
-  std::string ExitReason;
-  // TODAY.BIR is in place: whatever happens after, the run has done its work.
-  bool ListInPlace = false;
-  // Lines for standard error about settings that could not be followed in full; said
-  // after the screen is handed back, whatever the ending.
-  std::vector<std::string> Warnings;
+  StartUp Start;
+  Configuration Config;
+  Discovery Install;
+  RecordAccess Access;
+  CurrentRecord Record;
+  ListOutput List;
+  ScreenState Display;
+  TextFiles Files;
+  DryRun Check;
+  RunEnd End;
 };
 
 }  // namespace natalgen

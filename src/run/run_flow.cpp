@@ -21,20 +21,20 @@ namespace natalgen {
 namespace {
 
 void StartUp(ProgramState& s) {
-  s.ErrorLogName = "NATALGEN.ERR";
-  dos::DosVersionQuery(s.DosVersion);
-  s.ShareMode = s.DosVersion > 299 ? dos::kSharingModes : dos::kNoSharingModes;
+  s.Start.ErrorLogName = "NATALGEN.ERR";
+  dos::DosVersionQuery(s.Start.DosVersion);
+  s.Start.ShareMode = s.Start.DosVersion > 299 ? dos::kSharingModes : dos::kNoSharingModes;
   ClearScreen(s);
 }
 
 void ShowFramedScreen(ProgramState& s) {
-  s.BannerLine1 =
+  s.Start.BannerLine1 =
       " NATALGEN, version " + std::string(kVersion) + ", for use with Wildcat! 3.x & 2.x ";
-  s.BannerLine2 = " The birthday list of a bulletin board, rebuilt for today's hosts ";
-  s.BannerLine3 = " Free for every sysop to use and pass on ";
+  s.Start.BannerLine2 = " The birthday list of a bulletin board, rebuilt for today's hosts ";
+  s.Start.BannerLine3 = " Free for every sysop to use and pass on ";
   DrawFrame(s);
-  s.TextForeground = 15;
-  s.TextBackground = 0;
+  s.Display.TextForeground = 15;
+  s.Display.TextBackground = 0;
   ApplyColours(s);
 }
 

@@ -21,14 +21,14 @@ std::string NumberForm(int value) {
 }
 
 void ClearRowRange(ProgramState& s, int from, int to) {
-  s.ClearFromRow = static_cast<std::int16_t>(from);
-  s.ClearToRow = static_cast<std::int16_t>(to);
+  s.Display.ClearFromRow = static_cast<std::int16_t>(from);
+  s.Display.ClearToRow = static_cast<std::int16_t>(to);
   ClearRows(s);
 }
 
 void ShowOnRow(ProgramState& s, int row, const std::string& text) {
-  s.Screen.MoveToRow(row);
-  s.MessageLine = text;
+  s.Display.Screen.MoveToRow(row);
+  s.Display.MessageLine = text;
   ShowMessageLine(s);
 }
 
@@ -41,18 +41,18 @@ std::string TwoDigits(int number) {
 // cannot be written is told about, but never changes how the run ends.
 std::string AppendLogEntry(ProgramState& s) {
   const std::string rule(23, '-');
-  dos::TextFile& log = s.ErrorLogFile;
+  dos::TextFile& log = s.Files.ErrorLogFile;
   try {
-    log.OpenForAppending(s.ErrorLogName);
+    log.OpenForAppending(s.Start.ErrorLogName);
     // A FIFO or a device would take the entry to whoever holds it, or hold the run.
     if (!log.IsRegularFile()) {
-      throw dos::TextFileError("cannot use " + NameWithHostPath(s.ErrorLogName) +
+      throw dos::TextFileError("cannot use " + NameWithHostPath(s.Start.ErrorLogName) +
                                ": it is not a regular file");
     }
     // One write to a file opened for appending: entries of runs failing at the same moment
     // stay whole.
     log.WriteLines({"", rule, "Error occurred at: " + LogTimeStamp(dos::SecondsSinceEpoch()),
-                    s.ErrorText, rule});
+                    s.Display.ErrorText, rule});
     log.Close();
   } catch (const dos::TextFileError& failure) {
     const std::string outcome = std::string(failure.what()) + "; the entry was not logged";
@@ -63,7 +63,7 @@ std::string AppendLogEntry(ProgramState& s) {
     }
     return outcome;
   }
-  return "logged in " + s.ErrorLogName;
+  return "logged in " + s.Start.ErrorLogName;
 }
 
 // ": file not found (ECode 258)": the meaning of an ECode, as the failure line gives it
@@ -77,21 +77,21 @@ std::string ECodeMeaning(std::int16_t ecode) {
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason) {
   // The error screen of a failure shows the progress as it stood.
   TakeScreenNotes(s);
-  if (s.ListInPlace) {
+  if (s.End.ListInPlace) {
     // Only the screen is left to fail: the run has done its work. What was to be told
     // after the list still is.
-    s.ExitReason =
-        (s.ExitReason.empty() ? "" : s.ExitReason + "; ") + std::string(kListWrittenBut) + reason;
+    s.End.ExitReason = (s.End.ExitReason.empty() ? "" : s.End.ExitReason + "; ") +
+                       std::string(kListWrittenBut) + reason;
     ExitProgram(s);
   }
-  s.Screen.MoveTo(24, 1);
-  s.Screen.Write("Error has occurred in NATALGEN.");
-  s.Screen.LineBreak();
+  s.Display.Screen.MoveTo(24, 1);
+  s.Display.Screen.Write("Error has occurred in NATALGEN.");
+  s.Display.Screen.LineBreak();
   SetPlainColours(s);
-  s.ExitStatus = status;
+  s.End.ExitStatus = status;
   // A failure while an error screen was up must not hide the error it was showing.
-  s.ExitReason =
-      s.ExitReason.empty() ? reason : reason + " (while reporting: " + s.ExitReason + ")";
+  s.End.ExitReason =
+      s.End.ExitReason.empty() ? reason : reason + " (while reporting: " + s.End.ExitReason + ")";
   ExitProgram(s);
 }
 
@@ -108,35 +108,35 @@ std::string ECodeMeaning(std::int16_t ecode) {
 }
 
 [[noreturn]] void ReportMakewildError(ProgramState& s) {
-  s.ErrorText = "Unable to find MAKEWILD.DAT in DOS path.";
-  s.ExitStatus = kStatusMakewildNoDirectory;
-  s.ExitReason = NameWithHostPath(s.MakewildPath) +
-                 " names no user-file directory (its length byte at offset 163 is 0)";
+  s.Display.ErrorText = "Unable to find MAKEWILD.DAT in DOS path.";
+  s.End.ExitStatus = kStatusMakewildNoDirectory;
+  s.End.ExitReason = NameWithHostPath(s.Install.MakewildPath) +
+                     " names no user-file directory (its length byte at offset 163 is 0)";
   ShowTraceback(s);
 }
 
 [[noreturn]] void ShowTraceback(ProgramState& s) {
   ClearRowRange(s, 20, 23);
-  s.Screen.MoveToRow(20);
-  s.ToneFrequency = 660;
+  s.Display.Screen.MoveToRow(20);
+  s.Display.ToneFrequency = 660;
   PlayTone(s);
-  s.ToneFrequency = 550;
+  s.Display.ToneFrequency = 550;
   PlayTone(s);
-  ShowOnRow(s, 20, s.ErrorText);
-  s.MessageLine.clear();
+  ShowOnRow(s, 20, s.Display.ErrorText);
+  s.Display.MessageLine.clear();
 
   CloseTextFiles(s);
-  if (s.CheckOnly) {
-    s.ExitReason += "; a real run would log it in " + s.ErrorLogName;
+  if (s.Check.CheckOnly) {
+    s.End.ExitReason += "; a real run would log it in " + s.Start.ErrorLogName;
   } else {
-    s.ExitReason += "; " + AppendLogEntry(s);
+    s.End.ExitReason += "; " + AppendLogEntry(s);
   }
 
   ClearRowRange(s, 22, 23);
   ShowOnRow(s, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
   CloseTextFiles(s);
   ShowOnRow(s, 23, " Program will terminate in 5 seconds - or strike any key ");
-  s.WaitSeconds = 5;
+  s.Display.WaitSeconds = 5;
   TimedWait(s);
   ExitProgram(s);
 }
@@ -144,17 +144,17 @@ std::string ECodeMeaning(std::int16_t ecode) {
 [[noreturn]] void ReportECodeError(ProgramState& s) {
   ClearRowRange(s, 21, 23);
   ShowOnRow(s, 22, "ECode error:" + NumberForm(s.ECode) + ", Element:" + NumberForm(s.Element));
-  s.ExitStatus = kStatusInputOutput;
-  if (s.ExitReason.empty()) s.ExitReason = "DOS service failed" + ECodeMeaning(s.ECode);
+  s.End.ExitStatus = kStatusInputOutput;
+  if (s.End.ExitReason.empty()) s.End.ExitReason = "DOS service failed" + ECodeMeaning(s.ECode);
   ExitProgram(s);
 }
 
 [[noreturn]] void ReportECodeFailure(ProgramState& s, const std::string& failure) {
   // A file the host refused as a link or a kind of file says so, not just "access denied".
   const std::string refusal = dos::FileOpenRefusal();
-  s.ExitReason = refusal.empty()
-                     ? failure + ECodeMeaning(s.ECode)
-                     : failure + ": " + refusal + " (ECode " + std::to_string(s.ECode) + ")";
+  s.End.ExitReason = refusal.empty()
+                         ? failure + ECodeMeaning(s.ECode)
+                         : failure + ": " + refusal + " (ECode " + std::to_string(s.ECode) + ")";
   ReportECodeError(s);
 }
 

@@ -23,28 +23,28 @@ namespace natalgen {
     if (s.FileHandle != 0) dos::FileClose(s.FileHandle, s.RC);
 
     QueryFrameDisplay(s);
-    s.Screen.LiftWindow();
-    s.Screen.MoveTo(s.VideoRows, 79);
+    s.Display.Screen.LiftWindow();
+    s.Display.Screen.MoveTo(s.Display.VideoRows, 79);
     SetPlainColours(s);
-    s.Screen.LineBreak();
-    dos::ActiveConsole().Finish(s.Screen);
+    s.Display.Screen.LineBreak();
+    dos::ActiveConsole().Finish(s.Display.Screen);
   } catch (const std::exception& failure) {
     late_failure = failure.what();
   } catch (...) {
     late_failure = "unexpected failure while ending the run";
   }
 
-  if (!s.ExitReason.empty()) SayOnStandardError(s.ExitReason);
+  if (!s.End.ExitReason.empty()) SayOnStandardError(s.End.ExitReason);
   // A failure the error trap has told already is not told twice.
-  if (!late_failure.empty() && s.ExitReason.find(late_failure) == std::string::npos) {
-    if (s.ListInPlace) {
+  if (!late_failure.empty() && s.End.ExitReason.find(late_failure) == std::string::npos) {
+    if (s.End.ListInPlace) {
       SayOnStandardError(std::string(kListWrittenBut) + late_failure);
     } else {
       SayOnStandardError(late_failure);
-      if (s.ExitStatus == kStatusListWritten) s.ExitStatus = kStatusErrorTrap;
+      if (s.End.ExitStatus == kStatusListWritten) s.End.ExitStatus = kStatusErrorTrap;
     }
   }
-  throw ProgramExit{s.ExitStatus};
+  throw ProgramExit{s.End.ExitStatus};
 }
 
 }  // namespace natalgen

@@ -37,27 +37,27 @@ std::string FrameLine(char left, char right) {
 }  // namespace
 
 void QueryFrameDisplay(ProgramState& s) {
-  QueryDisplay(s.VideoRows, s.VideoFlags, kUnknownLastRow);
+  QueryDisplay(s.Display.VideoRows, s.Display.VideoFlags, kUnknownLastRow);
 }
 
 void ClearScreen(ProgramState& s) {
   std::int16_t rows = 0;
   std::int16_t flags = 0;
   QueryDisplay(rows, flags, kUnknownDisplayRows);
-  s.Screen.Reset(rows);
+  s.Display.Screen.Reset(rows);
 }
 
 void SetPlainColours(ProgramState& s) {
-  s.TextForeground = 7;
-  s.TextBackground = 0;
-  s.Screen.SetColours(s.TextForeground, s.TextBackground);
+  s.Display.TextForeground = 7;
+  s.Display.TextBackground = 0;
+  s.Display.Screen.SetColours(s.Display.TextForeground, s.Display.TextBackground);
 }
 
 void ApplyColours(ProgramState& s) {
   QueryFrameDisplay(s);
-  std::int16_t& foreground = s.TextForeground;
-  std::int16_t& background = s.TextBackground;
-  if ((s.VideoFlags & 0x80) != 0) {
+  std::int16_t& foreground = s.Display.TextForeground;
+  std::int16_t& background = s.Display.TextBackground;
+  if ((s.Display.VideoFlags & 0x80) != 0) {
     // No rule's result is the input of a later one, so each colour changes at most once.
     if (foreground == 31) {
       foreground = 30;
@@ -76,43 +76,43 @@ void ApplyColours(ProgramState& s) {
       foreground = 0;
     }
   }
-  s.Screen.SetColours(foreground, background);
+  s.Display.Screen.SetColours(foreground, background);
 }
 
 void DrawFrame(ProgramState& s) {
   // A screen that was never cleared at start-up is cleared now, so the frame fits.
   QueryFrameDisplay(s);
-  if (s.Screen.Rows() < s.VideoRows) ClearScreen(s);
+  if (s.Display.Screen.Rows() < s.Display.VideoRows) ClearScreen(s);
 
   SetPlainColours(s);
   ApplyColours(s);
   QueryFrameDisplay(s);
 
-  dos::TextScreen& screen = s.Screen;
-  screen.SetWindow(1, s.VideoRows);
+  dos::TextScreen& screen = s.Display.Screen;
+  screen.SetWindow(1, s.Display.VideoRows);
   screen.ClearWindow();
   screen.MoveTo(1, 1);
   screen.Write(FrameLine(dos::kFrameTopLeft, dos::kFrameTopRight));
-  screen.MoveTo(s.VideoRows, 1);
+  screen.MoveTo(s.Display.VideoRows, 1);
   screen.Write(FrameLine(dos::kFrameBottomLeft, dos::kFrameBottomRight));
-  for (int row = 2; row < s.VideoRows; ++row) {
+  for (int row = 2; row < s.Display.VideoRows; ++row) {
     screen.MoveTo(row, 1);
     screen.Write(std::string(1, dos::kFrameVertical));
     screen.MoveTo(row, kFrameRightColumn);
     screen.Write(std::string(1, dos::kFrameVertical));
   }
 
-  const std::string* banner[] = {&s.BannerLine1, &s.BannerLine2, &s.BannerLine3};
+  const std::string* banner[] = {&s.Start.BannerLine1, &s.Start.BannerLine2, &s.Start.BannerLine3};
   for (int k = 1; k <= 3; ++k) {
     const std::string& line = *banner[k - 1];
     if (line.empty()) continue;
     screen.MoveToRow(k + 1);
-    s.MessageLine = line;
+    s.Display.MessageLine = line;
     ShowMessageLine(s);
-    s.SeparatorRow = static_cast<std::int16_t>(k + 2);
+    s.Display.SeparatorRow = static_cast<std::int16_t>(k + 2);
   }
-  if (s.SeparatorRow != 0) {
-    screen.MoveTo(s.SeparatorRow, 1);
+  if (s.Display.SeparatorRow != 0) {
+    screen.MoveTo(s.Display.SeparatorRow, 1);
     screen.Write(FrameLine(dos::kFrameSeparatorLeft, dos::kFrameSeparatorRight));
   }
 }
@@ -120,9 +120,9 @@ void DrawFrame(ProgramState& s) {
 void ClearRows(ProgramState& s) {
   TakeScreenNotes(s);  // the blanks go over them, as if each had been written at once
   const std::string blanks(77, ' ');
-  for (int row = s.ClearFromRow; row <= s.ClearToRow; ++row) {
-    s.Screen.MoveTo(row, 2);
-    s.Screen.Write(blanks);
+  for (int row = s.Display.ClearFromRow; row <= s.Display.ClearToRow; ++row) {
+    s.Display.Screen.MoveTo(row, 2);
+    s.Display.Screen.Write(blanks);
   }
 }
 

@@ -12,15 +12,15 @@ constexpr int kToneTicks = 2;
 // Draws the screen with every pending note in it at once, as a wait and a tone need it.
 void ShowScreenNow(ProgramState& s, dos::Console& console) {
   TakeScreenNotes(s);
-  console.Show(s.Screen, true);
+  console.Show(s.Display.Screen, true);
 }
 
 }  // namespace
 
 void ShowMessageLine(ProgramState& s) {
-  if (s.MessageLine.size() > kLongestMessage) s.MessageLine.resize(kLongestMessage);
-  s.Screen.MoveToColumn(40 - static_cast<int>(s.MessageLine.size()) / 2);
-  s.Screen.Write(s.MessageLine);
+  if (s.Display.MessageLine.size() > kLongestMessage) s.Display.MessageLine.resize(kLongestMessage);
+  s.Display.Screen.MoveToColumn(40 - static_cast<int>(s.Display.MessageLine.size()) / 2);
+  s.Display.Screen.Write(s.Display.MessageLine);
 }
 
 int TenthCount(long hundredths_since_midnight) {
@@ -31,24 +31,24 @@ int TenthCount(long hundredths_since_midnight) {
 }
 
 void TimedWait(ProgramState& s) {
-  s.WaitSeconds = static_cast<std::int16_t>(s.WaitSeconds * 10);
-  if (s.WaitSeconds < 1) {
-    s.WaitSeconds = 0;
+  s.Display.WaitSeconds = static_cast<std::int16_t>(s.Display.WaitSeconds * 10);
+  if (s.Display.WaitSeconds < 1) {
+    s.Display.WaitSeconds = 0;
     return;
   }
   dos::Console& console = dos::ActiveConsole();
   ShowScreenNow(s, console);
   if (!console.Attended()) {
-    s.WaitSeconds = 0;
+    s.Display.WaitSeconds = 0;
     return;
   }
-  while (s.WaitSeconds > 0) {
+  while (s.Display.WaitSeconds > 0) {
     // A step ends at any change of the count, so the wraps at 999 and at midnight end
     // a step like every other tenth.
     const int start = TenthCount(console.HundredthsSinceMidnight());
     while (TenthCount(console.HundredthsSinceMidnight()) == start) console.Doze();
-    --s.WaitSeconds;
-    if (console.KeyStruck()) s.WaitSeconds = 0;
+    --s.Display.WaitSeconds;
+    if (console.KeyStruck()) s.Display.WaitSeconds = 0;
   }
 }
 
@@ -56,7 +56,7 @@ void PlayTone(ProgramState& s) {
   dos::Console& console = dos::ActiveConsole();
   if (!console.Attended()) return;
   ShowScreenNow(s, console);
-  console.Tone(s.ToneFrequency, kToneTicks);
+  console.Tone(s.Display.ToneFrequency, kToneTicks);
 }
 
 void RefreshScreen(ProgramState& s) {
@@ -64,7 +64,7 @@ void RefreshScreen(ProgramState& s) {
   dos::Console& console = dos::ActiveConsole();
   if (!console.DrawDue()) return;
   TakeScreenNotes(s);
-  console.Show(s.Screen, false);
+  console.Show(s.Display.Screen, false);
 }
 
 }  // namespace natalgen

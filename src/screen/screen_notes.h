@@ -9,7 +9,7 @@ namespace natalgen {
 // Writes the pending notes into the screen: before the screen is drawn and before anything
 // writes over the rows or changes the colours they were noted under.
 inline void TakeScreenNotes(ProgramState& s) {
-  if (s.PutNotesOnScreen != nullptr) s.PutNotesOnScreen(s);
+  if (s.Display.PutNotesOnScreen != nullptr) s.Display.PutNotesOnScreen(s);
 }
 
 }  // namespace natalgen

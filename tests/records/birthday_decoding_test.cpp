@@ -14,10 +14,10 @@ struct Decoded {
 };
 
 Decoded Decode(ProgramState& s, int version, std::int32_t value) {
-  s.UserFileVersion = static_cast<std::int16_t>(version);
-  s.BirthdayValue = value;
+  s.Install.UserFileVersion = static_cast<std::int16_t>(version);
+  s.Record.BirthdayValue = value;
   DecodeBirthday(s);
-  return {s.BirthdayText, s.BirthdayCentury};
+  return {s.Record.BirthdayText, s.Record.BirthdayCentury};
 }
 
 struct BirthdayCase {
@@ -73,7 +73,7 @@ const BirthdayCase kBirthdayCases[] = {
 
 TEST(DecodeBirthday, GivesTheTextAndCenturyOfEachStoredValue) {
   ProgramState s;
-  LoadMonthLengths(s);
+  LoadMonthLengths(s.Record);
   for (const BirthdayCase& c : kBirthdayCases) {
     const Decoded decoded = Decode(s, c.version, c.value);
     EXPECT_EQ(decoded.text, c.text) << c.version << ".x " << c.value;
@@ -86,7 +86,7 @@ TEST(DecodeBirthday, GivesTheTextAndCenturyOfEachStoredValue) {
 TEST(DecodeBirthday, FollowsTheCalendarFromMarch1900ToTheLastDay) {
   using namespace std::chrono;
   ProgramState s;
-  LoadMonthLengths(s);
+  LoadMonthLengths(s.Record);
   const sys_days day_zero{1899y / December / 31d};
   for (std::int32_t day_number = 60; day_number <= 65535; ++day_number) {
     const year_month_day date{day_zero + days{day_number}};
@@ -103,13 +103,13 @@ TEST(DecodeBirthday, FollowsTheCalendarFromMarch1900ToTheLastDay) {
 
 TEST(DecodeBirthday, SetsFebruaryForTheDecodedYear) {
   ProgramState s;
-  LoadMonthLengths(s);
+  LoadMonthLengths(s.Record);
   Decode(s, 3, 1519);  // 1904
-  EXPECT_EQ(s.MonthLengths[2], 29);
+  EXPECT_EQ(s.Record.MonthLengths[2], 29);
   Decode(s, 3, 22829);  // 1962
-  EXPECT_EQ(s.MonthLengths[2], 28);
+  EXPECT_EQ(s.Record.MonthLengths[2], 28);
   Decode(s, 3, 36600);  // 2000
-  EXPECT_EQ(s.MonthLengths[2], 29);
+  EXPECT_EQ(s.Record.MonthLengths[2], 29);
 }
 
 }  // namespace

@@ -90,18 +90,19 @@ TEST_F(RecordStageTest, ALinkedListIsReplacedWhereTheLinkPoints) {
 }
 
 TEST_F(RecordStageTest, AMissingOutputDirectoryEndsInTheErrorTrapAfterTheUserFileIsOpened) {
-  s.OutputFilePath = (dir.path() / "missing" / "TODAY.BIR").string();
+  s.Config.OutputFilePath = (dir.path() / "missing" / "TODAY.BIR").string();
   EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusCannotCreateList);
   EXPECT_NE(s.FileHandle, 0);
-  EXPECT_EQ(s.ExitReason, "cannot create " + (dir.path() / "missing" / "TODAY.BIR").string() +
-                              ": No such file or directory");
-  EXPECT_NE(s.Screen.RowGlyphs(24).find("Error has occurred in NATALGEN."), std::string::npos);
+  EXPECT_EQ(s.End.ExitReason, "cannot create " + (dir.path() / "missing" / "TODAY.BIR").string() +
+                                  ": No such file or directory");
+  EXPECT_NE(s.Display.Screen.RowGlyphs(24).find("Error has occurred in NATALGEN."),
+            std::string::npos);
 }
 
 TEST_F(RecordStageTest, AListThatIsADirectoryEndsInTheErrorTrap) {
   std::filesystem::create_directory(OutputFile());
   EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusCannotCreateList);
-  EXPECT_EQ(s.ExitReason,
+  EXPECT_EQ(s.End.ExitReason,
             "cannot replace " + OutputFile().string() + ": a directory, not a regular file");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
@@ -116,18 +117,18 @@ TEST_F(RecordStageTest, AReadOnlyListIsNotReplaced) {
 }
 
 TEST_F(RecordStageTest, TheEndShowsTheCompletionMessageAlone) {
-  s.Screen.MoveTo(10, 12);
-  s.Screen.Write("left over");
+  s.Display.Screen.MoveTo(10, 12);
+  s.Display.Screen.Write("left over");
   EXPECT_EQ(Run(FileOf(3, {User("PAT", "RENO NV")})), kStatusListWritten);
   for (int row = 6; row <= 23; ++row) {
     const std::string expected =
         row == 12 ? std::string(26, ' ') + "File output is complete." : std::string();
-    EXPECT_EQ(s.Screen.RowGlyphs(row).substr(1, 77),
+    EXPECT_EQ(s.Display.Screen.RowGlyphs(row).substr(1, 77),
               expected + std::string(77 - expected.size(), ' '))
         << "row " << row;
   }
-  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(7, 0));
-  EXPECT_TRUE(s.ExitReason.empty());
+  EXPECT_EQ(CurrentColours(s.Display.Screen), std::make_pair(7, 0));
+  EXPECT_TRUE(s.End.ExitReason.empty());
 }
 
 // Once the list is in place the run has done its work: a directory that cannot be synced
@@ -140,8 +141,8 @@ TEST_F(RecordStageTest, ADirectoryThatCannotBeSyncedAfterTheRenameIsToldAndTheRu
   const std::string told = ::testing::internal::GetCapturedStderr();
   FailDirectorySyncs(0);
   EXPECT_EQ(status, kStatusListWritten);
-  EXPECT_EQ(s.Screen.RowGlyphs(12).substr(27, 24), "File output is complete.");
-  EXPECT_EQ(s.Screen.RowGlyphs(24).find("Error"), std::string::npos);
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(12).substr(27, 24), "File output is complete.");
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(24).find("Error"), std::string::npos);
   EXPECT_EQ(told,
             "natalgen: TODAY.BIR is in place, but syncing its directory failed: Input/output "
             "error\n");
@@ -165,10 +166,11 @@ TEST_F(RecordStageTest, ATemporaryFileLeftBehindIsNamedWithTheFailure) {
   EXPECT_EQ(status, kStatusInputOutput);
   const std::vector<std::string> entries = OutputDirectoryEntries();
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_NE(s.ExitReason.find("; the temporary file " + (OutputDirectory() / entries[0]).string() +
-                              " could not be removed: Input/output error"),
-            std::string::npos)
-      << s.ExitReason;
+  EXPECT_NE(
+      s.End.ExitReason.find("; the temporary file " + (OutputDirectory() / entries[0]).string() +
+                            " could not be removed: Input/output error"),
+      std::string::npos)
+      << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "old\r\n");
 }
 

@@ -53,7 +53,7 @@ TEST_P(ControlBytesInFields, AreWrittenAsBlanksAndCodePage437Stays) {
   const FieldsCase& c = GetParam();
   fixtures::UserRecord user = User(c.name, c.town, c.version);
   user.state = c.state;
-  ASSERT_EQ(Run(FileOf(c.version, {user})), 0) << s.ExitReason;
+  ASSERT_EQ(Run(FileOf(c.version, {user})), 0) << s.End.ExitReason;
   EXPECT_EQ(Lines(), std::vector<std::string>{c.line});
 }
 
@@ -87,8 +87,8 @@ TEST(AppendBirthdayLine, BlanksEveryControlByteAtEveryPlaceAsOneAtATime) {
     return text;
   };
   ProgramState s;
-  s.BirthdayText = "07/04/62";
-  s.BirthdayCentury = "19";
+  s.Record.BirthdayText = "07/04/62";
+  s.Record.BirthdayCentury = "19";
   const std::string before_kinds = "x \0\x1f\x20\x7e\x7f\x80\xff"s;
   for (std::size_t length = 1; length <= 19; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
@@ -97,8 +97,8 @@ TEST(AppendBirthdayLine, BlanksEveryControlByteAtEveryPlaceAsOneAtATime) {
           std::string text(length, 'x');
           if (at > 0) text[at - 1] = before;
           text[at] = static_cast<char>(byte);
-          s.UserName = text;
-          s.UserTown = "T" + text;
+          s.Record.UserName = text;
+          s.Record.UserTown = "T" + text;
           std::string line = "before\r\n";
           AppendBirthdayLine(s, line);
           ASSERT_EQ(line,

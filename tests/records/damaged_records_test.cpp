@@ -35,8 +35,8 @@ TEST_P(DamagedRecordsTest, GiveOnlyWellFormedLines) {
   bytes += std::string(random() % record_length, 'x');
   const std::filesystem::path path = dir.path() / "USERS.DAT";
   WriteFile(path, bytes);
-  s.AliasMode = static_cast<AliasUse>(GetParam() % 3);
-  ASSERT_EQ(RunOn(path.string(), version), kStatusListWritten) << s.ExitReason;
+  s.Config.AliasMode = static_cast<AliasUse>(GetParam() % 3);
+  ASSERT_EQ(RunOn(path.string(), version), kStatusListWritten) << s.End.ExitReason;
   for (const std::string& line : Lines()) {
     ASSERT_GE(line.size(), 17u) << line;
     EXPECT_EQ(line[0], 'B') << line;

@@ -67,11 +67,11 @@ TEST_F(ProgressDisplayTest, ShowsEachRecordsFieldsBehindTheLabels) {
   UserRecord pat = User("PAT SAMPLE", "ALBANY");
   pat.state = "ny";
   pat.alias = "Zorro";
-  s.AliasMode = AliasUse::kBoth;
+  s.Config.AliasMode = AliasUse::kBoth;
   ASSERT_EQ(Run(FileOf(3, {pat})), kStatusListWritten);
   ASSERT_EQ(shown.size(), 2u);  // before the read of record 1 and of the short record 2
 
-  const std::string path = s.UserFilePath.substr(0, 78 - 30 + 1);
+  const std::string path = s.Install.UserFilePath.substr(0, 78 - 30 + 1);
   EXPECT_EQ(ShownBefore(2, 8, 12, 29 + static_cast<int>(path.size())), "Reading data from " + path);
   EXPECT_EQ(ShownBefore(1, 10, 12, 28), "Record No:      1");
   EXPECT_EQ(ShownBefore(2, 10, 12, 28), "Record No:      2");
@@ -172,7 +172,7 @@ const StageEnding kStageEndings[] = {
      }},
     {"ACheckRunWhoseLastUserHasNoTown", kStatusListWritten,
      [](StageRun& r) {
-       r.s.CheckOnly = true;
+       r.s.Check.CheckOnly = true;
        ::testing::internal::CaptureStdout();
        const int status = r.Run(FileOf(3, {User("PAT", "ALBANY"), User("KIM", "")}));
        ::testing::internal::GetCapturedStdout();
@@ -203,18 +203,18 @@ class StageEndingTest : public ::testing::TestWithParam<StageEnding> {};
 TEST_P(StageEndingTest, LeavesTheScreenThatDrawingEveryRecordLeaves) {
   const StageEnding& ending = GetParam();
   StageRun drawn(true);
-  ASSERT_EQ(ending.run(drawn), ending.status) << drawn.s.ExitReason;
+  ASSERT_EQ(ending.run(drawn), ending.status) << drawn.s.End.ExitReason;
   StopFailingReads();
   StageRun undrawn(false);
-  ASSERT_EQ(ending.run(undrawn), ending.status) << undrawn.s.ExitReason;
+  ASSERT_EQ(ending.run(undrawn), ending.status) << undrawn.s.End.ExitReason;
   ASSERT_GT(drawn.shown.size(), 1u);
   ASSERT_LE(undrawn.shown.size(), 1u);  // at most the frame, before the first record
 
-  const dos::TextScreen& expected = drawn.s.Screen;
-  const dos::TextScreen& screen = undrawn.s.Screen;
+  const dos::TextScreen& expected = drawn.s.Display.Screen;
+  const dos::TextScreen& screen = undrawn.s.Display.Screen;
   // The boards' directories, and so the blanks behind them, are all that may differ.
   const auto glyphs = [](const StageRun& run, int row) {
-    std::string text = run.s.Screen.RowGlyphs(row);
+    std::string text = run.s.Display.Screen.RowGlyphs(row);
     const std::string dir = run.dir.path().string();
     const std::size_t at = text.find(dir);
     if (at == std::string::npos) return text;
@@ -247,10 +247,10 @@ TEST_F(ProgressDisplayTest, RecordNumbersHaveCommasBetweenThousandsInSixColumnsO
       {100000, "100,000"}, {200001, "200,001"},    {1234567, "1,234,567"},
       {0, "     0"},       {1002003, "1,002,003"}, {INT64_MAX, "9,223,372,036,854,775,807"}};
   for (const auto& [number, text] : cases) {
-    s.RecordNumber = number;
+    s.Access.RecordNumber = number;
     NoteRecordNumber(s);
     TakeScreenNotes(s);
-    EXPECT_EQ(s.Screen.RowGlyphs(10).substr(22, std::string(text).size()), text) << number;
+    EXPECT_EQ(s.Display.Screen.RowGlyphs(10).substr(22, std::string(text).size()), text) << number;
   }
 }
 

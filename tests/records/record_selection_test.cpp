@@ -167,10 +167,11 @@ class SelectionTest : public RecordStageTest,
 
 TEST_P(SelectionTest, ListsTheUserOrNot) {
   const SelectionCase& c = GetParam();
-  for (std::size_t i = 0; i < c.excluded.size(); ++i) s.ExcludedProfiles[i + 1] = c.excluded[i];
-  s.ExcludedCount = static_cast<std::int16_t>(c.excluded.size());
-  s.AliasMode = static_cast<AliasUse>(c.alias_mode);
-  ASSERT_EQ(Run(FileOf(c.version, {c.record})), kStatusListWritten) << s.ExitReason;
+  for (std::size_t i = 0; i < c.excluded.size(); ++i)
+    s.Config.ExcludedProfiles[i + 1] = c.excluded[i];
+  s.Config.ExcludedCount = static_cast<std::int16_t>(c.excluded.size());
+  s.Config.AliasMode = static_cast<AliasUse>(c.alias_mode);
+  ASSERT_EQ(Run(FileOf(c.version, {c.record})), kStatusListWritten) << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), c.line.empty() ? "" : c.line + "\r\n");
 }
 
@@ -189,9 +190,9 @@ TEST_F(RecordStageTest, UsersAreListedInFileOrderAndDuplicatesKept) {
 }
 
 TEST_F(RecordStageTest, AliasModeIsSetBackForA2xFile) {
-  s.AliasMode = AliasUse::kBoth;
+  s.Config.AliasMode = AliasUse::kBoth;
   EXPECT_EQ(Run(FileOf(2, {kPat2})), kStatusListWritten);
-  EXPECT_EQ(s.AliasMode, AliasUse::kNone);
+  EXPECT_EQ(s.Config.AliasMode, AliasUse::kNone);
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ class RecordStageTest : public ::testing::Test {
  protected:
   RecordStageTest() {
     std::filesystem::create_directory(OutputDirectory());
-    s.ShareMode = 4;
-    s.Screen.Reset(25);
-    s.TextForeground = 15;
-    s.OutputFilePath = (OutputDirectory() / "TODAY.BIR").string();
+    s.Start.ShareMode = 4;
+    s.Display.Screen.Reset(25);
+    s.Display.TextForeground = 15;
+    s.Config.OutputFilePath = (OutputDirectory() / "TODAY.BIR").string();
   }
   ~RecordStageTest() override { StopFailingReads(); }
 
@@ -44,8 +44,8 @@ class RecordStageTest : public ::testing::Test {
   }
 
   int RunOn(const std::string& user_file_path, int version) {
-    s.UserFilePath = user_file_path;
-    s.UserFileVersion = static_cast<std::int16_t>(version);
+    s.Install.UserFilePath = user_file_path;
+    s.Install.UserFileVersion = static_cast<std::int16_t>(version);
     try {
       try {
         RunRecordLoop(s);

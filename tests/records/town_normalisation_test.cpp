@@ -66,7 +66,7 @@ TEST_P(TownTest, IsNormalised) {
     record.town.resize(37);
     record.patches = {{42, std::string(1, static_cast<char>(c.town.size()))}};
   }
-  ASSERT_EQ(Run(FileOf(c.version, {record})), kStatusListWritten) << s.ExitReason;
+  ASSERT_EQ(Run(FileOf(c.version, {record})), kStatusListWritten) << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()),
             c.shown.empty() ? "" : "B07041962 Pat, from " + c.shown + "\r\n");
 }
@@ -82,11 +82,11 @@ TEST_F(RecordStageTest, OneUsersStateIsNotCarriedToTheNext) {
 
 TEST(NormaliseTown, KeepsTheLengthByteAsRead) {
   ProgramState s;
-  s.UserTown = "TOWN, ST.";
-  s.TownLength = 9;
-  NormaliseTown(s);
-  EXPECT_EQ(s.UserTown, "Town, ST");
-  EXPECT_EQ(s.TownLength, 9);
+  s.Record.UserTown = "TOWN, ST.";
+  s.Record.TownLength = 9;
+  NormaliseTown(s.Record);
+  EXPECT_EQ(s.Record.UserTown, "Town, ST");
+  EXPECT_EQ(s.Record.TownLength, 9);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ TEST_F(UserFileTest, ATwoXFileOfOnlyItsFirstSlotEndsOnTheECodeScreenAndKeepsTheO
   ASSERT_EQ(fixtures::UserFileBytes(file).size(), 258u);
   EXPECT_EQ(Run(file), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 269);
-  EXPECT_NE(s.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
-  EXPECT_NE(s.ExitReason.find("it holds no complete user record (records of 258 bytes)"),
+  EXPECT_NE(s.Display.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
+  EXPECT_NE(s.End.ExitReason.find("it holds no complete user record (records of 258 bytes)"),
             std::string::npos)
-      << s.ExitReason;
+      << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
@@ -46,7 +46,7 @@ TEST_F(UserFileTest, ThreeXRecordsStartAtTheHeadersRecordLength) {
   file.record_length = 1024;
   ASSERT_EQ(fixtures::UserFileBytes(file).size(), 3u * 1024);
   EXPECT_EQ(Run(file), kStatusListWritten);
-  EXPECT_EQ(s.RecordLength, 1024);
+  EXPECT_EQ(s.Access.RecordLength, 1024);
   EXPECT_EQ(Lines(),
             (std::vector<std::string>{"B07041962 One, from Albany", "B07041962 Two, from Austin"}));
 }
@@ -60,7 +60,7 @@ TEST_F(UserFileTest, ATailShorterThanARecordEndsTheReading) {
 }
 
 TEST_F(UserFileTest, ReadHeaderWordIsUnsignedLittleEndian) {
-  s.RecordBuffer = std::string("\x01\x02\xFF\xFF", 4);
+  s.Access.RecordBuffer = std::string("\x01\x02\xFF\xFF", 4);
   EXPECT_EQ(ReadHeaderWord(s, 1), 0x0201);
   EXPECT_EQ(ReadHeaderWord(s, 3), 65535);
 }
@@ -77,18 +77,18 @@ TEST_F(UserFileTest, LeadWordsSetTheFlagsOfTheRead) {
     UserFile file = FileOf(3, {record});
     fixtures::WriteUserFile(file, (dir.path() / "ALLUSERS.DAT").string());
     ProgramState state;
-    state.UserFilePath = (dir.path() / "ALLUSERS.DAT").string();
-    state.UserFileVersion = 3;
+    state.Install.UserFilePath = (dir.path() / "ALLUSERS.DAT").string();
+    state.Install.UserFileVersion = 3;
     OpenUserFile(state);
-    state.RecordNumber = 1;
+    state.Access.RecordNumber = 1;
     ReadUserRecord(state);
-    EXPECT_EQ(state.TransferCount, 1024) << c.lead_word;
-    EXPECT_EQ(state.EndMarkFlag, c.end_mark) << c.lead_word;
-    EXPECT_EQ(state.LeadWordFlag, c.lead_word_flag) << c.lead_word;
-    state.RecordNumber = 2;
+    EXPECT_EQ(state.Access.TransferCount, 1024) << c.lead_word;
+    EXPECT_EQ(state.Access.EndMarkFlag, c.end_mark) << c.lead_word;
+    EXPECT_EQ(state.Access.LeadWordFlag, c.lead_word_flag) << c.lead_word;
+    state.Access.RecordNumber = 2;
     ReadUserRecord(state);
-    EXPECT_EQ(state.TransferCount, 0);
-    EXPECT_EQ(state.EndMarkFlag, -1);
+    EXPECT_EQ(state.Access.TransferCount, 0);
+    EXPECT_EQ(state.Access.EndMarkFlag, -1);
     close(state.FileHandle);
   }
 }
@@ -98,9 +98,9 @@ TEST_F(UserFileTest, TheUserFileIsOpenedForReadingOnly) {
   EXPECT_EQ(s.AccessMode, 0x40);
 
   ProgramState before_dos3;
-  before_dos3.ShareMode = 2;
-  before_dos3.UserFilePath = (dir.path() / "ALLUSERS.DAT").string();
-  before_dos3.UserFileVersion = 3;
+  before_dos3.Start.ShareMode = 2;
+  before_dos3.Install.UserFilePath = (dir.path() / "ALLUSERS.DAT").string();
+  before_dos3.Install.UserFileVersion = 3;
   OpenUserFile(before_dos3);
   EXPECT_EQ(before_dos3.AccessMode, 0x00);
   close(before_dos3.FileHandle);
@@ -112,7 +112,7 @@ TEST_F(UserFileTest, AUserFileThatCannotBeWrittenIsRead) {
   chmod(path.c_str(), 0444);
   const int fd = open(path.c_str(), O_RDWR);
   if (fd < 0) {
-    EXPECT_EQ(RunOn(path.string(), 2), kStatusListWritten) << s.ExitReason;
+    EXPECT_EQ(RunOn(path.string(), 2), kStatusListWritten) << s.End.ExitReason;
     EXPECT_EQ(ReadFile(OutputFile()), "B07041962 Pat, from Omaha, NE\r\n");
     return;
   }
@@ -124,8 +124,8 @@ TEST_F(UserFileTest, AUserFileThatCannotBeWrittenIsRead) {
   if (sysfs >= 0) close(sysfs);
   if (sysfs >= 0 || access(unwritable.c_str(), R_OK) != 0) GTEST_SKIP() << "no unwritable file";
   EXPECT_EQ(RunOn(unwritable, 2), kStatusInputOutput);
-  EXPECT_NE(s.ExitReason.find("it holds no complete user record"), std::string::npos)
-      << s.ExitReason;
+  EXPECT_NE(s.End.ExitReason.find("it holds no complete user record"), std::string::npos)
+      << s.End.ExitReason;
 }
 
 TEST_F(UserFileTest, MoreThan32767RecordsAreReadToTheEnd) {
@@ -137,7 +137,7 @@ TEST_F(UserFileTest, MoreThan32767RecordsAreReadToTheEnd) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"B07041962 At 32767, from Reno, NV",
                                                "B07041962 At 32768, from Reno, NV",
                                                "B07041962 At 33000, from Reno, NV"}));
-  EXPECT_EQ(s.RecordNumber, 33001);
+  EXPECT_EQ(s.Access.RecordNumber, 33001);
 }
 
 TEST_F(UserFileTest, RecordLengthsPast32767AreReadAsTheyAre) {
@@ -155,10 +155,10 @@ TEST_P(DamagedHeaderTest, ARecordLengthBelow813EndsOnTheECodeScreenBeforeTodayBi
   file.header_record_length = static_cast<std::uint16_t>(GetParam());
   EXPECT_EQ(Run(file), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 269);
-  EXPECT_NE(s.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
-  EXPECT_NE(s.ExitReason.find("record length of " + std::to_string(GetParam()) + ", below 813"),
+  EXPECT_NE(s.Display.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
+  EXPECT_NE(s.End.ExitReason.find("record length of " + std::to_string(GetParam()) + ", below 813"),
             std::string::npos)
-      << s.ExitReason;
+      << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
@@ -175,10 +175,10 @@ TEST_P(ShortHeaderTest, EndsOnTheECodeScreenAndKeepsTheOldList) {
   WriteFile(user_file, std::string(static_cast<std::size_t>(GetParam()), '\x03'));
   EXPECT_EQ(RunOn(user_file, 3), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 269);
-  EXPECT_NE(s.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
-  EXPECT_NE(s.ExitReason.find("its header is " + std::to_string(GetParam()) + " bytes long"),
+  EXPECT_NE(s.Display.Screen.RowGlyphs(22).find("ECode error: 269, Element: 0"), std::string::npos);
+  EXPECT_NE(s.End.ExitReason.find("its header is " + std::to_string(GetParam()) + " bytes long"),
             std::string::npos)
-      << s.ExitReason;
+      << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
@@ -192,11 +192,11 @@ TEST_F(UserFileTest, AHeaderThatEndsAfterTheRecordLengthGivesIt) {
   const std::string user_file = (dir.path() / "ALLUSERS.DAT").string();
   WriteFile(user_file, header);
   EXPECT_EQ(RunOn(user_file, 3), kStatusInputOutput);
-  EXPECT_EQ(s.RecordLength, 1024);
+  EXPECT_EQ(s.Access.RecordLength, 1024);
   // The header is whole; only the records are missing.
-  EXPECT_NE(s.ExitReason.find("it holds no complete user record (records of 1024 bytes)"),
+  EXPECT_NE(s.End.ExitReason.find("it holds no complete user record (records of 1024 bytes)"),
             std::string::npos)
-      << s.ExitReason;
+      << s.End.ExitReason;
   EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 }
 
@@ -211,9 +211,9 @@ TEST_F(UserFileTest, AMissingUserFileEndsOnTheECodeScreenBeforeTodayBirIsTouched
   WriteFile(OutputFile(), "old\r\n");
   EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 258);
-  EXPECT_NE(s.ExitReason.find("cannot open " + (dir.path() / "ALLUSERS.DAT").string()),
+  EXPECT_NE(s.End.ExitReason.find("cannot open " + (dir.path() / "ALLUSERS.DAT").string()),
             std::string::npos)
-      << s.ExitReason;
+      << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "old\r\n");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
@@ -228,7 +228,7 @@ TEST_F(UserFileTest, AReadThatFailsPartWayLeavesTodayBirAsItWas) {
   FailReadsPast(1100 * 1024, EACCES);  // at about record 1100 of 1024 bytes: access denied
   EXPECT_EQ(RunOn((dir.path() / "ALLUSERS.DAT").string(), 3), kStatusInputOutput);
   EXPECT_EQ(s.ECode, 261);
-  EXPECT_NE(s.ExitReason.find("cannot read record "), std::string::npos) << s.ExitReason;
+  EXPECT_NE(s.End.ExitReason.find("cannot read record "), std::string::npos) << s.End.ExitReason;
   EXPECT_EQ(ReadFile(OutputFile()), "B01011950 Old List, from Anytown\r\n");
   EXPECT_EQ(OutputDirectoryEntries(), std::vector<std::string>{"TODAY.BIR"});
   struct stat status {};

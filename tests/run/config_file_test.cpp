@@ -17,7 +17,8 @@ struct ConfigCase {
 };
 
 std::vector<std::string> Excluded(const ProgramState& s) {
-  return {s.ExcludedProfiles.begin() + 1, s.ExcludedProfiles.begin() + 1 + s.ExcludedCount};
+  return {s.Config.ExcludedProfiles.begin() + 1,
+          s.Config.ExcludedProfiles.begin() + 1 + s.Config.ExcludedCount};
 }
 
 class ConfigLines : public ::testing::TestWithParam<ConfigCase> {};
@@ -26,10 +27,10 @@ TEST_P(ConfigLines, SetWhatTheyName) {
   const ConfigCase& c = GetParam();
   ProgramState s;
   for (const std::string& line : c.lines) ApplyConfigLine(s, line);
-  EXPECT_EQ(s.OutputDirectory, c.output_directory);
+  EXPECT_EQ(s.Config.OutputDirectory, c.output_directory);
   EXPECT_EQ(Excluded(s), c.excluded);
-  EXPECT_EQ(s.AliasMode, static_cast<AliasUse>(c.alias_mode));
-  EXPECT_TRUE(s.Warnings.empty());
+  EXPECT_EQ(s.Config.AliasMode, static_cast<AliasUse>(c.alias_mode));
+  EXPECT_TRUE(s.End.Warnings.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,32 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigLines, ProfilesPastTwentyAreLeftOutAndSaidSo) {
   ProgramState s;
-  s.ConfigFilePath = "/BBS/NATALGEN.CFG";
+  s.Config.ConfigFilePath = "/BBS/NATALGEN.CFG";
   std::string names;
   for (int n = 1; n <= 22; ++n) names += "P" + std::to_string(n) + ",";
   ApplyConfigLine(s, "EXCLUDE=" + names);
   ApplyConfigLine(s, "EXCLUDE=LATE");
 
-  ASSERT_EQ(s.ExcludedCount, 20);
-  EXPECT_EQ(s.ExcludedProfiles[20], "P20");
-  ASSERT_EQ(s.Warnings.size(), 1u) << "one warning for the whole file";
-  EXPECT_NE(s.Warnings[0].find("only 20 security profiles"), std::string::npos) << s.Warnings[0];
-  EXPECT_NE(s.Warnings[0].find("P21, P22, LATE stay in the list"), std::string::npos)
-      << s.Warnings[0];
+  ASSERT_EQ(s.Config.ExcludedCount, 20);
+  EXPECT_EQ(s.Config.ExcludedProfiles[20], "P20");
+  ASSERT_EQ(s.End.Warnings.size(), 1u) << "one warning for the whole file";
+  EXPECT_NE(s.End.Warnings[0].find("only 20 security profiles"), std::string::npos)
+      << s.End.Warnings[0];
+  EXPECT_NE(s.End.Warnings[0].find("P21, P22, LATE stay in the list"), std::string::npos)
+      << s.End.Warnings[0];
 }
 
 // Thousands of names past the room give one short warning, not one line of all of them.
 TEST(ConfigLines, ManyProfilesPastTwentyAreCountedNotAllNamed) {
   ProgramState s;
-  s.ConfigFilePath = "/BBS/NATALGEN.CFG";
+  s.Config.ConfigFilePath = "/BBS/NATALGEN.CFG";
   for (int n = 1; n <= 5000; ++n) ApplyConfigLine(s, "EXCLUDE=P" + std::to_string(n));
-  ASSERT_EQ(s.ExcludedCount, 20);
-  ASSERT_EQ(s.Warnings.size(), 1u);
+  ASSERT_EQ(s.Config.ExcludedCount, 20);
+  ASSERT_EQ(s.End.Warnings.size(), 1u);
   EXPECT_NE(
-      s.Warnings[0].find("the users of P21, P22, P23, P24, P25 and 4975 more stay in the list"),
+      s.End.Warnings[0].find("the users of P21, P22, P23, P24, P25 and 4975 more stay in the list"),
       std::string::npos)
-      << s.Warnings[0];
-  EXPECT_LT(s.Warnings[0].size(), 200u);
+      << s.End.Warnings[0];
+  EXPECT_LT(s.End.Warnings[0].size(), 200u);
 }
 
 }  // namespace

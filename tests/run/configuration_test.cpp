@@ -24,10 +24,10 @@ class OutputName : public ::testing::TestWithParam<OutputNameCase> {};
 
 TEST_P(OutputName, ClosesTheDirectoryOnce) {
   ProgramState s;
-  s.OutputDirectory = GetParam().directory;
+  s.Config.OutputDirectory = GetParam().directory;
   SetOutputName(s);
-  EXPECT_EQ(s.OutputDirectory, GetParam().output_directory);
-  EXPECT_EQ(s.OutputFilePath, GetParam().output_file_path);
+  EXPECT_EQ(s.Config.OutputDirectory, GetParam().output_directory);
+  EXPECT_EQ(s.Config.OutputFilePath, GetParam().output_file_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,8 +61,8 @@ class CommandTail : public ::testing::TestWithParam<CommandTailCase> {
 TEST_P(CommandTail, NamesTheDirectoryOnlyWithDriveOrHostRoot) {
   const CommandTailCase& c = GetParam();
   ProgramState s;
-  s.Screen.Reset(25);
-  s.CommandTail = c.tail;
+  s.Display.Screen.Reset(25);
+  s.Config.CommandTail = c.tail;
   int status = -1;
   try {
     ReadConfiguration(s);
@@ -70,11 +70,11 @@ TEST_P(CommandTail, NamesTheDirectoryOnlyWithDriveOrHostRoot) {
     status = exit.status;
   }
   EXPECT_EQ(status, c.status);
-  EXPECT_EQ(s.OutputFilePath, c.output_file_path);
+  EXPECT_EQ(s.Config.OutputFilePath, c.output_file_path);
   if (status == kStatusNoOutputDirectory) {
-    EXPECT_EQ(s.Screen.RowGlyphs(12).substr(18, 43),
+    EXPECT_EQ(s.Display.Screen.RowGlyphs(12).substr(18, 43),
               "NATALGEN -- example:    >NATALGEN C:\\TODAY\\");
-    EXPECT_NE(s.ExitReason.find("no output directory"), std::string::npos) << s.ExitReason;
+    EXPECT_NE(s.End.ExitReason.find("no output directory"), std::string::npos) << s.End.ExitReason;
   }
 }
 

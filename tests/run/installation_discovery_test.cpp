@@ -34,8 +34,8 @@ class MakewildDiscovery : public ::testing::Test {
 TEST_F(MakewildDiscovery, InTheRootOfTheDrive) {
   testing::WriteFile("MAKEWILD.DAT", Makewild("C:\\WC30\\"));
   FindMakewild(s);
-  EXPECT_EQ(s.MakewildPath, "C:\\MAKEWILD.DAT");
-  EXPECT_EQ(s.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
+  EXPECT_EQ(s.Install.MakewildPath, "C:\\MAKEWILD.DAT");
+  EXPECT_EQ(s.Install.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
   EXPECT_EQ(s.FileHandle, 0);
 }
 
@@ -44,8 +44,8 @@ TEST_F(MakewildDiscovery, InASubdirectory) {
   fs::current_path("wildcat");
   testing::WriteFile("MAKEWILD.DAT", Makewild("C:\\WC30\\"));
   FindMakewild(s);
-  EXPECT_EQ(s.MakewildPath, "C:\\WILDCAT\\MAKEWILD.DAT");
-  EXPECT_EQ(s.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
+  EXPECT_EQ(s.Install.MakewildPath, "C:\\WILDCAT\\MAKEWILD.DAT");
+  EXPECT_EQ(s.Install.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
 }
 
 TEST_F(MakewildDiscovery, TwoSpellingsInTheCurrentDirectoryStillMeanThisDirectory) {
@@ -54,8 +54,8 @@ TEST_F(MakewildDiscovery, TwoSpellingsInTheCurrentDirectoryStillMeanThisDirector
   testing::WriteFile("MAKEWILD.DAT", Makewild("C:\\WC30\\"));
   testing::WriteFile("makewild.dat", Makewild("C:\\OTHER\\"));
   FindMakewild(s);
-  EXPECT_EQ(s.MakewildPath, "C:\\WILDCAT\\MAKEWILD.DAT");
-  EXPECT_EQ(s.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
+  EXPECT_EQ(s.Install.MakewildPath, "C:\\WILDCAT\\MAKEWILD.DAT");
+  EXPECT_EQ(s.Install.UserFilePath, "C:\\WC30\\ALLUSERS.DAT");
 }
 
 TEST_F(MakewildDiscovery, PathElementsWithAndWithoutClosingSeparatorAgree) {
@@ -67,14 +67,14 @@ TEST_F(MakewildDiscovery, PathElementsWithAndWithoutClosingSeparatorAgree) {
     testing::ScopedEnvironment path("PATH", (root_.path().string() + element).c_str());
     ProgramState fresh;
     FindMakewild(fresh);
-    EXPECT_EQ(fresh.MakewildPath, "C:\\WC30\\MAKEWILD.DAT") << element;
+    EXPECT_EQ(fresh.Install.MakewildPath, "C:\\WC30\\MAKEWILD.DAT") << element;
     EXPECT_EQ(fresh.FileHandle, 0);
   }
 }
 
 TEST_F(MakewildDiscovery, NowhereSetsNothing) {
   FindMakewild(s);
-  EXPECT_EQ(s.UserFilePath, "");
+  EXPECT_EQ(s.Install.UserFilePath, "");
   EXPECT_EQ(s.FileHandle, 0);
 }
 

@@ -32,12 +32,14 @@ TEST_F(WholeRun, WithoutOutputDirectoryShowsTheInstructionsUnderTheBanner) {
 
   EXPECT_EQ(RunNatalgen(s), kStatusNoOutputDirectory);
 
-  EXPECT_EQ(s.Screen.RowGlyphs(1).substr(11, 57),
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(1).substr(11, 57),
             " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ");
-  EXPECT_EQ(s.Screen.RowGlyphs(9).substr(17, 44), "You MUST indicate the DRIVE and PATH for the");
-  EXPECT_EQ(s.Screen.RowGlyphs(14).substr(19, 40), "NATALGEN.  See the DOC file for details.");
-  EXPECT_EQ(s.ExitStatus, kStatusNoOutputDirectory);
-  EXPECT_NE(s.ExitReason.find("no output directory"), std::string::npos) << s.ExitReason;
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(9).substr(17, 44),
+            "You MUST indicate the DRIVE and PATH for the");
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(14).substr(19, 40),
+            "NATALGEN.  See the DOC file for details.");
+  EXPECT_EQ(s.End.ExitStatus, kStatusNoOutputDirectory);
+  EXPECT_NE(s.End.ExitReason.find("no output directory"), std::string::npos) << s.End.ExitReason;
   EXPECT_TRUE(console_->finished);
   EXPECT_EQ(testing::ReadFile("TODAY.BIR"), "kept\r\n");
 }
@@ -47,8 +49,8 @@ TEST_F(WholeRun, ErrorTrapCatchesAConfigurationThatCannotBeRead) {
 
   EXPECT_EQ(RunNatalgen(s), kStatusConfiguration);
 
-  EXPECT_EQ(s.Screen.RowGlyphs(23).substr(0, 31), "Error has occurred in NATALGEN.");
-  EXPECT_NE(s.ExitReason.find("NATALGEN.CFG"), std::string::npos) << s.ExitReason;
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(23).substr(0, 31), "Error has occurred in NATALGEN.");
+  EXPECT_NE(s.End.ExitReason.find("NATALGEN.CFG"), std::string::npos) << s.End.ExitReason;
   EXPECT_TRUE(console_->finished);
 }
 

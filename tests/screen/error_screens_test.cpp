@@ -25,8 +25,8 @@ using ::testing::MatchesRegex;
 class ErrorScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    s.ErrorLogName = "NATALGEN.ERR";
-    s.Screen.Reset(25);
+    s.Start.ErrorLogName = "NATALGEN.ERR";
+    s.Display.Screen.Reset(25);
   }
 
   // Runs an ending and returns its exit status.
@@ -44,7 +44,7 @@ class ErrorScreens : public ::testing::Test {
   // What a row showed before the exit's closing line break scrolled the 25-row screen
   // up by one.
   std::string TextAt(int row, int column, std::size_t length) {
-    return s.Screen.RowGlyphs(row - 1).substr(static_cast<std::size_t>(column - 1), length);
+    return s.Display.Screen.RowGlyphs(row - 1).substr(static_cast<std::size_t>(column - 1), length);
   }
 
   testing::ScopedTempDir dir;
@@ -54,20 +54,20 @@ class ErrorScreens : public ::testing::Test {
 
 TEST_F(ErrorScreens, ECodeErrorShowsTheNumberAndEndsAtOnce) {
   s.ECode = 258;
-  s.ExitReason = "cannot open ALLUSERS.DAT: file not found (ECode 258)";
+  s.End.ExitReason = "cannot open ALLUSERS.DAT: file not found (ECode 258)";
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run([&] { ReportECodeError(s); }), kStatusInputOutput);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "natalgen: cannot open ALLUSERS.DAT: file not found (ECode 258)\n");
   EXPECT_EQ(TextAt(22, 26, 28), "ECode error: 258, Element: 0");
-  EXPECT_EQ(s.Screen.At(22, 25).glyph, ' ');
+  EXPECT_EQ(s.Display.Screen.At(22, 25).glyph, ' ');
   EXPECT_EQ(console->dozes, 0);
   EXPECT_TRUE(console->tones.empty());
   EXPECT_FALSE(std::filesystem::exists("NATALGEN.ERR"));
 }
 
 TEST_F(ErrorScreens, TracebackShowsLogsAndWaits) {
-  s.MakewildPath = "C:\\WC30\\MAKEWILD.DAT";
+  s.Install.MakewildPath = "C:\\WC30\\MAKEWILD.DAT";
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run([&] { ReportMakewildError(s); }), kStatusMakewildNoDirectory);
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("names no user-file directory"));
@@ -122,29 +122,29 @@ TEST_F(ErrorScreens, ErrorTrapOnA25RowScreenOnlyMovesTheCursor) {
 
 TEST_F(ErrorScreens, ErrorTrapOnThe24RowFallbackScrollsTheScreen) {
   console->rows = 0;
-  s.Screen.Reset(24);
-  s.Screen.MoveTo(1, 1);
-  s.Screen.Write("top row");
+  s.Display.Screen.Reset(24);
+  s.Display.Screen.MoveTo(1, 1);
+  s.Display.Screen.Write("top row");
   ::testing::internal::CaptureStderr();
   Run([&] { ErrorTrap(s, kStatusErrorTrap, "failure"); });
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(s.VideoRows, 24);
+  EXPECT_EQ(s.Display.VideoRows, 24);
   // The trap's line break and the exit's each scroll the 24-row window once.
-  EXPECT_EQ(s.Screen.RowGlyphs(22).substr(0, 31), "Error has occurred in NATALGEN.");
-  EXPECT_NE(s.Screen.RowGlyphs(1).substr(0, 7), "top row");
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(22).substr(0, 31), "Error has occurred in NATALGEN.");
+  EXPECT_NE(s.Display.Screen.RowGlyphs(1).substr(0, 7), "top row");
 }
 
 TEST_F(ErrorScreens, ExitHandsBackThePlainScreenBelowTheFrame) {
-  s.Screen.SetWindow(1, 25);
-  s.Screen.SetColours(14, 1);
-  s.ExitStatus = kStatusListWritten;
+  s.Display.Screen.SetWindow(1, 25);
+  s.Display.Screen.SetColours(14, 1);
+  s.End.ExitStatus = kStatusListWritten;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run([&] { ExitProgram(s); }), kStatusListWritten);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(7, 0));
-  EXPECT_EQ(WindowRows(s.Screen), std::make_pair(1, 25));
-  EXPECT_EQ(s.Screen.CursorRow(), 25);
-  EXPECT_EQ(s.Screen.CursorColumn(), 1);
+  EXPECT_EQ(CurrentColours(s.Display.Screen), std::make_pair(7, 0));
+  EXPECT_EQ(WindowRows(s.Display.Screen), std::make_pair(1, 25));
+  EXPECT_EQ(s.Display.Screen.CursorRow(), 25);
+  EXPECT_EQ(s.Display.Screen.CursorColumn(), 1);
 }
 
 // The log's time stamp, in local time; a moment the calendar does not reach (localtime

@@ -27,11 +27,11 @@ class FrameTest : public ::testing::Test {
     console->rows = display_rows;
     console->colour = colour;
     ClearScreen(s);
-    s.BannerLine1 = kBanner1;
-    s.BannerLine2 = " A birthday list for the board ";
-    s.BannerLine3 = " Free to use ";
+    s.Start.BannerLine1 = kBanner1;
+    s.Start.BannerLine2 = " A birthday list for the board ";
+    s.Start.BannerLine3 = " Free to use ";
   }
-  std::uint8_t Glyph(int row, int column) const { return s.Screen.At(row, column).glyph; }
+  std::uint8_t Glyph(int row, int column) const { return s.Display.Screen.At(row, column).glyph; }
 
   ScopedScriptedConsole console;
   ProgramState s;
@@ -52,8 +52,8 @@ TEST_P(FrameRowsTest, FrameLinesBannerAndSeparatorSitWhereTheyBelong) {
   StartScreen(GetParam().display_rows, true);
   DrawFrame(s);
 
-  EXPECT_EQ(s.VideoRows, rows);
-  EXPECT_EQ(WindowRows(s.Screen), std::make_pair(1, rows));
+  EXPECT_EQ(s.Display.VideoRows, rows);
+  EXPECT_EQ(WindowRows(s.Display.Screen), std::make_pair(1, rows));
   EXPECT_EQ(Glyph(1, 1), kTopLeft);
   EXPECT_EQ(Glyph(1, 79), kTopRight);
   EXPECT_EQ(Glyph(rows, 1), kBottomLeft);
@@ -72,9 +72,9 @@ TEST_P(FrameRowsTest, FrameLinesBannerAndSeparatorSitWhereTheyBelong) {
   }
   for (int row = 1; row <= rows; ++row) ASSERT_EQ(Glyph(row, 80), ' ') << row;
 
-  EXPECT_EQ(s.Screen.RowGlyphs(2).substr(11, 57), kBanner1);
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(2).substr(11, 57), kBanner1);
   EXPECT_EQ(Glyph(2, 11), ' ');
-  EXPECT_EQ(s.SeparatorRow, 5);
+  EXPECT_EQ(s.Display.SeparatorRow, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayRows, FrameRowsTest,
@@ -86,12 +86,12 @@ INSTANTIATE_TEST_SUITE_P(DisplayRows, FrameRowsTest,
 
 TEST_F(FrameTest, WithoutRowInformationRow25StaysOutsideTheFrame) {
   StartScreen(0, true);
-  s.Screen.MoveTo(25, 1);
-  s.Screen.Write("below");
+  s.Display.Screen.MoveTo(25, 1);
+  s.Display.Screen.Write("below");
   DrawFrame(s);
-  EXPECT_EQ(s.Screen.Rows(), 25);
-  EXPECT_EQ(s.Screen.RowGlyphs(25).substr(0, 5), "below");
-  EXPECT_EQ(s.Screen.At(25, 10).background, 0);
+  EXPECT_EQ(s.Display.Screen.Rows(), 25);
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(25).substr(0, 5), "below");
+  EXPECT_EQ(s.Display.Screen.At(25, 10).background, 0);
   EXPECT_EQ(Glyph(1, 1), kTopLeft) << "the bottom line must not scroll the frame";
 }
 
@@ -100,43 +100,43 @@ TEST_F(FrameTest, ColourDisplayTurnsTheWindowBlueAndTheFrameLightCyan) {
   DrawFrame(s);
   for (int row : {1, 3, 25}) {
     for (int column : {1, 40, 79, 80}) {
-      EXPECT_EQ(s.Screen.At(row, column).background, 1) << row << "," << column;
+      EXPECT_EQ(s.Display.Screen.At(row, column).background, 1) << row << "," << column;
     }
   }
-  EXPECT_EQ(s.Screen.At(1, 1).foreground, 11);
-  EXPECT_EQ(s.Screen.At(2, 12).foreground, 11);
-  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(11, 1));
+  EXPECT_EQ(s.Display.Screen.At(1, 1).foreground, 11);
+  EXPECT_EQ(s.Display.Screen.At(2, 12).foreground, 11);
+  EXPECT_EQ(CurrentColours(s.Display.Screen), std::make_pair(11, 1));
 }
 
 TEST_F(FrameTest, MonochromeDisplayKeepsLightGreyOnBlack) {
   StartScreen(25, false);
   DrawFrame(s);
-  EXPECT_EQ(s.Screen.At(1, 1), (dos::Cell{kTopLeft, 7, 0}));
-  EXPECT_EQ(s.Screen.At(12, 40), (dos::Cell{' ', 7, 0}));
+  EXPECT_EQ(s.Display.Screen.At(1, 1), (dos::Cell{kTopLeft, 7, 0}));
+  EXPECT_EQ(s.Display.Screen.At(12, 40), (dos::Cell{' ', 7, 0}));
 }
 
 TEST_F(FrameTest, EmptyBannerLinesLeaveTheirRowsBlank) {
   StartScreen(25, true);
-  s.BannerLine2.clear();
-  s.BannerLine3.clear();
+  s.Start.BannerLine2.clear();
+  s.Start.BannerLine3.clear();
   DrawFrame(s);
-  EXPECT_EQ(s.SeparatorRow, 3);
+  EXPECT_EQ(s.Display.SeparatorRow, 3);
   EXPECT_EQ(Glyph(3, 1), kSeparatorLeft);
   EXPECT_EQ(Glyph(4, 1), kVertical);
-  EXPECT_EQ(s.Screen.RowGlyphs(4).substr(1, 77), std::string(77, ' '));
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(4).substr(1, 77), std::string(77, ' '));
 
   ProgramState bare;
-  bare.Screen.Reset(25);
+  bare.Display.Screen.Reset(25);
   DrawFrame(bare);
-  EXPECT_EQ(bare.SeparatorRow, 0);
-  EXPECT_EQ(bare.Screen.At(2, 1).glyph, kVertical);
-  EXPECT_EQ(bare.Screen.At(5, 1).glyph, kVertical);
+  EXPECT_EQ(bare.Display.SeparatorRow, 0);
+  EXPECT_EQ(bare.Display.Screen.At(2, 1).glyph, kVertical);
+  EXPECT_EQ(bare.Display.Screen.At(5, 1).glyph, kVertical);
 }
 
 TEST_F(FrameTest, DrawsOnAScreenThatWasNeverCleared) {
   console->rows = 30;
   DrawFrame(s);
-  EXPECT_EQ(s.Screen.Rows(), 30);
+  EXPECT_EQ(s.Display.Screen.Rows(), 30);
   EXPECT_EQ(Glyph(30, 1), kBottomLeft);
 }
 
@@ -154,12 +154,13 @@ class ApplyColoursTest : public FrameTest, public ::testing::WithParamInterface<
 TEST_P(ApplyColoursTest, MapsThePairForTheDisplay) {
   const ColourCase& c = GetParam();
   StartScreen(25, c.colour);
-  s.TextForeground = static_cast<std::int16_t>(c.foreground);
-  s.TextBackground = static_cast<std::int16_t>(c.background);
+  s.Display.TextForeground = static_cast<std::int16_t>(c.foreground);
+  s.Display.TextBackground = static_cast<std::int16_t>(c.background);
   ApplyColours(s);
-  EXPECT_EQ(s.TextForeground, c.mapped_foreground);
-  EXPECT_EQ(s.TextBackground, c.mapped_background);
-  EXPECT_EQ(CurrentColours(s.Screen), std::make_pair(c.mapped_foreground, c.mapped_background));
+  EXPECT_EQ(s.Display.TextForeground, c.mapped_foreground);
+  EXPECT_EQ(s.Display.TextBackground, c.mapped_background);
+  EXPECT_EQ(CurrentColours(s.Display.Screen),
+            std::make_pair(c.mapped_foreground, c.mapped_background));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ApplyColoursTest,
@@ -184,13 +185,13 @@ TEST_F(FrameTest, ApplyingTheProgramsPairsTwiceChangesNothing) {
   for (bool colour : {true, false}) {
     for (int foreground : {7, 15}) {
       StartScreen(25, colour);
-      s.TextForeground = static_cast<std::int16_t>(foreground);
-      s.TextBackground = 0;
+      s.Display.TextForeground = static_cast<std::int16_t>(foreground);
+      s.Display.TextBackground = 0;
       ApplyColours(s);
-      const std::int16_t once_fg = s.TextForeground, once_bg = s.TextBackground;
+      const std::int16_t once_fg = s.Display.TextForeground, once_bg = s.Display.TextBackground;
       ApplyColours(s);
-      EXPECT_EQ(s.TextForeground, once_fg);
-      EXPECT_EQ(s.TextBackground, once_bg);
+      EXPECT_EQ(s.Display.TextForeground, once_fg);
+      EXPECT_EQ(s.Display.TextBackground, once_bg);
     }
   }
 }
@@ -198,42 +199,42 @@ TEST_F(FrameTest, ApplyingTheProgramsPairsTwiceChangesNothing) {
 TEST_F(FrameTest, ApplyColoursReadsTheRowsWithTheFallback) {
   StartScreen(0, true);
   ApplyColours(s);
-  EXPECT_EQ(s.VideoRows, 24);
-  EXPECT_EQ(s.VideoFlags & 0x80, 0x80);
+  EXPECT_EQ(s.Display.VideoRows, 24);
+  EXPECT_EQ(s.Display.VideoFlags & 0x80, 0x80);
   console->rows = 43;
   console->colour = false;
   ApplyColours(s);
-  EXPECT_EQ(s.VideoRows, 43);
-  EXPECT_EQ(s.VideoFlags & 0x80, 0);
+  EXPECT_EQ(s.Display.VideoRows, 43);
+  EXPECT_EQ(s.Display.VideoFlags & 0x80, 0);
 }
 
 TEST_F(FrameTest, ClearRowsBlanksColumns2To78OfTheRowsInTheCurrentColours) {
   StartScreen(25, true);
   for (int row = 1; row <= 25; ++row) {
-    s.Screen.MoveTo(row, 1);
-    s.Screen.Write(std::string(80, 'x'));
+    s.Display.Screen.MoveTo(row, 1);
+    s.Display.Screen.Write(std::string(80, 'x'));
   }
-  s.Screen.SetColours(14, 1);
-  s.ClearFromRow = 22;
-  s.ClearToRow = 23;
+  s.Display.Screen.SetColours(14, 1);
+  s.Display.ClearFromRow = 22;
+  s.Display.ClearToRow = 23;
   ClearRows(s);
   for (int row = 21; row <= 24; ++row) {
     const std::string expected =
         row == 22 || row == 23 ? "x" + std::string(77, ' ') + "xx" : std::string(80, 'x');
-    EXPECT_EQ(s.Screen.RowGlyphs(row), expected) << row;
+    EXPECT_EQ(s.Display.Screen.RowGlyphs(row), expected) << row;
   }
-  EXPECT_EQ(s.Screen.At(22, 2), (dos::Cell{' ', 14, 1}));
-  EXPECT_EQ(s.Screen.CursorRow(), 23);
+  EXPECT_EQ(s.Display.Screen.At(22, 2), (dos::Cell{' ', 14, 1}));
+  EXPECT_EQ(s.Display.Screen.CursorRow(), 23);
 }
 
 TEST_F(FrameTest, ClearRowsWithTheRowsReversedWritesNothing) {
   StartScreen(25, true);
   DrawFrame(s);
-  const auto version = s.Screen.Version();
-  s.ClearFromRow = 23;
-  s.ClearToRow = 22;
+  const auto version = s.Display.Screen.Version();
+  s.Display.ClearFromRow = 23;
+  s.Display.ClearToRow = 22;
   ClearRows(s);
-  EXPECT_EQ(s.Screen.Version(), version);
+  EXPECT_EQ(s.Display.Screen.Version(), version);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr long kMidnight = 24 * 360000L;
 
 class MessageLineTest : public ::testing::Test {
  protected:
-  MessageLineTest() { s.Screen.Reset(25); }
+  MessageLineTest() { s.Display.Screen.Reset(25); }
   ScopedScriptedConsole console;
   ProgramState s;
 };
@@ -32,16 +32,16 @@ class CentreTest : public MessageLineTest, public ::testing::WithParamInterface<
 
 TEST_P(CentreTest, StartsAtColumn40LessHalfTheLength) {
   const std::string text(GetParam().length, 'm');
-  s.Screen.MoveTo(12, 5);
-  s.MessageLine = text;
+  s.Display.Screen.MoveTo(12, 5);
+  s.Display.MessageLine = text;
   ShowMessageLine(s);
-  const std::string row = s.Screen.RowGlyphs(12);
+  const std::string row = s.Display.Screen.RowGlyphs(12);
   const std::string shown = text.substr(0, 76);
   EXPECT_EQ(row.find('m'), static_cast<std::size_t>(GetParam().first_column - 1));
   EXPECT_EQ(row.substr(static_cast<std::size_t>(GetParam().first_column - 1), shown.size()), shown);
   EXPECT_EQ(std::count(row.begin(), row.end(), 'm'), static_cast<long>(shown.size()));
-  EXPECT_EQ(s.MessageLine, shown);
-  EXPECT_EQ(s.Screen.CursorRow(), 12);
+  EXPECT_EQ(s.Display.MessageLine, shown);
+  EXPECT_EQ(s.Display.Screen.CursorRow(), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CentreTest,
@@ -53,20 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CentreTest,
                          });
 
 TEST_F(MessageLineTest, AnEmptyTextPutsTheCursorInColumn40) {
-  s.Screen.MoveTo(7, 1);
+  s.Display.Screen.MoveTo(7, 1);
   ShowMessageLine(s);
-  EXPECT_EQ(s.Screen.CursorRow(), 7);
-  EXPECT_EQ(s.Screen.CursorColumn(), 40);
-  EXPECT_EQ(s.Screen.RowGlyphs(7), std::string(80, ' '));
+  EXPECT_EQ(s.Display.Screen.CursorRow(), 7);
+  EXPECT_EQ(s.Display.Screen.CursorColumn(), 40);
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(7), std::string(80, ' '));
 }
 
 TEST_F(MessageLineTest, AShortTextOverALongOneLeavesTheLongOnesEnds) {
-  s.Screen.MoveToRow(10);
-  s.MessageLine = std::string(40, 'L');
+  s.Display.Screen.MoveToRow(10);
+  s.Display.MessageLine = std::string(40, 'L');
   ShowMessageLine(s);
-  s.MessageLine = "ok";
+  s.Display.MessageLine = "ok";
   ShowMessageLine(s);
-  EXPECT_EQ(s.Screen.RowGlyphs(10).substr(19, 40),
+  EXPECT_EQ(s.Display.Screen.RowGlyphs(10).substr(19, 40),
             std::string(19, 'L') + "ok" + std::string(19, 'L'));
 }
 
@@ -84,19 +84,19 @@ TEST(TenthCount, RoundsTiesToEvenAndWrapsAt1000) {
 
 TEST_F(MessageLineTest, ZeroSecondsReturnsAtOnceWithoutReadingAKey) {
   console->key_times = {0};
-  s.WaitSeconds = 0;
+  s.Display.WaitSeconds = 0;
   TimedWait(s);
   EXPECT_EQ(console->dozes, 0);
   EXPECT_EQ(console->key_times.size(), 1u);
-  EXPECT_EQ(s.WaitSeconds, 0);
+  EXPECT_EQ(s.Display.WaitSeconds, 0);
 }
 
 TEST_F(MessageLineTest, FiveSecondsIsFiftyChangesOfTheTenthCount) {
-  s.WaitSeconds = 5;
+  s.Display.WaitSeconds = 5;
   TimedWait(s);
   // From noon the count changes at +6, +15, +26, +35, ...: the 50th change is at +495.
   EXPECT_EQ(console->now, kNoon + 495);
-  EXPECT_EQ(s.WaitSeconds, 0);
+  EXPECT_EQ(s.Display.WaitSeconds, 0);
   EXPECT_GE(console->shows, 1) << "the screen is brought up to date before the wait";
 }
 
@@ -109,7 +109,7 @@ TEST_F(MessageLineTest, AKeyEndsTheWaitAtTheEndOfItsStepAndIsTaken) {
   for (const Case& c : {Case{5, 6}, Case{6, 6}, Case{7, 15}, Case{100, 106}}) {
     console->now = kNoon;
     console->key_times = {kNoon + c.key_at, kNoon + 2000};
-    s.WaitSeconds = 3;
+    s.Display.WaitSeconds = 3;
     TimedWait(s);
     EXPECT_EQ(console->now, kNoon + c.ends_at) << c.key_at;
     EXPECT_EQ(console->key_times.size(), 1u) << "only the one key is taken";
@@ -119,7 +119,7 @@ TEST_F(MessageLineTest, AKeyEndsTheWaitAtTheEndOfItsStepAndIsTaken) {
 TEST_F(MessageLineTest, AKeyAlreadyWaitingEndsTheWaitAfterTheFirstStep) {
   console->now = kNoon + 3;
   console->key_times = {0};
-  s.WaitSeconds = 5;
+  s.Display.WaitSeconds = 5;
   TimedWait(s);
   EXPECT_EQ(console->now, kNoon + 6);
   EXPECT_TRUE(console->key_times.empty());
@@ -127,7 +127,7 @@ TEST_F(MessageLineTest, AKeyAlreadyWaitingEndsTheWaitAfterTheFirstStep) {
 
 TEST_F(MessageLineTest, AWaitAcrossMidnightEndsOnTime) {
   console->now = kMidnight - 50;  // 23:59:59.50
-  s.WaitSeconds = 1;
+  s.Display.WaitSeconds = 1;
   TimedWait(s);
   // Changes at -45 (even tie up), -34, -25, -14, -5 (to 0), 6, 15, 26, 35, 46.
   EXPECT_EQ(console->now, 46);
@@ -136,21 +136,21 @@ TEST_F(MessageLineTest, AWaitAcrossMidnightEndsOnTime) {
 TEST_F(MessageLineTest, NobodyAtTheConsoleMeansNoWaitAndNoTone) {
   console->attended = false;
   console->key_times = {0};
-  s.WaitSeconds = 5;
+  s.Display.WaitSeconds = 5;
   TimedWait(s);
   EXPECT_EQ(console->dozes, 0);
   EXPECT_EQ(console->key_times.size(), 1u);
-  EXPECT_EQ(s.WaitSeconds, 0);
-  s.ToneFrequency = 660;
+  EXPECT_EQ(s.Display.WaitSeconds, 0);
+  s.Display.ToneFrequency = 660;
   PlayTone(s);
   EXPECT_TRUE(console->tones.empty());
 }
 
 TEST_F(MessageLineTest, TonesSoundInOrderForTwoTicksAfterTheScreenIsShown) {
-  s.ToneFrequency = 660;
+  s.Display.ToneFrequency = 660;
   PlayTone(s);
   EXPECT_EQ(console->shows, 1);
-  s.ToneFrequency = 550;
+  s.Display.ToneFrequency = 550;
   PlayTone(s);
   EXPECT_EQ(console->tones, (std::vector<std::pair<int, int>>{{660, 2}, {550, 2}}));
 }

@@ -32,13 +32,13 @@ namespace {
 void DrawScreen(ProgramState& s, const std::string& message) {
   InstallConsole(TerminalConsole());
   ClearScreen(s);
-  s.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
+  s.Start.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
   DrawFrame(s);
-  s.TextForeground = 15;
-  s.TextBackground = 0;
+  s.Display.TextForeground = 15;
+  s.Display.TextBackground = 0;
   ApplyColours(s);
-  s.Screen.MoveToRow(12);
-  s.MessageLine = message;
+  s.Display.Screen.MoveToRow(12);
+  s.Display.MessageLine = message;
   ShowMessageLine(s);
 }
 
@@ -206,10 +206,10 @@ TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) 
     UseEnvironment("xterm-256color", "C.UTF-8", "");
     ProgramState s;
     DrawScreen(s, "Strike a key");
-    s.WaitSeconds = 20;
+    s.Display.WaitSeconds = 20;
     TimedWait(s);
-    s.Screen.MoveToRow(13);
-    s.MessageLine = ActiveConsole().KeyStruck() ? "split key" : "whole key";
+    s.Display.Screen.MoveToRow(13);
+    s.Display.MessageLine = ActiveConsole().KeyStruck() ? "split key" : "whole key";
     ShowMessageLine(s);
     EndChild(s);
   });
@@ -285,7 +285,7 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
       UseEnvironment("xterm", "C.UTF-8", nullptr);
       ProgramState s;
       DrawScreen(s, "Waiting");
-      s.WaitSeconds = 30;
+      s.Display.WaitSeconds = 30;
       TimedWait(s);
       _exit(3);
     });
@@ -312,7 +312,7 @@ TEST(TerminalConsole, CtrlZHandsTheTerminalBackAndTheRunTakesItAgainWhenItGoesOn
       while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
       ProgramState s;
       DrawScreen(s, "Waiting");
-      s.WaitSeconds = 30;
+      s.Display.WaitSeconds = 30;
       TimedWait(s);
       EndChild(s);
     }
@@ -356,12 +356,12 @@ TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
       UseEnvironment(term, "C.UTF-8", nullptr);
       ProgramState s;
       DrawScreen(s, "Caf\x82 is open");
-      s.WaitSeconds = 30;
+      s.Display.WaitSeconds = 30;
       TimedWait(s);
-      s.ToneFrequency = 660;
+      s.Display.ToneFrequency = 660;
       PlayTone(s);
-      s.Screen.MoveToRow(14);
-      s.MessageLine = "File output is complete.";
+      s.Display.Screen.MoveToRow(14);
+      s.Display.MessageLine = "File output is complete.";
       ShowMessageLine(s);
       EndChild(s);
     });
@@ -441,7 +441,7 @@ TEST(TerminalConsole, AStandardInputThatIsNoTerminalIsNeverRead) {
     dup2(input[0], STDIN_FILENO);
     ProgramState s;
     DrawScreen(s, "Waiting");
-    s.WaitSeconds = 1;
+    s.Display.WaitSeconds = 1;
     TimedWait(s);
     char byte = 0;
     _exit(read(STDIN_FILENO, &byte, 1) == 1 && byte == 'k' ? 0 : 4);

@@ -188,16 +188,16 @@ class PlainTextScreenTest : public ::testing::Test {
   PlainTextScreenTest() {
     console->rows = 0;
     ClearScreen(s);
-    s.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
-    s.BannerLine2 = " A birthday list ";
+    s.Start.BannerLine1 = " NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x ";
+    s.Start.BannerLine2 = " A birthday list ";
     DrawFrame(s);
-    s.TextForeground = 15;
-    s.TextBackground = 0;
+    s.Display.TextForeground = 15;
+    s.Display.TextBackground = 0;
     ApplyColours(s);
   }
   void ShowOn(int row, const std::string& text) {
-    s.Screen.MoveToRow(row);
-    s.MessageLine = text;
+    s.Display.Screen.MoveToRow(row);
+    s.Display.MessageLine = text;
     ShowMessageLine(s);
   }
   testing::ScopedScriptedConsole console;
@@ -207,12 +207,12 @@ class PlainTextScreenTest : public ::testing::Test {
 TEST_F(PlainTextScreenTest, KeepsTheRowsWithTextWithoutTheFrame) {
   ShowOn(12, "File output is complete.");
   ShowOn(14, "Caf\x82 M\x81ller");
-  EXPECT_EQ(PlainTextScreen(s.Screen, true),
+  EXPECT_EQ(PlainTextScreen(s.Display.Screen, true),
             "NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"
             "A birthday list\n"
             "File output is complete.\n"
             "Café Müller\n");
-  EXPECT_EQ(PlainTextScreen(s.Screen, false),
+  EXPECT_EQ(PlainTextScreen(s.Display.Screen, false),
             "NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"
             "A birthday list\n"
             "File output is complete.\n"
@@ -220,12 +220,12 @@ TEST_F(PlainTextScreenTest, KeepsTheRowsWithTextWithoutTheFrame) {
 }
 
 TEST_F(PlainTextScreenTest, TextOverTheBorderAndBelowTheFrameIsKept) {
-  s.Screen.MoveTo(24, 1);
-  s.Screen.Write("Error has occurred in NATALGEN.");
-  s.Screen.LineBreak();  // the 24-row frame's last row: the window scrolls
-  s.Screen.MoveTo(25, 3);
-  s.Screen.Write("\x1b[2J");
-  const std::string text = PlainTextScreen(s.Screen, true);
+  s.Display.Screen.MoveTo(24, 1);
+  s.Display.Screen.Write("Error has occurred in NATALGEN.");
+  s.Display.Screen.LineBreak();  // the 24-row frame's last row: the window scrolls
+  s.Display.Screen.MoveTo(25, 3);
+  s.Display.Screen.Write("\x1b[2J");
+  const std::string text = PlainTextScreen(s.Display.Screen, true);
   EXPECT_EQ(text.substr(text.find("Error")), "Error has occurred in NATALGEN.\n←[2J\n");
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
