@@ -19,7 +19,7 @@ enum ExitStatusCode : int {
   kStatusErrorTrap = 70,            // any other failure
   kStatusCannotCreateList = 73,     // TODAY.BIR cannot be created or replaced
   kStatusInputOutput = 74,          // a file failed part-way (an ECode, a failed write)
-  kStatusConfiguration = 78,        // NATALGEN_DRIVES is malformed or NATALGEN.CFG unusable
+  kStatusConfiguration = 78,        // NATALGEN_DRIVES or its DOSBox file, or NATALGEN.CFG, unusable
 };
 
 struct ExitStatusEntry {
@@ -44,7 +44,9 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusInputOutput,
      "an input or output error: the user file or MAKEWILD.DAT could not be opened or read (the "
      "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},
-    {kStatusConfiguration, "NATALGEN_DRIVES is malformed or NATALGEN.CFG is unusable"},
+    {kStatusConfiguration,
+     "NATALGEN_DRIVES is malformed or names a DOSBox configuration that cannot be read or "
+     "mounts no directory, or NATALGEN.CFG is unusable"},
 }};
 
 static_assert(dos::kListLockLimit == std::chrono::seconds(10), "the row of 73 names the limit");
