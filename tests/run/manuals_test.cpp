@@ -274,6 +274,15 @@ TEST(Manuals, ManualsShowTheReportOfTheDryRunOnTheirBoard) {
   EXPECT_TRUE(HasBlock(ManExamples(), Lines(report)));
 }
 
+// The example list of the manuals is the TODAY.BIR a run writes on their board.
+TEST(Manuals, ManualsShowTheListOfTheirBoard) {
+  const auto list = Lines(ReadFile(NATALGEN_SOURCE_DIR
+                                   "/tests/e2e/cases/documented_example/expected/files/srv/dos/c/"
+                                   "WC30/TODAY.BIR"));
+  EXPECT_TRUE(HasBlock(DocExamples(), list));
+  EXPECT_TRUE(HasBlock(ManExamples(), list));
+}
+
 // A new version is named in the manuals too.
 TEST(Manuals, ManualsNameTheVersionOfTheProgram) {
   std::ostringstream out;
