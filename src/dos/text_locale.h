@@ -7,4 +7,8 @@ namespace natalgen::dos {
 // program's own locale is left as it is.
 bool LocaleUsesUtf8();
 
+// True when the program's messages on standard error are UTF-8 text: as the environment's
+// locale says on a POSIX host, always on Windows, whose messages are Unicode text.
+bool MessagesInUtf8();
+
 }  // namespace natalgen::dos

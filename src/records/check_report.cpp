@@ -85,9 +85,13 @@ std::string RuleText(const ProgramState& s) {
   ExitProgram(s);
 }
 
-// Fails the run at once when standard output has stopped taking the report.
+// Fails the run at once when standard output has stopped taking the report. A reader that
+// has stopped early (head, grep -m1) is normal for a report: the rest goes unwritten and the
+// run goes on quietly to the status a real run would end with.
 void CheckReportWritten(ProgramState& s) {
-  if (!std::cout) ReportCannotBeWritten(s, errno);
+  if (std::cout) return;
+  if (errno != EPIPE) ReportCannotBeWritten(s, errno);
+  s.Check.ReaderGone = true;
 }
 
 std::string Shown(const std::string& dos_path) {
@@ -127,30 +131,8 @@ std::string DestinationText(const ProgramState& s) {
   return text;
 }
 
-}  // namespace
-
-void BeginCheckReport(ProgramState& s) {
-  s.Check.BirthdayDestination =
-      dos::ExamineListDestination(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
-  s.Check.RuleCounts.fill(0);
-}
-
-void ReportRecord(ProgramState& s) {
-  errno = 0;
-  ++s.Check.RuleCounts[static_cast<std::size_t>(s.Record.LeftOutBy)];
-  std::cout << s.Access.RecordNumber << " \"" << ScreenText(StoredUserName(s), s.Check.ReportInUtf8)
-            << "\" ";
-  if (s.Record.LeftOutBy == RecordRule::kListed) {
-    std::string line;
-    AppendBirthdayLine(s, line);
-    std::cout << "listed: " << ScreenText(line, s.Check.ReportInUtf8) << '\n';
-  } else {
-    std::cout << "left out: " << RuleText(s) << '\n';
-  }
-  CheckReportWritten(s);
-}
-
-[[noreturn]] void FinishCheckReport(ProgramState& s) {
+// The summary after the slots: the counts per rule and where TODAY.BIR would go.
+void WriteSummary(ProgramState& s) {
   std::int64_t left_out = 0;
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) left_out += s.Check.RuleCounts[rule];
   std::ostream& out = std::cout;
@@ -167,6 +149,34 @@ void ReportRecord(ProgramState& s) {
   errno = 0;
   out.flush();
   CheckReportWritten(s);
+}
+
+}  // namespace
+
+void BeginCheckReport(ProgramState& s) {
+  s.Check.BirthdayDestination =
+      dos::ExamineListDestination(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
+  s.Check.RuleCounts.fill(0);
+}
+
+void ReportRecord(ProgramState& s) {
+  errno = 0;
+  ++s.Check.RuleCounts[static_cast<std::size_t>(s.Record.LeftOutBy)];
+  if (s.Check.ReaderGone) return;
+  std::cout << s.Access.RecordNumber << " \"" << ScreenText(StoredUserName(s), s.Check.ReportInUtf8)
+            << "\" ";
+  if (s.Record.LeftOutBy == RecordRule::kListed) {
+    std::string line;
+    AppendBirthdayLine(s, line);
+    std::cout << "listed: " << ScreenText(line, s.Check.ReportInUtf8) << '\n';
+  } else {
+    std::cout << "left out: " << RuleText(s) << '\n';
+  }
+  CheckReportWritten(s);
+}
+
+[[noreturn]] void FinishCheckReport(ProgramState& s) {
+  if (!s.Check.ReaderGone) WriteSummary(s);
 
   const dos::ListDestination& found = s.Check.BirthdayDestination;
   if (found.way == dos::ListWay::kRefused) {

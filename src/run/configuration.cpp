@@ -8,6 +8,24 @@ namespace natalgen {
 
 namespace {
 
+// How to mend a command tail that names no directory. A drive without its ":\" is most
+// often a directory typed without quotes to a shell that took its backslashes for escapes
+// ("C:\WC30\" arrives as "C:WC30\"); anything else is most often a host directory
+// given relative to the current one.
+std::string NoDirectoryAdvice(const std::string& typed) {
+  const bool drive = typed.size() >= 2 && typed[1] == ':' && dos::UpperAscii(typed[0]) >= 'A' &&
+                     dos::UpperAscii(typed[0]) <= 'Z';
+  std::string example = drive ? typed.substr(0, 2) + "\\" + typed.substr(2) : "/srv/bbs/" + typed;
+  const char separator = drive ? '\\' : '/';
+  if (example.back() != separator) example += separator;
+  if (drive) {
+    return "; a shell that takes \\ for an escape drops the backslashes of a directory typed "
+           "without quotes: give it in quotes, as in '" +
+           example + "'";
+  }
+  return "; a host directory is taken only from the root, as in " + example;
+}
+
 // The command tail names the output directory when it has a drive and ":\" in front
 // ("C:\TODAY\"), or when it is an absolute host directory ("/SRV/BBS/TODAY/").
 void TakeCommandLine(ProgramState& s) {
@@ -19,7 +37,8 @@ void TakeCommandLine(ProgramState& s) {
                              "C:\\TODAY\\) or in NATALGEN.CFG"
                            : "no output directory: \"" + s.Config.CommandTailAsTyped +
                                  "\" on the command line is not a drive and directory such as "
-                                 "C:\\TODAY\\";
+                                 "C:\\TODAY\\" +
+                                 NoDirectoryAdvice(s.Config.CommandTailAsTyped);
     InstructionScreen(s);
   }
   s.Config.OutputDirectory = tail;

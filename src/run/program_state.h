@@ -149,6 +149,7 @@ struct ProgramState {
     bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
     dos::ListDestination BirthdayDestination;  // where and how a real run would write it
     std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
+    bool ReaderGone = false;  // standard output's reader stopped early: the rest goes unwritten
   };
 
   // The run's end: written by whichever stage ends the run, read by the exit. The exit

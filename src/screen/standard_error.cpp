@@ -1,6 +1,9 @@
 #include "screen/standard_error.h"
 
+#include <algorithm>
 #include <iostream>
+
+#include "dos/text_locale.h"
 
 namespace natalgen {
 
@@ -10,24 +13,44 @@ bool IsControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F);
 }
 
-bool IsContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
-
-// The length of the well-formed UTF-8 character that starts at text[at], or 0 when none does.
+// The length of the well-formed UTF-8 character that starts at text[at], or 0 when none does:
+// no overlong forms, surrogates or code points past U+10FFFF.
 std::size_t Utf8Length(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   std::size_t length = 0;
+  unsigned char low = 0x80;  // the bounds of the second byte
+  unsigned char high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
   }
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return 0;
+    const auto byte = static_cast<unsigned char>(text[at + i]);
+    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return 0;
   }
   return length;
+}
+
+// Whether the character, one byte or a well-formed UTF-8 sequence, is shown escaped.
+bool IsEscaped(std::string_view character, bool utf8) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (!utf8) {
+    for (const char c : character) {
+      if (IsControl(static_cast<unsigned char>(c))) return true;
+    }
+    return false;
+  }
+  if (character.size() == 1) return lead >= 0x80 || IsControl(lead);
+  // U+0080-U+009F, the C1 controls
+  return lead == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
 }
 
 void AppendEscaped(std::string& out, unsigned char byte) {
@@ -39,25 +62,13 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-std::string EscapeControlBytes(std::string_view text) {
+std::string EscapeControlBytes(std::string_view text, bool utf8) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    std::size_t length = Utf8Length(text, at);
-    if (length == 0) {
-      if (IsControl(byte)) {
-        AppendEscaped(out, byte);
-      } else {
-        out += static_cast<char>(byte);
-      }
-      ++at;
-      continue;
-    }
+    const std::size_t length = std::max<std::size_t>(Utf8Length(text, at), 1);
     const std::string_view character = text.substr(at, length);
-    bool escaped = false;
-    for (const char c : character) escaped = escaped || IsControl(static_cast<unsigned char>(c));
-    if (escaped) {
+    if (IsEscaped(character, utf8)) {
       for (const char c : character) AppendEscaped(out, static_cast<unsigned char>(c));
     } else {
       out += character;
@@ -65,6 +76,11 @@ std::string EscapeControlBytes(std::string_view text) {
     at += length;
   }
   return out;
+}
+
+std::string EscapeControlBytes(std::string_view text) {
+  static const bool utf8 = dos::MessagesInUtf8();
+  return EscapeControlBytes(text, utf8);
 }
 
 void SayOnStandardError(std::string_view message) {

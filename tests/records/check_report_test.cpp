@@ -176,5 +176,32 @@ TEST(CheckReport, AReportThatCannotBeWrittenIsNamed) {
   }
 }
 
+// A reader that stops early (head, grep -m1) ends the report quietly: nothing on standard
+// error about it, and the status a real run would end with.
+TEST(CheckReport, AReaderThatStopsEarlyEndsItQuietly) {
+  ScopedTempDir dir;
+  // Far more report than a pipe holds, so that the writes go on after the reader has gone.
+  WriteFile("USERFILE.DAT", std::string(258 * 4000, '\0'));
+  fs::create_directory("out");
+  const struct {
+    const char* directory;
+    int status;
+  } kCases[] = {{"out", 0}, {"missing", 73}};
+  for (const auto& c : kCases) {
+    const std::string command = "{ NATALGEN_DRIVES= PATH= '" NATALGEN_BINARY "' --check '" +
+                                (dir.path() / c.directory).string() +
+                                "/' 2>stderr.txt </dev/null; echo $? >status.txt; } | "
+                                "head -c 1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile("status.txt"), std::to_string(c.status) + "\n") << c.directory;
+    const std::string err = ReadFile("stderr.txt");
+    EXPECT_EQ(err.find("standard output"), std::string::npos) << c.directory << ": " << err;
+    if (c.status == 0) {
+      EXPECT_EQ(err, "") << c.directory;
+    }
+  }
+  EXPECT_FALSE(fs::exists("out/TODAY.BIR"));
+}
+
 }  // namespace
 }  // namespace natalgen

@@ -17,4 +17,6 @@ bool LocaleUsesUtf8() {
   return utf8;
 }
 
+bool MessagesInUtf8() { return LocaleUsesUtf8(); }
+
 }  // namespace natalgen::dos

@@ -13,4 +13,6 @@ bool LocaleUsesUtf8() {
   return GetConsoleOutputCP() == CP_UTF8;
 }
 
+bool MessagesInUtf8() { return true; }
+
 }  // namespace natalgen::dos
