@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "dos/ascii_text.h"
 #include "dos/dosbox_mounts.h"
 #include "dos/host_directory.h"
 
@@ -99,5 +100,12 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
 
 void UseDriveMap(const DriveMap& map) { Active() = map; }
 const DriveMap& ActiveDriveMap() { return Active(); }
+
+std::string UnmappedDriveAdvice(char letter) {
+  const std::string upper(1, UpperAscii(letter));
+  const std::string lower(1, LowerAscii(letter));
+  return "drive " + upper + ": is not mapped: add it to NATALGEN_DRIVES, for example " +
+         "NATALGEN_DRIVES='C=/srv/dos/c;" + upper + "=/srv/dos/" + lower + "'";
+}
 
 }  // namespace natalgen::dos

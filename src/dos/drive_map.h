@@ -30,6 +30,11 @@ struct DriveDefaults {
 // src/host/<host>/drive_map.cpp.
 std::string AbsoluteHostDirectory(std::string_view text);
 
+// How to map the drive of a DOS path that NATALGEN_DRIVES does not map, for messages: "drive
+// Q: is not mapped: add it to NATALGEN_DRIVES, for example
+// NATALGEN_DRIVES='C=/srv/dos/c;Q=/srv/dos/q'".
+std::string UnmappedDriveAdvice(char letter);
+
 // The same for a directory of a DOSBox mount line: an absolute one as it is, any other
 // below base (a directory as AbsoluteHostDirectory spells it).
 std::string HostDirectoryFrom(std::string_view base, std::string_view text);

@@ -119,7 +119,8 @@ std::string DestinationText(const ProgramState& s) {
   text += "\n  ";
   switch (found.way) {
     case dos::ListWay::kRefused:
-      return text + "a real run could not write it now: " + EscapeControlBytes(found.reason);
+      return text + "a real run could not write it now: " +
+             EscapeControlBytes(ListFailureText(s, found.reason));
     case dos::ListWay::kCreate:
       return text + "a real run would create it";
     case dos::ListWay::kReplace:
@@ -181,7 +182,7 @@ void ReportRecord(ProgramState& s) {
   const dos::ListDestination& found = s.Check.BirthdayDestination;
   if (found.way == dos::ListWay::kRefused) {
     s.End.ExitStatus = kStatusCannotCreateList;
-    s.End.ExitReason = found.reason;
+    s.End.ExitReason = ListFailureText(s, found.reason);
   } else {
     s.End.ExitStatus = kStatusListWritten;
   }

@@ -126,6 +126,7 @@ void ApplyConfigLine(ProgramState& s, std::string line) {
         dos::WithoutLeadingBlanks(std::string_view(line).substr(kKeyPath.size()));
     s.Config.OutputDirectoryAsTyped =
         dos::WithoutLeadingBlanks(std::string_view(as_written).substr(kKeyPath.size()));
+    s.Config.OutputDirectoryFromConfig = true;
   } else if (IsSetting(line, kKeyExclude)) {
     ExcludeProfiles(s, line.substr(kKeyExclude.size()));
   } else if (IsSetting(line, kKeyAlias)) {

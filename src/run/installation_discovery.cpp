@@ -3,6 +3,7 @@
 #include "dos/ascii_text.h"
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
+#include "dos/drive_map.h"
 #include "dos/file_services.h"
 #include "records/user_file.h"
 #include "run/advice_screens.h"
@@ -103,11 +104,8 @@ std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
                               NameWithHostPath(s.Install.UserFilePath) + " exists";
   const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
   if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither;
-  const std::string letter(1, dos::UpperAscii(tried[0]));
-  const std::string folder(1, dos::LowerAscii(tried[0]));
-  return NameWithHostPath(s.Install.MakewildPath) + " names " + tried + ", but drive " + letter +
-         ": is not mapped: add it to NATALGEN_DRIVES, for example NATALGEN_DRIVES='C=/srv/dos/c;" +
-         letter + "=/srv/dos/" + folder + "'; and " + NameWithHostPath(s.Install.UserFilePath) +
+  return NameWithHostPath(s.Install.MakewildPath) + " names " + tried + ", but " +
+         dos::UnmappedDriveAdvice(tried[0]) + "; and " + NameWithHostPath(s.Install.UserFilePath) +
          " does not exist";
 }
 

@@ -49,6 +49,7 @@ struct ProgramState {
     // that is not found is shown as typed, not in capitals.
     std::string OutputDirectoryAsTyped;
     std::string OutputFilePathAsTyped;
+    bool OutputDirectoryFromConfig = false;  // PATH= in NATALGEN.CFG gave it, not the command line
     std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
     std::int16_t ExcludedCount = 0;
     // The profiles past the room in ExcludedProfiles: the first few by name, and how many

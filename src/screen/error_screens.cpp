@@ -2,6 +2,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
+#include "dos/drive_map.h"
 #include "dos/file_services.h"
 #include "dos/host_clock.h"
 #include "run/exit_status.h"
@@ -95,10 +96,20 @@ std::string ECodeMeaning(std::int16_t ecode) {
   ExitProgram(s);
 }
 
+std::string ListFailureText(const ProgramState& s, const std::string& failure) {
+  const std::string& list = s.Config.OutputFilePath;
+  if (list.size() < 2 || list[1] != ':' || !dos::HostPathOf(list).empty()) return failure;
+  const std::string origin = s.Config.OutputDirectoryFromConfig
+                                 ? "PATH= in " + NameWithHostPath(s.Config.ConfigFilePath)
+                                 : std::string("the command line");
+  return failure + " (" + origin + " names " + s.Config.OutputDirectoryAsTyped + ", but " +
+         dos::UnmappedDriveAdvice(list[0]) + ")";
+}
+
 [[noreturn]] void FileErrorTrap(ProgramState& s, const dos::TextFileError& failure) {
   switch (failure.kind()) {
     case dos::FileFailure::kCannotCreate:
-      ErrorTrap(s, kStatusCannotCreateList, failure.what());
+      ErrorTrap(s, kStatusCannotCreateList, ListFailureText(s, failure.what()));
     case dos::FileFailure::kInputOutput:
       ErrorTrap(s, kStatusInputOutput, failure.what());
     case dos::FileFailure::kOther:

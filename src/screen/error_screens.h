@@ -38,4 +38,8 @@ std::string LogTimeStamp(std::int64_t seconds);
 // it stands for, or the name alone when the two are the same, for messages.
 std::string NameWithHostPath(const std::string& dos_path);
 
+// Why TODAY.BIR cannot be created, with, when its drive is not mapped, where its directory
+// came from and how to map the drive.
+std::string ListFailureText(const ProgramState& s, const std::string& failure);
+
 }  // namespace natalgen
