@@ -230,16 +230,8 @@ bool ReadDosboxMounts(std::string_view conf_path, DosboxMounts& mounts, std::str
   try {
     const FileDriveMap drive_map(directory);
     TextFile file;
-    file.OpenForReading("C:\\" + name);
-    // A device or a pipe could be read for ever, and a huge file would fill the memory.
-    if (!file.IsRegularFile()) {
-      throw TextFileError("cannot use " + std::string(conf_path) + ": it is not a regular file");
-    }
-    if (file.Size() > kLargestConfFile) {
-      throw TextFileError("cannot use " + std::string(conf_path) + ": it is " +
-                          std::to_string(file.Size()) + " bytes long, more than the " +
-                          std::to_string(kLargestConfFile) + " a DOSBox configuration may have");
-    }
+    OpenSmallTextFile(file, "C:\\" + name, std::string(conf_path), kLargestConfFile,
+                      "a DOSBox configuration");
     std::string line;
     while (file.ReadLine(line)) {
       if (!reader.ConfigLine(line, error)) return false;

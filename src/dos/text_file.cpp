@@ -85,4 +85,16 @@ void TextFile::Fill() {
   at_end_ = buffer_.empty() || end_mark != std::string::npos;
 }
 
+void OpenSmallTextFile(TextFile& file, const std::string& dos_path, const std::string& shown,
+                       std::int64_t largest, const std::string& what) {
+  file.OpenForReading(dos_path);
+  if (!file.IsRegularFile())
+    throw TextFileError("cannot use " + shown + ": it is not a regular file");
+  if (file.Size() > largest) {
+    throw TextFileError("cannot use " + shown + ": it is " + std::to_string(file.Size()) +
+                        " bytes long, more than the " + std::to_string(largest) + " " + what +
+                        " may have");
+  }
+}
+
 }  // namespace natalgen::dos

@@ -84,4 +84,11 @@ class TextFile {
   std::int64_t size_ = 0;
 };
 
+// Opens a small text file for reading, one that a device or a pipe could not make read
+// for ever and that cannot fill the memory: anything but a regular file, or a file longer
+// than `largest` bytes, is refused with TextFileError, naming it as `shown` and saying
+// what it is (`what`: "a configuration file").
+void OpenSmallTextFile(TextFile& file, const std::string& dos_path, const std::string& shown,
+                       std::int64_t largest, const std::string& what);
+
 }  // namespace natalgen::dos

@@ -96,18 +96,9 @@ bool FindConfigFile(ProgramState& s) {
 
 void ReadConfigFile(ProgramState& s) {
   try {
-    s.Files.ConfigFile.OpenForReading(s.Config.ConfigFilePath);
-    // A device or a pipe could be read for ever, and a huge file would fill the memory.
-    const std::string name = NameWithHostPath(s.Config.ConfigFilePath);
-    if (!s.Files.ConfigFile.IsRegularFile()) {
-      throw dos::TextFileError("cannot use " + name + ": it is not a regular file");
-    }
-    if (s.Files.ConfigFile.Size() > kLargestConfigFile) {
-      throw dos::TextFileError("cannot use " + name + ": it is " +
-                               std::to_string(s.Files.ConfigFile.Size()) +
-                               " bytes long, more than the " + std::to_string(kLargestConfigFile) +
-                               " a configuration file may have");
-    }
+    dos::OpenSmallTextFile(s.Files.ConfigFile, s.Config.ConfigFilePath,
+                           NameWithHostPath(s.Config.ConfigFilePath), kLargestConfigFile,
+                           "a configuration file");
     s.Config.ExcludedCount = 0;
     std::string line;
     while (s.Files.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
