@@ -174,9 +174,14 @@ TEST(ResizedTerminal, IsDrawnAgainAtOnceDuringAWait) {
   session.Screen().Feed("\x1b[2J");  // a terminal that lost its picture in the resize
   const auto resized = Clock::now();
   session.Resize(25, 100);
-  ASSERT_TRUE(session.WaitForText("DRIVE and PATH", milliseconds(1000)))
-      << "not drawn again within a second";
-  EXPECT_TRUE(Frame(session.Screen(), 1, 25));
+  // The drawing arrives in pieces: wait for the whole frame, not its first words.
+  ASSERT_TRUE(session.WaitUntil(
+      [&] {
+        return Frame(session.Screen(), 1, 25) && session.Screen().FindRow("DRIVE and PATH") > 0;
+      },
+      milliseconds(1000)))
+      << "not drawn again within a second\n"
+      << session.Screen().ScreenText();
   EXPECT_LT(Clock::now() - resized, milliseconds(1000));
   ASSERT_TRUE(session.WaitForExit(kSoon).has_value());
 }

@@ -27,7 +27,12 @@ TEST(TracebackScreenInTerminal, ShowsTheErrorRingsTwiceAndEndsOnAKey) {
   options.directory = dir.path();
   PtySession session(NATALGEN_BINARY, options);
   const EmulatedTerminal& screen = session.Screen();
-  ASSERT_TRUE(session.WaitForText(std::string(kNotice.substr(1, 20)), milliseconds(5000)))
+  // The screen arrives in pieces: wait for its last ones, not the notice's first words.
+  ASSERT_TRUE(session.WaitUntil(
+      [&] {
+        return screen.FindRow(kNotice.substr(1)) > 0 && Frame(screen, 1, 25) && screen.Bells() >= 2;
+      },
+      milliseconds(5000)))
       << screen.ScreenText();
   EXPECT_TRUE(CentredOn(screen, 20, kErrorText));
   EXPECT_TRUE(BlankInside(screen, 21));
