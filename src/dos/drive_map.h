@@ -35,6 +35,12 @@ std::string AbsoluteHostDirectory(std::string_view text);
 // NATALGEN_DRIVES='C=/srv/dos/c;Q=/srv/dos/q'".
 std::string UnmappedDriveAdvice(char letter);
 
+// For messages, in each host's own words: what the drives are while NATALGEN_DRIVES is
+// unset ("drive C: is the host's /"), and a setting that maps a board's drive C: as a
+// sysop would type it ("NATALGEN_DRIVES='C=/srv/dos/c'").
+std::string UnsetDrivesText();
+std::string DriveMapExample();
+
 // The same for a directory of a DOSBox mount line: an absolute one as it is, any other
 // below base (a directory as AbsoluteHostDirectory spells it).
 std::string HostDirectoryFrom(std::string_view base, std::string_view text);

@@ -8,6 +8,7 @@ namespace natalgen::dos {
 
 void ReplacementFile::Begin(const std::string& dos_path, const std::string& spelling) {
   Abandon();
+  replaced_size_ = 0;
   BeginOnHost(dos_path, spelling);
 }
 

@@ -8,6 +8,7 @@
 // file, is ever replaced.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ class ReplacementFile {
   // could not be removed), or "".
   std::string Commit();
 
+  // The host path of the target, once Begin has found it, for messages.
+  const std::string& TargetPath() const { return host_path_; }
+
+  // The size in bytes of the file the list takes the place of, as the run last found it
+  // while placing the list (0 where there was none).
+  std::int64_t ReplacedSize() const { return replaced_size_; }
+
   // Closes and removes the temporary file. Never throws: returns what standard error is to
   // be told (a temporary file that could not be removed), or "".
   std::string Abandon();
@@ -61,8 +69,9 @@ class ReplacementFile {
   // What the host holds while a list is built, defined by each host.
   struct HostState;
   std::unique_ptr<HostState> host_;
-  std::string host_path_;  // the target's, for messages
-  std::string pending_;    // lines not yet handed to the host
+  std::string host_path_;           // the target's, for messages
+  std::int64_t replaced_size_ = 0;  // set by the host as it finds and replaces the target
+  std::string pending_;             // lines not yet handed to the host
 };
 
 }  // namespace natalgen::dos

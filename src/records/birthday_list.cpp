@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "dos/host_clock.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
@@ -59,10 +61,35 @@ char* PutSafely(std::string_view text, char* out) {
   return out;
 }
 
+// "0.06": milliseconds as seconds, to the nearest hundredth.
+std::string SecondsText(long long milliseconds) {
+  const long long hundredths = (std::max(milliseconds, 0LL) + 5) / 10;
+  const long long fraction = hundredths % 100;
+  return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
+// What standard error is told of a list in place: one line in a fixed form for the logs of
+// nightly runs, and a warning when a list that held users gives way to one of none, which
+// a setting gone wrong (every profile excluded) gives as quietly as a board without users.
+void SayWhatWasListed(ProgramState& s) {
+  const dos::ReplacementFile& list = s.Files.BirthdayFile;
+  const std::int64_t slots = s.Access.RecordNumber - 1;
+  s.End.ListSummary = "listed " + std::to_string(s.List.LinesListed) + " of " +
+                      std::to_string(slots) + " slots in " +
+                      SecondsText(dos::SteadyMilliseconds() - s.Start.StartedAt) +
+                      " s: " + list.TargetPath();
+  if (s.List.LinesListed == 0 && list.ReplacedSize() > 0) {
+    s.End.Warnings.push_back("TODAY.BIR (" + list.TargetPath() +
+                             ") now lists no one, where the list it replaced was not empty; "
+                             "natalgen --check tells why each slot is left out");
+  }
+}
+
 }  // namespace
 
 void OpenBirthdayList(ProgramState& s) {
   s.List.LineIndex = 1;
+  s.List.LinesListed = 0;
   s.List.BirthdayLines.clear();
   s.List.BirthdayLines.reserve(kBatchBytes);
   s.Files.BirthdayFile.Begin(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
@@ -92,6 +119,7 @@ void AddBirthdayLine(ProgramState& s) {
   AppendBirthdayLine(s, s.List.BirthdayLines);
   s.List.BirthdayLines += "\r\n";
   ++s.List.LineIndex;
+  ++s.List.LinesListed;
   if (s.List.LineIndex > kBatchLines) {
     FlushBirthdayLines(s);
     s.List.LineIndex = 1;
@@ -108,6 +136,7 @@ void FlushBirthdayLines(ProgramState& s) {
   const std::string after_the_list = s.Files.BirthdayFile.Commit();
   s.End.ListInPlace = true;
   s.End.ExitReason = after_the_list;
+  SayWhatWasListed(s);
 
   s.Display.ClearFromRow = 6;
   s.Display.ClearToRow = 23;

@@ -21,7 +21,8 @@ void AddBirthdayLine(ProgramState& s);
 // Writes the buffered lines in order and empties the buffer.
 void FlushBirthdayLines(ProgramState& s);
 
-// Writes the rest, puts the finished list in place of TODAY.BIR, shows
+// Writes the rest, puts the finished list in place of TODAY.BIR, notes for standard error
+// what was listed (and a warning when an empty list replaced one that was not), shows
 // "File output is complete." and ends the run with status 0.
 [[noreturn]] void FinishBirthdayList(ProgramState& s);
 

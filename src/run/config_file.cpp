@@ -6,6 +6,7 @@
 #include "dos/text_file.h"
 #include "dos/text_routines.h"
 #include "run/config_keys.h"
+#include "run/config_near_miss.h"
 #include "run/directory_search.h"
 #include "run/exit_status.h"
 #include "screen/error_screens.h"
@@ -17,6 +18,8 @@ namespace {
 const std::string kConfigFileName = "NATALGEN.CFG";
 constexpr std::int16_t kRoomForProfiles = 20;
 constexpr std::ptrdiff_t kLeftOutNamed = 5;
+constexpr std::int64_t kNearMissesNamed = 10;
+constexpr std::size_t kLongestQuote = 60;
 // A real NATALGEN.CFG is well under 1 KiB; anything far larger is not one.
 constexpr std::int64_t kLargestConfigFile = 64 * 1024;
 
@@ -78,6 +81,36 @@ void ChooseAliasMode(ProgramState::Configuration& config, const std::string& lin
   if (line.find("BOTH") != std::string::npos) config.AliasMode = AliasUse::kBoth;
 }
 
+// The line as a warning quotes it: a long one cut short, not inside a UTF-8 character.
+std::string Quoted(std::string_view line) {
+  if (line.size() <= kLongestQuote) return "\"" + std::string(line) + "\"";
+  std::size_t end = kLongestQuote;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  return "\"" + std::string(line.substr(0, end)) + "...\"";
+}
+
+// A line meant as a setting but not taken as one is told with its number, the first few
+// by themselves and the rest counted in one more line, as with the profiles left out.
+void WarnOfNearMiss(ProgramState& s, std::string_view line, std::int64_t number) {
+  const ConfigNearMiss miss = FindConfigNearMiss(line);
+  if (miss.advice.empty()) return;
+  const std::string file = NameWithHostPath(s.Config.ConfigFilePath);
+  ++s.Config.NearMissCount;
+  if (s.Config.NearMissCount <= kNearMissesNamed) {
+    s.End.Warnings.push_back(file + " line " + std::to_string(number) + ": " + Quoted(miss.shown) +
+                             " " + miss.advice);
+    return;
+  }
+  if (s.Config.NearMissCount == kNearMissesNamed + 1) {
+    s.Config.NearMissWarning = s.End.Warnings.size();
+    s.End.Warnings.emplace_back();
+  }
+  const std::int64_t more = s.Config.NearMissCount - kNearMissesNamed;
+  s.End.Warnings[s.Config.NearMissWarning] = file + ": " + std::to_string(more) + " more line" +
+                                             (more == 1 ? "" : "s") +
+                                             " like these, not taken as settings either";
+}
+
 }  // namespace
 
 bool FindConfigFile(ProgramState& s) {
@@ -101,7 +134,10 @@ void ReadConfigFile(ProgramState& s) {
                            "a configuration file");
     s.Config.ExcludedCount = 0;
     std::string line;
-    while (s.Files.ConfigFile.ReadLine(line)) ApplyConfigLine(s, line);
+    for (std::int64_t number = 1; s.Files.ConfigFile.ReadLine(line); ++number) {
+      ApplyConfigLine(s, line);
+      WarnOfNearMiss(s, line, number);
+    }
     s.Files.ConfigFile.Close();
   } catch (const dos::TextFileError& failure) {
     // However it fails, the run cannot go on without the settings the board gave it.

@@ -11,8 +11,9 @@ namespace natalgen {
 // it is there; ConfigFilePath is then the name it was found under.
 bool FindConfigFile(ProgramState& s);
 
-// Reads ConfigFilePath line by line (through ConfigFile) and applies each line. A file
-// that cannot be opened or read ends the run in the error trap with status 78.
+// Reads ConfigFilePath line by line (through ConfigFile) and applies each line; a line
+// meant as a setting but not taken as one gets a warning that names it. A file that cannot
+// be opened or read ends the run in the error trap with status 78.
 void ReadConfigFile(ProgramState& s);
 
 // One line as read from the file: in capitals, a PATH=, EXCLUDE= or ALIAS= line with a

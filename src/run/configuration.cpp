@@ -1,8 +1,10 @@
 #include "run/configuration.h"
 
 #include "dos/ascii_text.h"
+#include "dos/dos_names.h"
 #include "run/advice_screens.h"
 #include "run/config_file.h"
+#include "screen/error_screens.h"
 
 namespace natalgen {
 
@@ -43,6 +45,8 @@ void TakeCommandLine(ProgramState& s) {
   }
   s.Config.OutputDirectory = tail;
   s.Config.OutputDirectoryAsTyped = s.Config.CommandTailAsTyped;
+  // A PATH= of blanks only gave way to the command line.
+  s.Config.OutputDirectoryFromConfig = false;
 }
 
 bool EndsInSeparator(const std::string& directory, bool host_directory) {
@@ -58,11 +62,40 @@ void CloseDirectory(std::string& directory, bool host_directory) {
   }
 }
 
+// Whether two directories are one as the run finds them: each closed as the run closes it
+// and resolved on the drives, or, where a drive is not mapped, the same DOS name.
+bool SameDirectory(std::string a, std::string b) {
+  CloseDirectory(a, a.front() == '/');
+  CloseDirectory(b, b.front() == '/');
+  const std::optional<dos::HostPath> host_a = dos::ResolveDosPath(a);
+  const std::optional<dos::HostPath> host_b = dos::ResolveDosPath(b);
+  if (host_a || host_b) return host_a == host_b;
+  const dos::PathParts parts_a = dos::ParseDosPath(a);
+  const dos::PathParts parts_b = dos::ParseDosPath(b);
+  return parts_a.start == parts_b.start && parts_a.drive == parts_b.drive &&
+         parts_a.parents == parts_b.parents && parts_a.components == parts_b.components;
+}
+
+// PATH= wins over the command line; a command line that names another directory is told
+// that it goes unused, since the sysop who typed it expects the list there.
+void WarnOfUnusedCommandLine(ProgramState& s) {
+  const std::string& tail = s.Config.CommandTail;
+  if (s.Config.OutputDirectory.empty() || tail.empty()) return;
+  if (SameDirectory(s.Config.OutputDirectory, tail)) return;
+  s.End.Warnings.push_back("the directory on the command line, " + s.Config.CommandTailAsTyped +
+                           ", is not used: PATH= in " + NameWithHostPath(s.Config.ConfigFilePath) +
+                           " names " + s.Config.OutputDirectoryAsTyped + ", and it wins");
+}
+
 }  // namespace
 
 void ReadConfiguration(ProgramState& s) {
   if (FindConfigFile(s)) ReadConfigFile(s);
-  if (s.Config.OutputDirectory.empty()) TakeCommandLine(s);
+  if (s.Config.OutputDirectory.empty()) {
+    TakeCommandLine(s);
+  } else {
+    WarnOfUnusedCommandLine(s);
+  }
   SetOutputName(s);
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "dos/drive_map.h"
+#include "dos/host_clock.h"
 #include "dos/host_start.h"
 #include "dos/text_locale.h"
 #include "run/command_tail.h"
@@ -32,6 +33,7 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
       break;
   }
 
+  const long long started = dos::SteadyMilliseconds();
   // An answer to --help on a closed standard output still fails as it should; a run's
   // files must never take the place of a closed standard descriptor.
   // The dry run's report has nowhere to go then.
@@ -55,12 +57,14 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   if (!options.check) dos::InstallHostConsole();
 
   ProgramState s;
+  s.Start.StartedAt = started;
   s.Check.CheckOnly = options.check;
   s.Check.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
   s.Config.CommandTail = MakeCommandTail(options.words);
   s.Config.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);
   for (const std::string& warning : s.End.Warnings) SayOnStandardError(warning);
+  if (!s.End.ListSummary.empty()) SayOnStandardError(s.End.ListSummary);
   return exit_status;
 }
 

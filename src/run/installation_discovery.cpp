@@ -1,5 +1,7 @@
 #include "run/installation_discovery.h"
 
+#include <cstdlib>
+
 #include "dos/ascii_text.h"
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
@@ -90,7 +92,24 @@ void ReadMakewild(ProgramState& s) {
   s.FileHandle = 0;
 }
 
-// Neither tried nor USERFILE.DAT was found: the reason, told apart from a file that is not
+// Without NATALGEN_DRIVES a board's DOS drives are the host's own, which is right only for
+// a board run on them directly: a run from another directory, or for a board inside a DOS
+// emulator, finds no user file. What to do then, or "" when NATALGEN_DRIVES is set.
+std::string DriveMapHint(ProgramState& s) {
+  const char* drives = std::getenv("NATALGEN_DRIVES");
+  if (drives != nullptr && *drives != '\0') return {};
+  const std::string unset = std::string("NATALGEN_DRIVES is ") +
+                            (drives == nullptr ? "not set" : "empty") + " (" +
+                            dos::UnsetDrivesText() + ")";
+  const std::string map =
+      "for a board inside a DOS emulator, map its drives, for example " + dos::DriveMapExample();
+  CountMatchingFiles(s, kUserFile3Name);
+  if (s.FoundCount >= 1) return "; " + kUserFile3Name + " is here, but " + unset + ": " + map;
+  return "; " + unset + ": run natalgen in the board's directory or, " + map;
+}
+
+// Neither tried nor USERFILE.DAT was found: the reason (with a hint where the drives may
+// be what is wrong), told apart from a file that is not
 // there when the current directory cannot be read (a name longer than the host allows) or
 // MAKEWILD.DAT names a drive that is not mapped.
 std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
@@ -103,7 +122,7 @@ std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
   const std::string neither = "neither " + NameWithHostPath(tried) + " nor " +
                               NameWithHostPath(s.Install.UserFilePath) + " exists";
   const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
-  if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither;
+  if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither + DriveMapHint(s);
   return NameWithHostPath(s.Install.MakewildPath) + " names " + tried + ", but " +
          dos::UnmappedDriveAdvice(tried[0]) + "; and " + NameWithHostPath(s.Install.UserFilePath) +
          " does not exist";

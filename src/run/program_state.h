@@ -35,6 +35,7 @@ struct ProgramState {
     std::string BannerLine1;
     std::string BannerLine2;
     std::string BannerLine3;
+    long long StartedAt = 0;  // the host's steady clock at the run's start, in milliseconds
   };
 
   // Configuration: written by the entry (the command line) and the configuration stage
@@ -57,6 +58,10 @@ struct ProgramState {
     std::vector<std::string> LeftOutProfiles;
     std::int64_t LeftOutCount = 0;
     std::size_t LeftOutWarning = 0;
+    // The lines meant as settings but not taken as they stand: how many, and the one warning
+    // (Warnings[NearMissWarning]) that counts those past the first few.
+    std::int64_t NearMissCount = 0;
+    std::size_t NearMissWarning = 0;
     AliasUse AliasMode = AliasUse::kNone;
   };
 
@@ -106,8 +111,9 @@ struct ProgramState {
 
   // The list: written and read by the list writer; the exit abandons an unfinished one.
   struct ListOutput {
-    std::string BirthdayLines;   // the lines of the batch, each ended by CR LF
-    std::int16_t LineIndex = 0;  // the number the next line of the batch gets, 1..499
+    std::string BirthdayLines;     // the lines of the batch, each ended by CR LF
+    std::int16_t LineIndex = 0;    // the number the next line of the batch gets, 1..499
+    std::int64_t LinesListed = 0;  // in the whole list
   };
 
   // The screen: written by the frame, the message line and the error screens, and by the
@@ -164,6 +170,9 @@ struct ProgramState {
     // Lines for standard error about settings that could not be followed in full; said
     // after the screen is handed back, whatever the ending.
     std::vector<std::string> Warnings;
+    // The line for standard error that a finished list gets, said after the warnings: what
+    // was listed, where and how fast, the same every night but for the figures.
+    std::string ListSummary;
   };
 
   // Words handed to the DOS services, the shared words of every stage that calls one.

@@ -46,6 +46,15 @@ std::string WithLfLineEnds(std::string text) {
   return out;
 }
 
+// The time in the line a finished list gets ("listed 3 of 5 slots in 0.01 s: ...") differs
+// from run to run: it, and nothing else, is written "{seconds}".
+std::string WithListingTimeMasked(const std::string& text) {
+  static const std::regex kListingTime(
+      "(natalgen: listed [0-9]+ of [0-9]+ slots in )[0-9]+\\.[0-9][0-9]( s: )");
+  return std::regex_replace(text, kListingTime, "$1{seconds}$2",
+                            std::regex_constants::format_first_only);
+}
+
 CaseSettings ReadCaseSettings(const fs::path& file, const std::string& root, const HostForm& form) {
   CaseSettings settings;
   std::ifstream in(file);
@@ -217,7 +226,8 @@ void RunCase(const std::string& name, const HostForm& form, const ProgramRunner&
 
   EXPECT_EQ(result.status, settings.status);
   EXPECT_EQ(result.standard_output, substituted(testing::ReadFile(expected / "stdout")));
-  EXPECT_EQ(result.standard_error, substituted(testing::ReadFile(expected / "stderr")));
+  EXPECT_EQ(WithListingTimeMasked(result.standard_error),
+            substituted(testing::ReadFile(expected / "stderr")));
   std::map<std::string, std::string> files = FilesUnder(root);
   for (const auto& [file, pattern] : patterns) {
     const auto found = files.find(file);

@@ -7,7 +7,9 @@
 //     X.users       a list for mkuserfile, which makes the user file X from it
 //     X.bytes       lines "size N", "byte OFFSET VALUE", "text OFFSET TEXT": the file X,
 //                   N zero bytes with those bytes and texts written over them
-//   expected/stdout, expected/stderr   exactly what the run writes there
+//   expected/stdout, expected/stderr   exactly what the run writes there, but for the
+//                   time in the line of a finished list ("listed 3 of 5 slots in
+//                   {seconds} s: ..."), which differs from run to run
 //   expected/files/ every file the run must leave different from how it started; X.regex
 //                   stands for a file X whose whole content matches that pattern
 //

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "faults/child_run.h"
@@ -25,6 +26,14 @@ struct ScreenFailure {
 };
 void PrintTo(const ScreenFailure& c, std::ostream* out) { *out << c.name; }
 
+// The line a finished list of the fault board gets on standard error, the time in it left open.
+std::string ListedLinePattern(const FaultBoard& board) {
+  return "natalgen: listed 45 of 50 slots in [0-9]+\\.[0-9][0-9] s: " +
+         std::regex_replace((board.out() / "TODAY.BIR").string(),
+                            std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
+         "\n";
+}
+
 class FinalScreenFails : public ::testing::TestWithParam<ScreenFailure> {};
 
 TEST_P(FinalScreenFails, TheWrittenListEndsWithStatus0AndTheFailureIsNamed) {
@@ -35,10 +44,12 @@ TEST_P(FinalScreenFails, TheWrittenListEndsWithStatus0AndTheFailureIsNamed) {
   ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
   EXPECT_FALSE(end.signalled) << "ended by signal " << end.signal;
   EXPECT_EQ(end.code, 0) << end.standard_error;
-  EXPECT_EQ(end.standard_error,
-            std::string("natalgen: TODAY.BIR was written, but the screen could not be shown: "
-                        "cannot write to standard output: ") +
-                GetParam().reason + "\n");
+  EXPECT_TRUE(std::regex_match(
+      end.standard_error,
+      std::regex(std::string("natalgen: TODAY\\.BIR was written, but the screen could not be "
+                             "shown: cannot write to standard output: ") +
+                 GetParam().reason + "\n" + ListedLinePattern(board))))
+      << end.standard_error;
   EXPECT_NE(ReadBytes(board.out() / "TODAY.BIR"), kEarlierList);
   EXPECT_TRUE(board.Leftovers().empty());
 }
@@ -49,13 +60,14 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FinalScreenFails,
                                            ScreenFailure{"ClosedPipe", false, true, "Broken pipe"}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
-TEST(ClosedStandardOutput, TheListIsWrittenAndNothingIsSaid) {
+TEST(ClosedStandardOutput, TheListIsWrittenAndOnlyWhatWasListedIsSaid) {
   FaultBoard board(50);
   ChildOptions options = board.Options();
   options.closed_descriptors = {STDOUT_FILENO};
   ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
   EXPECT_EQ(end.code, 0) << end.standard_error;
-  EXPECT_EQ(end.standard_error, "");
+  EXPECT_TRUE(std::regex_match(end.standard_error, std::regex(ListedLinePattern(board))))
+      << end.standard_error;
   EXPECT_NE(ReadBytes(board.out() / "TODAY.BIR"), kEarlierList);
 }
 

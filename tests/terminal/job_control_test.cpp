@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -73,7 +74,11 @@ TEST_F(RunAsJob, AfterCtrlZAndBgItFinishesWithoutTakingTheTerminal) {
   EXPECT_EQ(end->code, 0) << *end;
   EXPECT_TRUE(ListWritten());
   EXPECT_TRUE(LineAtATime(session.Modes())) << "the keyboard modes were set from the background";
-  EXPECT_EQ(session.Transcript().substr(stopped_at), "") << "drawn over the shell's screen";
+  // Only the line that says what was listed, as any background job's line on standard error.
+  EXPECT_TRUE(std::regex_match(
+      session.Transcript().substr(stopped_at),
+      std::regex("natalgen: listed [0-9]+ of [0-9]+ slots in [0-9]+\\.[0-9][0-9] s: [^\x1b]*\r\n")))
+      << "drawn over the shell's screen: " << session.Transcript().substr(stopped_at);
 }
 
 TEST_F(RunAsJob, AfterCtrlZBgAndFgItTakesTheTerminalAndDrawsAfresh) {

@@ -16,6 +16,10 @@ std::string AbsoluteHostDirectory(std::string_view text) {
   return JoinHostPath(ParseHostPath(text).components);
 }
 
+std::string UnsetDrivesText() { return "drive C: is the host's /"; }
+
+std::string DriveMapExample() { return "NATALGEN_DRIVES='C=/srv/dos/c'"; }
+
 std::string HostDirectoryFrom(std::string_view base, std::string_view text) {
   if (!text.empty() && text.front() == '/') return AbsoluteHostDirectory(text);
   return AbsoluteHostDirectory(std::string(base) + "/" + std::string(text));

@@ -136,7 +136,8 @@ struct ReplacementFile::HostState {
   // Creates the temporary file that is named at the end: 0 or the errno.
   int CreateToBeNamed(bool may_name);
   void CommitRename(const std::string& host_path);
-  void CommitInPlace(const std::string& host_path);
+  // Returns the size the old file had just before it was written over.
+  off_t CommitInPlace(const std::string& host_path);
   // Removes the named temporary file and forgets it: "" or what could not be removed.
   std::string RemoveNamedTemporary();
 
@@ -168,6 +169,7 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   const ListWay placement = ChooseListPlacement(target, in_place_reason);
   const bool append_only_directory = FlagsOf(target.directory.get()).append_only;
   host_path_ = target.host_path;
+  if (target.exists) replaced_size_ = target.status.st_size;
   HostState& host = *host_;
   host.name = target.name;
   host.temporary_prefix = Beside(target, "");
@@ -238,7 +240,7 @@ void ReplacementFile::WriteOnHost(std::string_view bytes) {
 
 void ReplacementFile::CommitOnHost() {
   if (host_->in_place.get() >= 0) {
-    host_->CommitInPlace(host_path_);
+    replaced_size_ = host_->CommitInPlace(host_path_);
   } else {
     host_->CommitRename(host_path_);
   }
@@ -280,7 +282,7 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
   }
 }
 
-void ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
+off_t ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   // Runs that write over the same file take turns.
   LockList(in_place.get(), host_path);
   struct stat built {};
@@ -297,6 +299,7 @@ void ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   }
   ListWrittenOnEndingSignal();
   if (close(in_place.Release()) != 0) notes = AfterTheList("closing it", errno);
+  return old.st_size;
 }
 
 std::string ReplacementFile::HostState::RemoveNamedTemporary() {

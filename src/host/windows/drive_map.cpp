@@ -15,6 +15,10 @@ std::string AbsoluteHostDirectory(std::string_view text) {
   return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
 }
 
+std::string UnsetDrivesText() { return "each drive is the Windows drive of its letter"; }
+
+std::string DriveMapExample() { return "set NATALGEN_DRIVES=C=D:\\dosbox\\c"; }
+
 // The configuration's text is in the ANSI code page too, as DOSBox reads it; "\DIR" is on
 // the drive of base.
 std::string HostDirectoryFrom(std::string_view base, std::string_view text) {

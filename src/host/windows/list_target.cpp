@@ -28,7 +28,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   if (!path || path->components.empty()) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create", typed, "no such drive");
   }
-  ListTarget target{*path, HostPathOf(typed), false};
+  ListTarget target{*path, HostPathOf(typed), false, 0};
 
   WindowsPath directory = target.path;
   directory.components.pop_back();
@@ -38,9 +38,14 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   }
   // An existing list that may not be written is not replaced: the run fails before any
   // record is read.
-  const DWORD attributes = GetFileAttributesW(ApiPath(target.path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return target;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(ApiPath(target.path).c_str(), GetFileExInfoStandard, &data)) {
+    return target;
+  }
+  const DWORD attributes = data.dwFileAttributes;
   target.exists = true;
+  target.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                          data.nFileSizeLow);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(EISDIR));
   }

@@ -2,6 +2,7 @@
 // The TODAY.BIR that a DOS name stands for on Windows, and whether a list may take its
 // place: the checks a run makes before it writes anything, shared with the dry run.
 
+#include <cstdint>
 #include <string>
 
 #include "host/windows/windows_paths.h"
@@ -12,6 +13,7 @@ struct ListTarget {
   WindowsPath path;
   std::string host_path;  // for messages: the name as typed where the disk has no spelling
   bool exists = false;
+  std::int64_t size = 0;  // of the existing file
 };
 
 // Throws TextFileError (kCannotCreate) naming the reason: a NUL inside the name, no such

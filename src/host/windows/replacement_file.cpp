@@ -54,6 +54,7 @@ bool ReplacementFile::IsOpen() const { return host_->handle != INVALID_HANDLE_VA
 void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   const ListTarget target = FindListTarget(dos_path, spelling);
   host_path_ = target.host_path;
+  replaced_size_ = target.size;
 
   const HANDLE handle = CreateTemporary(target.path, host_->temporary);
   if (handle == INVALID_HANDLE_VALUE) {
