@@ -35,4 +35,9 @@ void ReplacementFile::WritePending() {
   pending_.clear();
 }
 
+std::string NoRoomForList(std::int64_t more, std::uint64_t free) {
+  return "no room for the list (" + std::to_string(more) + " more bytes needed, " +
+         std::to_string(free) + " free)";
+}
+
 }  // namespace natalgen::dos

@@ -74,4 +74,8 @@ class ReplacementFile {
   std::string pending_;             // lines not yet handed to the host
 };
 
+// Why a list to be written in place does not fit where the host reserves no room and
+// only the free room can be looked at: more bytes are needed and free are there.
+std::string NoRoomForList(std::int64_t more, std::uint64_t free);
+
 }  // namespace natalgen::dos

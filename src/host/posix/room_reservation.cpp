@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/replacement_file.h"
 #include "dos/text_file.h"
 
 namespace natalgen::dos {
@@ -25,8 +26,7 @@ std::string FreeRoomFor(int fd, off_t more) {
   if (fstatvfs(fd, &room) != 0) return std::strerror(errno);
   const auto free = static_cast<unsigned long long>(room.f_bavail) * room.f_frsize;
   if (more <= 0 || static_cast<unsigned long long>(more) <= free) return {};
-  return "no room for the list (" + std::to_string(more) + " more bytes needed, " +
-         std::to_string(free) + " free)";
+  return NoRoomForList(more, free);
 }
 
 }  // namespace

@@ -43,10 +43,12 @@ std::string_view NameOf(DWORD event) {
   }
 }
 
-// Runs on a thread of its own; the lock keeps it from cutting into the swap of the list.
+// Runs on a thread of its own; the lock keeps it from cutting into the making of the
+// temporary file, the swap of the list or the handing back of the console.
 BOOL WINAPI EndRun(DWORD event) {
   EndingState& state = State();
   EnterCriticalSection(&state.lock);
+  // A file that the run still holds open is marked for deletion and goes with the process.
   if (!state.file_to_remove.empty()) DeleteFileW(state.file_to_remove.c_str());
   if (state.restore != nullptr) state.restore();
   std::string line = "natalgen: ended by " + std::string(NameOf(event));
@@ -66,23 +68,19 @@ void HandleConsoleEndings() {
 
 void RemoveFileOnConsoleEnding(const std::wstring& path) {
   HandleConsoleEndings();
-  EndingState& state = State();
-  EnterCriticalSection(&state.lock);
-  state.file_to_remove = path;
-  LeaveCriticalSection(&state.lock);
+  ConsoleEndingsHeld held;
+  State().file_to_remove = path;
 }
 
 void RestoreConsoleOnEnding(void (*restore)()) {
   HandleConsoleEndings();
-  EndingState& state = State();
-  EnterCriticalSection(&state.lock);
-  state.restore = restore;
-  LeaveCriticalSection(&state.lock);
+  ConsoleEndingsHeld held;
+  State().restore = restore;
 }
 
-ListSwap::ListSwap() { EnterCriticalSection(&State().lock); }
+ConsoleEndingsHeld::ConsoleEndingsHeld() { EnterCriticalSection(&State().lock); }
 
-ListSwap::~ListSwap() { LeaveCriticalSection(&State().lock); }
+ConsoleEndingsHeld::~ConsoleEndingsHeld() { LeaveCriticalSection(&State().lock); }
 
 void ListSwap::Done() {
   State().list_in_place = true;

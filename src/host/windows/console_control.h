@@ -18,16 +18,25 @@ void RemoveFileOnConsoleEnding(const std::wstring& path);
 // touch plain saved state); nullptr forgets it.
 void RestoreConsoleOnEnding(void (*restore)());
 
+// Held while the file to remove is made and told, and while the console's saved state is
+// read or changed: an ending waits for it, so that it sees neither half done.
+class ConsoleEndingsHeld {
+ public:
+  ConsoleEndingsHeld();
+  ~ConsoleEndingsHeld();
+  ConsoleEndingsHeld(const ConsoleEndingsHeld&) = delete;
+  ConsoleEndingsHeld& operator=(const ConsoleEndingsHeld&) = delete;
+};
+
 // Held while TODAY.BIR is swapped for the new list, so that an ending waits for the
 // swap and then knows whether the list is in place.
 class ListSwap {
  public:
-  ListSwap();
-  ~ListSwap();
-  ListSwap(const ListSwap&) = delete;
-  ListSwap& operator=(const ListSwap&) = delete;
   // The new list is in place: the file to remove is forgotten as well.
   void Done();
+
+ private:
+  ConsoleEndingsHeld held_;
 };
 
 }  // namespace natalgen::dos

@@ -3,46 +3,85 @@
 
 #include <windows.h>
 
-#include "dos/dos_names.h"
+#include <chrono>
+
+#include "dos/lock_limit.h"
 #include "dos/text_file.h"
 #include "host/windows/console_control.h"
 #include "host/windows/host_errors.h"
+#include "host/windows/list_in_place.h"
 #include "host/windows/list_target.h"
+#include "host/windows/list_temporary.h"
+#include "host/windows/replace_call.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
 
 namespace natalgen::dos {
 
+ReplaceCall g_replace_call = ReplaceFileW;
+
 namespace {
 
-constexpr int kNameTries = 100;
+// Between two tries of a list that another program holds; short against the limit.
+constexpr DWORD kHeldPauseMilliseconds = 50;
+// A new list that the system could not name after it took the old one away: antivirus
+// and indexers let go of a fresh file soon.
+constexpr int kMoveTries = 5;
+constexpr DWORD kMovePauseMilliseconds = 200;
 
-// A new file beside the target, named after it, that nobody else has.
-HANDLE CreateTemporary(const WindowsPath& target, std::wstring& temporary) {
-  WindowsPath candidate = target;
-  const std::wstring name = L"." + target.components.back() + L".";
-  unsigned long seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-  for (int attempt = 0; attempt < kNameTries; ++attempt) {
-    seed = seed * 1103515245u + 12345u;
-    wchar_t suffix[8];
-    for (int i = 0; i < 6; ++i) suffix[i] = L"0123456789ABCDEF"[(seed >> (4 * i)) & 15];
-    suffix[6] = L'\0';
-    candidate.components.back() = name + suffix;
-    temporary = ApiPath(candidate);
-    const HANDLE handle =
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+constexpr char kHeldReason[] =
+    "TODAY.BIR is open in another program, which lets no other program replace or write it (a "
+    "sharing violation)";
+
+// Another program has the file at path open without delete sharing, which a swap needs.
+bool HeldNow(const std::wstring& path) {
+  const HANDLE probe =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
   }
-  return INVALID_HANDLE_VALUE;
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Whether a swap failed because another program holds the old list; a refusal of access
+// may be that or the list's own permissions.
+bool HeldError(DWORD error, const std::wstring& target) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+      return true;
+    case ERROR_ACCESS_DENIED:
+      return HeldNow(target);
+    default:
+      return false;
+  }
+}
+
+DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : GetLastError();
 }
 
 }  // namespace
 
 struct ReplacementFile::HostState {
+  // Under the console's lock: the temporary file unmarked, closed and swapped for the list.
+  // 0 once the list is in place; else the error, with the temporary open and marked again.
+  DWORD Swap(const std::string& host_path);
+  // After the system took the old list away and left the new one under its own name: the
+  // new one moved to the list's name. Throws TextFileError, keeping the temporary file and
+  // naming it, when it cannot be.
+  void MoveAfterLoss(const std::string& host_path);
+
   HANDLE handle = INVALID_HANDLE_VALUE;  // the list as it is built
-  std::wstring temporary;                // the temporary file's full path, while it has one
-  std::wstring target;                   // the list's full path
+  WindowsPath temporary_path;
+  std::wstring temporary;  // its full path, while it has one
+  WindowsPath target_path;
+  std::wstring target;  // the list's full path
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
@@ -55,17 +94,21 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   const ListTarget target = FindListTarget(dos_path, spelling);
   host_path_ = target.host_path;
   replaced_size_ = target.size;
+  RemoveStaleTemporaries(target.path);
 
-  const HANDLE handle = CreateTemporary(target.path, host_->temporary);
+  HostState& host = *host_;
+  // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file: it
+  // comes no sooner than the file is told to it.
+  ConsoleEndingsHeld held;
+  const HANDLE handle = CreateListTemporary(target.path, host.temporary_path);
   if (handle == INVALID_HANDLE_VALUE) {
-    const unsigned long error = GetLastError();
-    host_->temporary.clear();
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path_, ReasonOf(error));
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path_, ReasonOf(GetLastError()));
   }
-  host_->handle = handle;
-  host_->target = ApiPath(target.path);
-  // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file.
-  RemoveFileOnConsoleEnding(host_->temporary);
+  host.handle = handle;
+  host.temporary = ApiPath(host.temporary_path);
+  host.target_path = target.path;
+  host.target = ApiPath(target.path);
+  RemoveFileOnConsoleEnding(host.temporary);
 }
 
 void ReplacementFile::WriteOnHost(std::string_view bytes) {
@@ -80,31 +123,78 @@ void ReplacementFile::WriteOnHost(std::string_view bytes) {
 }
 
 void ReplacementFile::CommitOnHost() {
-  if (!FlushFileBuffers(host_->handle)) {
+  HostState& host = *host_;
+  if (!FlushFileBuffers(host.handle)) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
   }
-  const HANDLE handle = host_->handle;
-  host_->handle = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(handle)) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
+  // Another program that has the list open without delete sharing keeps it from being
+  // swapped: the run waits for it as for a lock on POSIX, then writes over it in place
+  // where that program shares writing.
+  const auto deadline = std::chrono::steady_clock::now() + kListLockLimit;
+  for (;;) {
+    if (!HeldNow(host.target)) {
+      const DWORD error = host.Swap(host_path_);
+      if (error == 0) return;
+      if (!HeldError(error, host.target)) {
+        ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, ReasonOf(error));
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    Sleep(kHeldPauseMilliseconds);
   }
-
-  // Both names in full: the replacing call refuses relative ones.
-  const std::wstring& temporary = host_->temporary;
-  const std::wstring& target = host_->target;
+  // A Ctrl-C waits for the whole list rather than leave it part old, part new.
   ListSwap swap;
-  // An existing list keeps its identity, attributes and security; a new one is moved in.
-  bool replaced = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-  if (!replaced && GetLastError() == ERROR_FILE_NOT_FOUND) {
-    replaced = MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  }
-  if (!replaced) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, ReasonOf(GetLastError()));
+  if (!WriteListInPlace(host.target_path, host.handle, host_path_)) {
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, kHeldReason);
   }
   swap.Done();
-  host_->temporary.clear();
+}
+
+DWORD ReplacementFile::HostState::Swap(const std::string& host_path) {
+  ListSwap swap;
+  // Closed already where it could not be opened again after a swap that did not happen.
+  if (handle != INVALID_HANDLE_VALUE) {
+    if (const DWORD error = MarkForDeletion(handle, false)) return error;
+    const HANDLE closing = handle;
+    handle = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(closing)) {
+      ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, ReasonOf(GetLastError()));
+    }
+  }
+  // Both names in full: the replacing call refuses relative ones. An existing list keeps
+  // its identity, attributes and security; a new one is moved in.
+  DWORD error = g_replace_call(target.c_str(), temporary.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                    ? 0
+                    : GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND) error = MoveOver(temporary, target);
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    MoveAfterLoss(host_path);
+    error = 0;
+  }
+  if (error == 0) {
+    swap.Done();
+    temporary.clear();
+    return 0;
+  }
+  handle = ReopenListTemporary(temporary_path);
+  return handle != INVALID_HANDLE_VALUE ? error : GetLastError();
+}
+
+void ReplacementFile::HostState::MoveAfterLoss(const std::string& host_path) {
+  DWORD error = 0;
+  for (int attempt = 0; attempt < kMoveTries; ++attempt) {
+    if (attempt > 0) Sleep(kMovePauseMilliseconds);
+    error = MoveOver(temporary, target);
+    if (error == 0) return;
+  }
+  // The new list is then the only one there is: it stays, under the name it has.
+  temporary.clear();
+  RemoveFileOnConsoleEnding(L"");
+  ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
+                   "the old list was taken away, but the new one could not be moved to its name (" +
+                       ReasonOf(error) + "); it is kept as " +
+                       Utf8FromWide(JoinWindowsPath(temporary_path)));
 }
 
 std::string ReplacementFile::AbandonOnHost() {

@@ -21,7 +21,8 @@ namespace natalgen::dos {
 namespace {
 
 // What the console was like before the run, to hand it back as it was. Plain data: the
-// console's ending handler restores it from a thread of its own.
+// console's ending handler restores it from a thread of its own, so it is only read or
+// changed with the endings held.
 struct SavedConsole {
   HANDLE output = INVALID_HANDLE_VALUE;
   HANDLE input = INVALID_HANDLE_VALUE;
@@ -89,6 +90,7 @@ class LiveWin32Console final : public PacedConsole {
         columns_(std::min(info.srWindow.Right - info.srWindow.Left + 1,
                           static_cast<int>(TextScreen::kColumns))),
         window_columns_(info.srWindow.Right - info.srWindow.Left + 1) {
+    ConsoleEndingsHeld held;
     g_saved.output = output;
     g_saved.input = input;
     g_saved.attributes = info.wAttributes;
@@ -145,6 +147,8 @@ class LiveWin32Console final : public PacedConsole {
 
   void Finish(const TextScreen& screen) override {
     DrawChanges(screen);
+    // An ending now waits until the cursor is where the screen leaves it.
+    ConsoleEndingsHeld held;
     RestoreSavedConsole();
     RestoreConsoleOnEnding(nullptr);
     if (!Drawn()) return;

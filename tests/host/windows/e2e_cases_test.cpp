@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/windows/wide_text.h"
+#include "host/windows/windows_child.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::e2e {
@@ -20,86 +21,23 @@ namespace fs = std::filesystem;
 
 constexpr DWORD kRunTimeLimitMilliseconds = 30'000;
 
-// The words of a command line, each quoted as the C library of the child takes it apart.
-std::wstring CommandLine(const std::vector<std::wstring>& words) {
-  std::wstring line;
-  for (const std::wstring& word : words) {
-    if (!line.empty()) line += L' ';
-    if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) {
-      line += word;
-      continue;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (wchar_t c : word) {
-      if (c == L'\\') {
-        ++backslashes;
-        continue;
-      }
-      line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-      backslashes = 0;
-      line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-  }
-  return line;
-}
-
-HANDLE Inheritable(HANDLE handle) {
-  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  return handle;
-}
-
-HANDLE CreateOutput(const fs::path& path) {
-  return Inheritable(CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 RunResult RunProgram(const CaseSettings& settings, const fs::path& root, const fs::path& outputs) {
-  std::vector<std::wstring> words{dos::WideFromUtf8(NATALGEN_BINARY)};
+  testing::WindowsChild child;
+  child.words.push_back(dos::WideFromUtf8(NATALGEN_BINARY));
   for (const std::string& argument : settings.arguments) {
-    words.push_back(dos::WideFromCp437(argument));
+    child.words.push_back(dos::WideFromCp437(argument));
   }
-  std::wstring command = CommandLine(words);
-  std::wstring environment;
   for (const std::string& entry : settings.environment) {
-    environment += dos::WideFromUtf8(entry) + L'\0';
+    child.environment.push_back(dos::WideFromUtf8(entry));
   }
-  environment += L'\0';
-  const std::wstring directory = (root / settings.working_directory).wstring();
-
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput =
-      Inheritable(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr));
-  startup.hStdOutput = CreateOutput(outputs / "stdout");
-  startup.hStdError = CreateOutput(outputs / "stderr");
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                                      environment.data(), directory.c_str(), &startup, &process);
-  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    CloseHandle(handle);
-  }
+  child.directory = root / settings.working_directory;
+  child.input = testing::NullInput();
+  child.output = testing::CreateOutput(outputs / "stdout");
+  child.error = testing::CreateOutput(outputs / "stderr");
+  PROCESS_INFORMATION process = testing::StartChild(child);
+  for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
   RunResult result;
-  if (!started) {
-    ADD_FAILURE() << "cannot start " << NATALGEN_BINARY << ": error " << GetLastError();
-    return result;
-  }
-  if (WaitForSingleObject(process.hProcess, kRunTimeLimitMilliseconds) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    ADD_FAILURE() << "the run did not end within the time limit";
-  } else {
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    result.status = static_cast<int>(code);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  result.status = testing::WaitForChild(process, kRunTimeLimitMilliseconds);
   result.standard_output = testing::ReadFile(outputs / "stdout");
   result.standard_error = testing::ReadFile(outputs / "stderr");
   return result;

@@ -7,6 +7,7 @@
 
 #include "dos/text_file.h"
 #include "host/windows/board_test_base.h"
+#include "host/windows/replace_call.h"
 
 namespace natalgen::dos {
 namespace {
@@ -85,6 +86,106 @@ TEST_F(ReplacementFileTest, ADirectoryOrAMissingDirectoryAtTheNameIsRefused) {
   EXPECT_THROW(list.Begin("C:\\NOSUCH\\TODAY.BIR"), TextFileError);
   EXPECT_FALSE(list.IsOpen());
 }
+
+// A temporary file left by a run killed between clearing its mark and the swap is removed
+// by the next run; a live run's, open without delete sharing, and any other name are not.
+TEST_F(ReplacementFileTest, ANewRunRemovesOnlyTheTemporaryFilesNoRunHolds) {
+  Make("TODAY\\TODAY.BIR", "old\r\n");
+  const std::filesystem::path stale = Make("TODAY\\.TODAY.BIR.0A1B2C", "stale\r\n");
+  const std::filesystem::path live = Make("TODAY\\.TODAY.BIR.3D4E5F", "live\r\n");
+  const std::filesystem::path other = Make("TODAY\\.TODAY.BIR.KEEP", "other\r\n");
+  const HANDLE held = CreateFileW(live.wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ReplacementFile list;
+  list.Begin("C:\\TODAY\\TODAY.BIR");
+  list.WriteLines("new\r\n");
+  list.Commit();
+  CloseHandle(held);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_EQ(testing::ReadFile(root() / "TODAY\\TODAY.BIR"), "new\r\n");
+  EXPECT_EQ(EntriesIn(root() / "TODAY"), 3u);
+}
+
+// The list as it is built is held so that another run takes it for no stale one.
+TEST_F(ReplacementFileTest, ARunsOwnTemporaryFileCannotBeOpenedForDeletion) {
+  Make("TODAY\\TODAY.BIR", "old\r\n");
+  ReplacementFile list;
+  list.Begin("C:\\TODAY\\TODAY.BIR");
+  list.WriteLines("new\r\n");
+  std::filesystem::path temporary;
+  for (const auto& entry : std::filesystem::directory_iterator(root() / "TODAY")) {
+    if (entry.path().filename() != "TODAY.BIR") temporary = entry.path();
+  }
+  ASSERT_FALSE(temporary.empty());
+  HANDLE other = CreateFileW(temporary.wstring().c_str(), DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(other, INVALID_HANDLE_VALUE) << "a live temporary file could be opened for deletion";
+  if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+  list.Commit();
+  EXPECT_EQ(testing::ReadFile(root() / "TODAY\\TODAY.BIR"), "new\r\n");
+  EXPECT_EQ(EntriesIn(root() / "TODAY"), 1u);
+}
+
+// Stands in for ReplaceFileW where Windows took the old list away and then could not give
+// the new one its name (ERROR_UNABLE_TO_MOVE_REPLACEMENT), which Wine never does; with
+// g_name_taken a directory takes the name at once, so that the new list cannot have it
+// either.
+bool g_name_taken = false;
+
+BOOL WINAPI LoseTheOldList(LPCWSTR replaced, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID) {
+  DeleteFileW(replaced);
+  if (g_name_taken) CreateDirectoryW(replaced, nullptr);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return FALSE;
+}
+
+class LostOldListTest : public ReplacementFileTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    g_name_taken = GetParam();
+    g_replace_call = LoseTheOldList;
+  }
+  void TearDown() override { g_replace_call = ReplaceFileW; }
+};
+
+TEST_P(LostOldListTest, TheNewListIsMovedToTheNameOrKeptAndNamed) {
+  Make("TODAY\\TODAY.BIR", "old\r\n");
+  ReplacementFile list;
+  list.Begin("C:\\TODAY\\TODAY.BIR");
+  list.WriteLines("new\r\n");
+  const std::filesystem::path target = root() / "TODAY\\TODAY.BIR";
+  if (!g_name_taken) {
+    EXPECT_EQ(list.Commit(), "");
+    EXPECT_EQ(testing::ReadFile(target), "new\r\n");
+    EXPECT_EQ(EntriesIn(root() / "TODAY"), 1u);
+    return;
+  }
+  std::string message;
+  try {
+    list.Commit();
+    ADD_FAILURE() << "the list was taken for in place";
+  } catch (const TextFileError& failure) {
+    EXPECT_EQ(failure.kind(), FileFailure::kCannotCreate);
+    message = failure.what();
+  }
+  list.Abandon();
+  std::filesystem::path kept;
+  for (const auto& entry : std::filesystem::directory_iterator(root() / "TODAY")) {
+    if (entry.path() != target) kept = entry.path();
+  }
+  ASSERT_FALSE(kept.empty()) << "the only copy of the list is gone";
+  EXPECT_EQ(testing::ReadFile(kept), "new\r\n");
+  EXPECT_EQ(message, "cannot replace " + target.string() +
+                         ": the old list was taken away, but the new one could not be moved to "
+                         "its name (Permission denied); it is kept as " +
+                         kept.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(NameFreeOrTaken, LostOldListTest, ::testing::Bool());
 
 TEST(TextFileOnWindows, LinesAreAppendedWithCrLfAndReadBackWithoutThem) {
   testing::ScopedTempDir scratch;

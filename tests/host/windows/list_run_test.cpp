@@ -1,0 +1,223 @@
+// Whole runs of natalgen.exe against a TODAY.BIR that another program holds open, and a
+// run killed outright in the middle of its record loop.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/windows/wide_text.h"
+#include "host/windows/windows_child.h"
+#include "support/temp_dir.h"
+#include "user_file_builder.h"
+
+namespace natalgen::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr DWORD kRunLimitMilliseconds = 60'000;
+const std::string kEarlierList = "B01011950 Earlier List, from Yesterday\r\n";
+
+// A board with BBS\ALLUSERS.DAT of synthetic users and TODAY\ holding an earlier list that
+// is longer than a new one.
+class ListRunTest : public ::testing::Test {
+ protected:
+  void MakeBoard(long users) {
+    fs::create_directories(root() / "BBS");
+    fs::create_directories(today());
+    fixtures::UserFile file;
+    file.synthetic_records = users;
+    fixtures::WriteUserFile(file, (root() / "BBS" / "ALLUSERS.DAT").string());
+    WriteEarlierList();
+  }
+
+  void WriteEarlierList() {
+    std::string earlier;
+    for (int i = 0; i < 200; ++i) earlier += kEarlierList;
+    WriteFile(list(), earlier);
+  }
+
+  const fs::path& root() const { return scratch_.path(); }
+  fs::path today() const { return root() / "TODAY"; }
+  fs::path list() const { return today() / "TODAY.BIR"; }
+
+  // The run natalgen.exe C:\TODAY\ in BBS\, with C: mapped to the board.
+  WindowsChild Run() const {
+    WindowsChild child;
+    child.words = {dos::WideFromUtf8(NATALGEN_BINARY), L"C:\\TODAY\\"};
+    child.environment = {L"NATALGEN_DRIVES=C=" + root().wstring()};
+    child.directory = root() / "BBS";
+    return child;
+  }
+
+  // Runs it to its end: the status, with standard error.
+  int RunToEnd(std::string& standard_error) const {
+    WindowsChild child = Run();
+    child.input = NullInput();
+    child.output = CreateOutput(root() / "stdout");
+    child.error = CreateOutput(root() / "stderr");
+    PROCESS_INFORMATION process = StartChild(child);
+    for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
+    const int status = WaitForChild(process, kRunLimitMilliseconds);
+    standard_error = ReadFile(root() / "stderr");
+    return status;
+  }
+
+  // The names in TODAY\.
+  std::vector<std::string> TodayEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(today())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  ScopedTempDir scratch_;
+};
+
+// Another program, list_holder.exe, that holds a file open with a sharing mode until it
+// is let go.
+class Holder {
+ public:
+  Holder(const fs::path& file, const std::wstring& sharing) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE child_input = INVALID_HANDLE_VALUE;
+    HANDLE child_output = INVALID_HANDLE_VALUE;
+    if (!CreatePipe(&child_input, &input_, &inherited, 0) ||
+        !CreatePipe(&output_, &child_output, &inherited, 0)) {
+      ADD_FAILURE() << "cannot make the holder's pipes";
+      return;
+    }
+    SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+    WindowsChild child;
+    child.words = {dos::WideFromUtf8(NATALGEN_LIST_HOLDER), file.wstring(), sharing};
+    child.directory = file.parent_path();
+    child.input = child_input;
+    child.output = child_output;
+    child.error = child_output;
+    process_ = StartChild(child);
+    CloseHandle(child_input);
+    CloseHandle(child_output);
+    char said[8] = {};
+    DWORD got = 0;
+    // "held" and its line end, once it has the file.
+    held_ = ::ReadFile(output_, said, 4, &got, nullptr) && std::string(said, got) == "held";
+  }
+  ~Holder() { LetGo(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  bool Held() const { return held_; }
+
+  void LetGo() {
+    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+    input_ = INVALID_HANDLE_VALUE;
+    if (process_.hProcess != nullptr) {
+      EXPECT_EQ(WaitForChild(process_, 10'000), 0);
+    }
+    if (output_ != INVALID_HANDLE_VALUE) CloseHandle(output_);
+    output_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+  HANDLE output_ = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION process_{};
+  bool held_ = false;
+};
+
+struct HeldCase {
+  const wchar_t* sharing;
+  int status;
+  bool written;  // the new list is in place: replaced, or written over the old one
+  bool waits;    // the run tries the swap until the lock limit first
+};
+
+class HeldListTest : public ListRunTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldListTest, TheRunWaitsThenReplacesWritesInPlaceOrNamesTheSharingViolation) {
+  const HeldCase& held = GetParam();
+  MakeBoard(400);
+  std::string standard_error;
+  ASSERT_EQ(RunToEnd(standard_error), 0) << standard_error;
+  const std::string new_list = ReadFile(list());
+  WriteEarlierList();
+  const std::string earlier = ReadFile(list());
+  ASSERT_NE(new_list, earlier);
+
+  Holder holder(list(), held.sharing);
+  ASSERT_TRUE(holder.Held());
+  const auto start = std::chrono::steady_clock::now();
+  const int status = RunToEnd(standard_error);
+  const auto took = std::chrono::steady_clock::now() - start;
+  holder.LetGo();
+
+  EXPECT_EQ(status, held.status) << standard_error;
+  EXPECT_EQ(ReadFile(list()), held.written ? new_list : earlier);
+  EXPECT_EQ(TodayEntries(), std::vector<std::string>{"TODAY.BIR"});
+  if (held.waits) {
+    EXPECT_GE(took, std::chrono::seconds(9));
+  }
+  if (held.status == 73) {
+    EXPECT_NE(standard_error.find("cannot replace " + list().string() +
+                                  ": TODAY.BIR is open in another program"),
+              std::string::npos)
+        << standard_error;
+  }
+}
+
+// Wine swaps a list held with delete sharing at once; Windows may write it in place.
+INSTANTIATE_TEST_SUITE_P(Sharing, HeldListTest,
+                         ::testing::Values(HeldCase{L"none", 73, false, true},
+                                           HeldCase{L"read", 73, false, true},
+                                           HeldCase{L"read-write", 0, true, true},
+                                           HeldCase{L"read-write-delete", 0, true, false}),
+                         [](const ::testing::TestParamInfo<HeldCase>& held) {
+                           std::string name = dos::Utf8FromWide(held.param.sharing);
+                           for (char& c : name) c = c == '-' ? '_' : c;
+                           return name;
+                         });
+
+// TerminateProcess, as taskkill /F and the Task Scheduler's "stop the task" end a run:
+// the old list stays and the temporary file goes with the process.
+TEST_F(ListRunTest, ARunKilledOutrightLeavesTheOldListAndNoTemporaryFile) {
+  MakeBoard(32'767);
+  const std::string earlier = ReadFile(list());
+  WindowsChild child = Run();
+  child.input = NullInput();
+  child.output = CreateOutput(root() / "stdout");
+  child.error = CreateOutput(root() / "stderr");
+  child.flags = CREATE_SUSPENDED;
+  PROCESS_INFORMATION process = StartChild(child);
+  for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
+  ASSERT_NE(process.hProcess, nullptr);
+
+  // The run goes on in short steps until its temporary file is there, and a little
+  // further, past the mark that the file gets as it is made.
+  int steps_after = -1;
+  for (int step = 0; step < 20'000 && steps_after < 20; ++step) {
+    ResumeThread(process.hThread);
+    Sleep(1);
+    SuspendThread(process.hThread);
+    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
+    if (steps_after >= 0 || TodayEntries().size() > 1) ++steps_after;
+  }
+  const bool running = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+  const std::vector<std::string> during = TodayEntries();
+  TerminateProcess(process.hProcess, 1);
+  WaitForChild(process, kRunLimitMilliseconds);
+  ASSERT_TRUE(running) << "the run ended before it could be killed: a larger board is needed";
+  ASSERT_EQ(during.size(), 2u) << "the run's temporary file was not seen";
+
+  EXPECT_EQ(ReadFile(list()), earlier);
+  EXPECT_EQ(TodayEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
+}  // namespace
+}  // namespace natalgen::testing
