@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "host/windows/wide_text.h"
 
 namespace natalgen::dos {
@@ -45,6 +47,8 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
         word.append(backslashes / 2, L'\\');
         if (backslashes % 2 == 0) continue;
         ++at;
+        // The odd one escapes the quote, but not inside quotes before a blank or the end:
+        // there it is a directory's closing backslash, and the quote closes the quotes.
         const bool closes = quoted && (at == line.size() || IsBlank(line[at]));
         word += closes ? L'\\' : L'"';
         quoted = quoted && !closes;
