@@ -6,6 +6,7 @@
 #include "dos/drive_map.h"
 #include "dos/host_clock.h"
 #include "dos/host_start.h"
+#include "dos/slash_argument.h"
 #include "dos/text_locale.h"
 #include "run/command_tail.h"
 #include "run/exit_status.h"
@@ -22,7 +23,11 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   const Options options = ReadOptions(arguments);
   switch (options.request) {
     case Options::Request::kUnknownOption:
-      SayOnStandardError("unknown option '" + options.unknown + "'");
+    case Options::Request::kRefusedDirectory:
+      SayOnStandardError(options.request == Options::Request::kUnknownOption
+                             ? "unknown option '" + options.unknown + "'"
+                             : "'" + options.unknown + "' cannot be a directory: " +
+                                   std::string(dos::SlashDirectoryRefusal()));
       std::cerr << "Try 'natalgen --help'.\n";
       return kStatusUnknownOption;
     case Options::Request::kHelp:

@@ -51,10 +51,4 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
 
 static_assert(dos::kListLockLimit == std::chrono::seconds(10), "the row of 73 names the limit");
 
-// A run that an ending signal N ends before TODAY.BIR is in place ends by that signal, which
-// a shell reports as 128+N; listed behind the table.
-inline constexpr std::string_view kSignalStatus = "128+N";
-inline constexpr std::string_view kSignalStatusMeaning =
-    "ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143) before TODAY.BIR was in place";
-
 }  // namespace natalgen

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/host_help.h"
 #include "run/config_keys.h"
 #include "run/exit_status.h"
 #include "run/version.h"
@@ -40,10 +41,10 @@ void WriteEntry(std::ostream& out, std::string_view word, std::size_t column,
 }
 
 void WriteHelp(std::ostream& out) {
+  const dos::HostHelp& host = dos::TheHostHelp();
   out << "Usage: natalgen [--check] [--] DRIVE:\\DIRECTORY\\\n"
-         "       natalgen [--check] [--] /HOST/DIRECTORY/\n"
-         "       natalgen -h | --help | -V | --version\n"
-         "\n"
+      << host.usage
+      << "\n"
          "Options, decided before anything is read:\n"
          "  --check        the dry run: reads everything a run reads, writes nothing, and\n"
          "                 reports on standard output, for each slot of the user file,\n"
@@ -64,22 +65,20 @@ void WriteHelp(std::ostream& out) {
     WriteEntry(out, entry.key, 12, entry.meaning);
   }
   out << "\n"
-         "Environment:\n"
-         "  NATALGEN_DRIVES  DOS drives as host directories, e.g. C=/srv/dos/c;D=/mnt/bbs\n"
-         "                   or the mounts of a DOSBox configuration, @/srv/dosbox.conf\n"
-         "  PATH             directories searched for MAKEWILD.DAT and NATALGEN.CFG\n"
-         "  NO_COLOR         when set and not empty, the screen is drawn without colours\n"
-         "  TERM             the terminal, whose terminfo description gives its colours\n"
-         "  TMPDIR           where the list is built when its own directory is read-only\n"
-         "\n"
+         "Environment:\n";
+  WriteEntry(out, "NATALGEN_DRIVES", 19, host.drive_map);
+  WriteEntry(out, "PATH", 19, "directories searched for MAKEWILD.DAT and NATALGEN.CFG");
+  WriteEntry(out, "NO_COLOR", 19, "when set and not empty, the screen is drawn without colours");
+  for (const dos::HelpEntry& entry : host.environment) {
+    WriteEntry(out, entry.word, 19, entry.meaning);
+  }
+  out << "\n"
          "Exit status:\n";
   for (const ExitStatusEntry& entry : kExitStatuses) {
     WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
   }
-  WriteEntry(out, kSignalStatus, 6, kSignalStatusMeaning);
-  out << "\n"
-         "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"
-         "installation prefix (for example /usr/share/doc/natalgen/NATALGEN.DOC).\n";
+  for (const dos::HelpEntry& entry : host.endings) WriteEntry(out, entry.word, 6, entry.meaning);
+  out << "\n" << host.manual;
 }
 
 void WriteVersion(std::ostream& out) {

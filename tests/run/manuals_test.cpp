@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_help.h"
 #include "run/config_keys.h"
 #include "run/exit_status.h"
 #include "run/usage.h"
@@ -75,7 +76,7 @@ std::vector<std::string> TagLines(const std::vector<std::string>& lines) {
 std::vector<std::string> TableStatuses() {
   std::vector<std::string> statuses;
   for (const auto& entry : kExitStatuses) statuses.push_back(std::to_string(entry.status));
-  statuses.emplace_back(kSignalStatus);
+  for (const auto& ending : dos::TheHostHelp().endings) statuses.emplace_back(ending.word);
   return statuses;
 }
 

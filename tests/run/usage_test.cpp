@@ -96,6 +96,9 @@ TEST(Options, AnArgumentThatBeginsWithADashIsAnOption) {
       {{"--", "--help"}, R::kRun, "", {"--help"}},
       {{"--", "-x", "--"}, R::kRun, "", {"-x", "--"}},
       {{"/srv/bbs/", "--", "-dir/"}, R::kRun, "", {"/srv/bbs/", "-dir/"}},
+      // On POSIX "/" starts a host directory, "/?" among them: Windows' switch is not one.
+      {{"/?"}, R::kRun, "", {"/?"}},
+      {{"/TODAY/", "--check"}, R::kRun, "", {"/TODAY/"}},
   };
   for (const Reading& reading : readings) {
     std::string shown;

@@ -3,10 +3,18 @@
 // board's code page 437.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace natalgen::dos {
 
+// The words of a raw Windows command line after the program's name, read as
+// CommandLineToArgvW reads them but for one rule: inside quotes, "\"" before a blank or the
+// end of the line keeps the backslash and closes the quotes, so that "C:\TODAY\" is the
+// directory it looks like.
+std::vector<std::wstring> SplitCommandLine(std::wstring_view line);
+
+// The words of the process's own command line.
 std::vector<std::string> DosArguments();
 
 }  // namespace natalgen::dos

@@ -56,6 +56,14 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, "not a regular file");
   }
+  // Windows answers to any case, but the replacing calls name the list as they are told:
+  // the existing list's own spelling keeps the name the board's other programs know.
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(ApiPath(target.path).c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    target.path.components.back() = found.cFileName;
+  }
   return target;
 }
 

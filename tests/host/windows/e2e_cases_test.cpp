@@ -5,42 +5,26 @@
 #include "e2e/e2e_cases.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "host/windows/program_run.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_child.h"
-#include "support/temp_dir.h"
 
 namespace natalgen::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kRunTimeLimitMilliseconds = 30'000;
-
 RunResult RunProgram(const CaseSettings& settings, const fs::path& root, const fs::path& outputs) {
-  testing::WindowsChild child;
-  child.words.push_back(dos::WideFromUtf8(NATALGEN_BINARY));
+  std::vector<std::wstring> words{dos::WideFromUtf8(NATALGEN_BINARY)};
   for (const std::string& argument : settings.arguments) {
-    child.words.push_back(dos::WideFromCp437(argument));
+    words.push_back(dos::WideFromCp437(argument));
   }
-  for (const std::string& entry : settings.environment) {
-    child.environment.push_back(dos::WideFromUtf8(entry));
-  }
-  child.directory = root / settings.working_directory;
-  child.input = testing::NullInput();
-  child.output = testing::CreateOutput(outputs / "stdout");
-  child.error = testing::CreateOutput(outputs / "stderr");
-  PROCESS_INFORMATION process = testing::StartChild(child);
-  for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
-  RunResult result;
-  result.status = testing::WaitForChild(process, kRunTimeLimitMilliseconds);
-  result.standard_output = testing::ReadFile(outputs / "stdout");
-  result.standard_error = testing::ReadFile(outputs / "stderr");
-  return result;
+  return testing::RunCommandLine(testing::CommandLine(words), settings.environment,
+                                 root / settings.working_directory, outputs);
 }
 
 // The cases' POSIX spelling as a Windows program sees it.

@@ -49,7 +49,7 @@ HANDLE CreateOutput(const std::filesystem::path& path) {
 }
 
 PROCESS_INFORMATION StartChild(const WindowsChild& child) {
-  std::wstring command = CommandLine(child.words);
+  std::wstring command = child.command_line.empty() ? CommandLine(child.words) : child.command_line;
   std::wstring environment;
   for (const std::wstring& entry : child.environment) environment += entry + L'\0';
   environment += L'\0';
@@ -63,7 +63,7 @@ PROCESS_INFORMATION StartChild(const WindowsChild& child) {
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | child.flags,
                       environment.data(), child.directory.wstring().c_str(), &startup, &process)) {
-    ADD_FAILURE() << "cannot start " << std::filesystem::path(child.words[0]).string() << ": error "
+    ADD_FAILURE() << "cannot start " << std::filesystem::path(command).string() << ": error "
                   << GetLastError();
     return PROCESS_INFORMATION{};
   }

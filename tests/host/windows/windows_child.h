@@ -12,7 +12,8 @@
 namespace natalgen::testing {
 
 struct WindowsChild {
-  std::vector<std::wstring> words;        // words[0] is the program's path
+  std::vector<std::wstring> words;  // words[0] is the program's path
+  std::wstring command_line;        // taken as it stands when given (a raw line), else words quoted
   std::vector<std::wstring> environment;  // NAME=VALUE: all the program gets
   std::filesystem::path directory;
   // The handles the child gets as its standard input, output and error; the parent keeps

@@ -20,5 +20,5 @@ for text in LICENSE.txt NATALGEN.CFG NATALGEN.DOC README.txt; do
 done
 dlls=$(x86_64-w64-mingw32-objdump -p "$build/natalgen-$2-win64/natalgen.exe" |
   sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
-[ "$dlls" = "KERNEL32.DLL MSVCRT.DLL SHELL32.DLL " ] || { echo "FAILED: it needs $dlls"; exit 1; }
+[ "$dlls" = "KERNEL32.DLL MSVCRT.DLL " ] || { echo "FAILED: it needs $dlls"; exit 1; }
 echo "1 passed, 0 failed"

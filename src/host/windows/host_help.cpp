@@ -1,0 +1,33 @@
+// The help in Windows terms: drives and backslashes, "/?", the console's endings, the zip's
+// manual.
+#include "dos/host_help.h"
+
+#include <array>
+
+namespace natalgen::dos {
+
+namespace {
+
+// As Ctrl-C (SIGINT) and a hang-up (SIGHUP) end a POSIX run.
+constexpr std::array<HelpEntry, 2> kEndings{{
+    {"129", "the console window was closed before TODAY.BIR was in place"},
+    {"130", "Ctrl-C or Ctrl-Break ended the run before TODAY.BIR was in place"},
+}};
+
+}  // namespace
+
+const HostHelp& TheHostHelp() {
+  static const HostHelp help{
+      "       natalgen -h | --help | /? | -V | --version\n",
+      "DOS drives as folders, e.g. C=D:\\dosbox\\c;D=D:\\dosbox\\d, or the mounts of a DOSBox "
+      "configuration, @D:\\dosbox\\dosbox.conf; a letter not named is the Windows drive of "
+      "that letter",
+      {},
+      kEndings,
+      "Full manual: NATALGEN.DOC, beside natalgen.exe in the zip; README.txt there\n"
+      "shows a first run and a nightly one with the Task Scheduler.\n",
+  };
+  return help;
+}
+
+}  // namespace natalgen::dos
