@@ -109,13 +109,25 @@ TEST_F(ReadmeExamples, RunAsWritten) {
         PromptCommand(examples[i], outputs / "example.bat"),
         {"SystemRoot=C:\\windows", "PATH=C:\\windows\\system32;C:\\windows"}, "C:\\", outputs);
     EXPECT_EQ(result.status, 0) << shown << "\n" << result.standard_output << result.standard_error;
-    EXPECT_EQ(result.standard_error, "") << shown;
+    // A real run says on standard error what it listed, where it went and how long it
+    // took; a dry run and a run whose standard error goes to a log say nothing there.
+    const std::string said = result.standard_error;
+    if (expected.dry_run || !expected.log.empty()) {
+      EXPECT_EQ(said, "") << shown;
+    } else {
+      const std::string start = "natalgen: listed 3 of 3 slots in ";
+      const std::string end = " s: " + expected.list.string() + "\r\n";
+      EXPECT_TRUE(said.starts_with(start) && said.ends_with(end)) << shown << "\n" << said;
+    }
     EXPECT_EQ(ReadFile(expected.list), expected.dry_run ? old_list : list_) << shown;
     const std::string output =
         expected.log.empty() ? result.standard_output : ReadFile(expected.log);
     const std::string wanted =
         expected.dry_run ? "B07041962 Pat Sample, from Anytown, NY" : "File output is complete.";
     EXPECT_NE(output.find(wanted), std::string::npos) << shown << "\n" << output;
+    if (!expected.log.empty()) {
+      EXPECT_NE(output.find("natalgen: listed 3 of 3 slots in "), std::string::npos) << output;
+    }
   }
 }
 
