@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "terminal/pty_session.h"
@@ -69,6 +71,11 @@ class RunInTerminal : public ::testing::TestWithParam<int> {
     return std::stol(value);
   }
 
+  // Reads what a held run wrote before it was held.
+  static void Settle(PtySession& session) {
+    session.WaitUntil([] { return false; }, milliseconds(30));
+  }
+
   ScopedTempDir dir_;
   std::optional<PtySession> session_;
 };
@@ -82,10 +89,10 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
                                 milliseconds(10000)))
       << "no record number during the run\n"
       << screen.ScreenText();
-  ASSERT_TRUE(
-      session.WaitUntil([&] { return RecordNumberShown(screen) > first; }, milliseconds(10000)))
-      << "the record number stands still at " << first << "\n"
-      << screen.ScreenText();
+  // The run reads a sparse board far quicker than the screen can be looked at: it is held
+  // while the screen is read, then let go on in short steps until the number moves.
+  session.Signal(SIGSTOP);
+  Settle(session);
   ASSERT_TRUE(session.Running()) << "the run ended before the screen could be read";
 
   EXPECT_TRUE(Frame(screen, 1, Rows()));
@@ -106,6 +113,18 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
   EXPECT_EQ(screen.Title(), "");
   EXPECT_EQ(session.Transcript().find("\x1b]"), std::string::npos);
   EXPECT_EQ(session.Transcript().find('\x07'), std::string::npos);
+
+  first = RecordNumberShown(screen);
+  long later = first;
+  for (int step = 0; step < 1000 && later <= first && session.Running(); ++step) {
+    session.Signal(SIGCONT);
+    std::this_thread::sleep_for(milliseconds(1));
+    session.Signal(SIGSTOP);
+    Settle(session);
+    later = RecordNumberShown(screen);
+  }
+  EXPECT_GT(later, first) << "the record number stands still\n" << screen.ScreenText();
+  session.Signal(SIGCONT);
 
   auto end = session.WaitForExit(milliseconds(60000));
   ASSERT_TRUE(end.has_value());
