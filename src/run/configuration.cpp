@@ -2,6 +2,7 @@
 
 #include "dos/ascii_text.h"
 #include "dos/dos_names.h"
+#include "dos/slash_argument.h"
 #include "run/advice_screens.h"
 #include "run/config_file.h"
 #include "screen/error_screens.h"
@@ -17,9 +18,14 @@ namespace {
 std::string NoDirectoryAdvice(const std::string& typed) {
   const bool drive = typed.size() >= 2 && typed[1] == ':' && dos::UpperAscii(typed[0]) >= 'A' &&
                      dos::UpperAscii(typed[0]) <= 'Z';
+  // A host that takes no host directory (Windows) has no shell that eats backslashes
+  // either: there the directory was typed without them, or relative to the current one.
+  const bool host_directories = dos::SlashDirectoryRefusal().empty();
+  if (!drive && !host_directories) return "; a directory is taken only whole, from its drive";
   std::string example = drive ? typed.substr(0, 2) + "\\" + typed.substr(2) : "/srv/bbs/" + typed;
   const char separator = drive ? '\\' : '/';
   if (example.back() != separator) example += separator;
+  if (!host_directories) return "; a drive's colon is followed by a backslash, as in " + example;
   if (drive) {
     return "; a shell that takes \\ for an escape drops the backslashes of a directory typed "
            "without quotes: give it in quotes, as in '" +

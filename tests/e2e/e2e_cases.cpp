@@ -78,6 +78,8 @@ CaseSettings ReadCaseSettings(const fs::path& file, const std::string& root, con
       settings.status = std::stoi(value);
     } else if (key == "host" && value == "posix") {
       settings.posix_only = true;
+    } else if (key == "host" && value == "windows") {
+      settings.windows_only = true;
     } else {
       ADD_FAILURE() << file << ": unknown line: " << line;
     }
@@ -203,6 +205,7 @@ void RunCase(const std::string& name, const HostForm& form, const ProgramRunner&
   const std::string root_text = form.root_text ? form.root_text(root) : root.string();
   const CaseSettings settings = ReadCaseSettings(case_directory / "case.txt", root_text, form);
   if (settings.posix_only && !form.posix) GTEST_SKIP() << "a case that only a POSIX host can have";
+  if (settings.windows_only && form.posix) GTEST_SKIP() << "a case that only Windows can have";
   auto substituted = [&](const std::string& text) {
     return Substituted(text, root_text, form.separator);
   };

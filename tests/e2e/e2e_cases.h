@@ -2,7 +2,8 @@
 // Every folder under tests/e2e/cases/ is one whole run of the built program, given as data:
 //
 //   case.txt        lines "arg WORD", "env NAME=VALUE", "cwd DIR", "status N", and
-//                   "host posix" for a run that only a POSIX host can have ("#" remarks)
+//                   "host posix" or "host windows" for a run that only a host of that
+//                   kind can have ("#" remarks)
 //   board/          the files the run starts with; "{root}" below stands for their copy
 //     X.users       a list for mkuserfile, which makes the user file X from it
 //     X.bytes       lines "size N", "byte OFFSET VALUE", "text OFFSET TEXT": the file X,
@@ -32,6 +33,7 @@ struct CaseSettings {
   std::string working_directory = ".";
   int status = 0;
   bool posix_only = false;
+  bool windows_only = false;
 };
 
 struct RunResult {
