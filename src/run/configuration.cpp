@@ -61,7 +61,10 @@ void CloseDirectory(std::string& directory, bool host_directory) {
 }  // namespace
 
 void ReadConfiguration(ProgramState& s) {
-  if (FindConfigFile(s)) ReadConfigFile(s);
+  if (FindConfigFile(s)) {
+    ReadConfigFile(s);
+    s.Config.ConfigFileRead = true;
+  }
   if (s.Config.OutputDirectory.empty()) TakeCommandLine(s);
   SetOutputName(s);
 }

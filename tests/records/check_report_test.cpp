@@ -91,7 +91,8 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 }
 
 std::vector<std::string> ListedLines(const std::string& report) {
-  static const std::regex kListed("^[0-9]+ \".*\" listed: (.*)$");
+  // A 3.x record's profile follows the line, after " | ".
+  static const std::regex kListed("^[0-9]+ \".*\" listed: (.*?)( \\| profile \".*\")?$");
   std::vector<std::string> lines;
   std::istringstream in(report);
   std::smatch m;
