@@ -71,11 +71,13 @@ std::string UserFileSource(const ProgramState& s) {
     case MakewildUse::kTooShort:
       return here + ", since " + Shown(s.Install.MakewildPath) + " is " +
              std::to_string(s.Install.MakewildUnusedLength) +
-             " bytes long, too short to name a user-file directory (256 bytes at least)";
+             " bytes long, too short to name a user-file directory (" +
+             std::to_string(kMakewildRecordLength) + " bytes at least)";
     case MakewildUse::kDirectoryTooLong:
       return here + ", since " + Shown(s.Install.MakewildPath) +
              " names a user-file directory of " + std::to_string(s.Install.MakewildUnusedLength) +
-             " bytes, longer than the 60 it may have";
+             " bytes, longer than the " + std::to_string(kLongestUserFileDirectory) +
+             " it may have";
     case MakewildUse::kNamesDirectory:
       break;
   }

@@ -17,10 +17,8 @@ namespace {
 const std::string kMakewildName = "MAKEWILD.DAT";
 const std::string kUserFile3Name = "ALLUSERS.DAT";
 const std::string kUserFile2Name = "USERFILE.DAT";
-constexpr std::int32_t kMakewildRecordLength = 256;
 constexpr std::size_t kDirectoryLengthOffset = 163;
 constexpr std::size_t kDirectoryOffset = 164;
-constexpr unsigned kLongestUserFileDirectory = 60;
 // A path search that fails is repeated at once, 21 attempts in all, since a network drive
 // along the path may answer only on a later try.
 constexpr int kPathSearchAttempts = 21;

@@ -26,6 +26,10 @@ enum class AliasUse : std::int16_t { kNone = 0, kOnly = 1, kBoth = 2 };
 // directory, or one that names none the run can use (too short to hold a record, or a
 // directory longer than 60 bytes).
 enum class MakewildUse : std::uint8_t { kNotFound, kNamesDirectory, kTooShort, kDirectoryTooLong };
+// The length of MAKEWILD.DAT's record, and of the longest user-file directory in it that is
+// trusted.
+inline constexpr std::int32_t kMakewildRecordLength = 256;
+inline constexpr std::int64_t kLongestUserFileDirectory = 60;
 
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
