@@ -13,9 +13,9 @@ packages_of() {
     # groff and mandoc for the manual page; dpkg-dev, binutils and lintian for the
     # package; systemd-analyze for the example units; mkfs.ext2 for a file system
     # without fallocate, setfacl for a list's ACL; the DOS emulator, to ask which host file
-    # a DOS name opens there.
+    # a DOS name opens there; python3 to read the dry run's JSON back with a JSON parser.
     test) echo g++ cmake make pkg-config libgtest-dev libgmock-dev libvterm-dev groff-base \
-               mandoc dpkg-dev binutils lintian systemd e2fsprogs acl dosbox ;;
+               mandoc dpkg-dev binutils lintian systemd e2fsprogs acl dosbox python3 ;;
     # CI beyond the tests: the fuzz targets are built with clang, the sources checked
     # with clang-format.
     ci) echo clang libclang-rt-dev clang-format ;;

@@ -1,6 +1,7 @@
 #pragma once
 // The dry run's report (--check): one line per slot of the user file with its fate, then a
-// summary, on standard output as the records are read. TODAY.BIR is only looked at.
+// summary, on standard output as the records are read. TODAY.BIR and NATALGEN.ERR are only
+// looked at.
 
 #include "run/program_state.h"
 
@@ -10,8 +11,9 @@ namespace natalgen {
 // and changes nothing.
 void BeginCheckReport(ProgramState& s);
 
-// The line of the slot just handled (RecordNumber): "listed:" and its TODAY.BIR line,
-// or "left out:" and the rule in LeftOutBy with its values.
+// Counts the slot just handled (RecordNumber) and, when it is one --user looks for, writes
+// its line: "listed:" and its TODAY.BIR line, or "left out:" and the rule in LeftOutBy
+// with its values; as text or as JSON.
 void ReportRecord(ProgramState& s);
 
 // The summary, then the exit with the status a real run would end with: 0, or 73 when it

@@ -44,6 +44,7 @@ bool SlotRead(ProgramState& s) {
 
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
   // Aliases exist only in 3.x records.
+  s.Check.AliasModeSet = s.Config.AliasMode;
   if (s.Install.UserFileVersion < 3) s.Config.AliasMode = AliasUse::kNone;
   LoadMonthLengths(s.Record);
   OpenUserFile(s);

@@ -42,6 +42,14 @@ bool LeaveOut(ProgramState& s, RecordRule rule, std::int64_t value = 0, std::int
   return false;
 }
 
+// The text field whose length byte is at offset, as many bytes as that says, at most
+// longest.
+std::string_view StoredField(const ProgramState& s, std::size_t offset, std::int32_t longest) {
+  const std::size_t length = std::min<std::size_t>(ByteAt(s.Access.RecordBuffer, offset),
+                                                   static_cast<std::size_t>(longest));
+  return std::string_view(s.Access.RecordBuffer).substr(offset + 1, length);
+}
+
 bool ProfileIsExcluded(ProgramState& s) {
   TakeText(s.Access.RecordBuffer, kProfile + 1, ByteAt(s.Access.RecordBuffer, kProfile),
            s.Record.ProfileName);
@@ -68,7 +76,7 @@ bool RecordIsListed(ProgramState& s) {
   const std::uint8_t status = ByteAt(s.Access.RecordBuffer, kStatusBits);
   if (s.Config.ExcludedCount > 0) {
     const std::uint8_t profile_length = ByteAt(s.Access.RecordBuffer, kProfile);
-    if (profile_length < 1 || profile_length > 10) {
+    if (profile_length < 1 || profile_length > kLongestProfile) {
       return LeaveOut(s, RecordRule::kProfileUnfit, profile_length);
     }
     if (ProfileIsExcluded(s)) return LeaveOut(s, RecordRule::kExcludedProfile);
@@ -89,9 +97,15 @@ bool TakeUserName(ProgramState& s) {
 }
 
 std::string_view StoredUserName(const ProgramState& s) {
-  const auto field = static_cast<std::size_t>(Version3(s) ? kLongestName3x : kLongestName2x);
-  const std::size_t length = std::min<std::size_t>(ByteAt(s.Access.RecordBuffer, kName), field);
-  return std::string_view(s.Access.RecordBuffer).substr(kName + 1, length);
+  return StoredField(s, kName, Version3(s) ? kLongestName3x : kLongestName2x);
+}
+
+std::string_view StoredAlias(const ProgramState& s) {
+  return StoredField(s, kAlias, kLongestAlias);
+}
+
+std::string_view StoredProfile(const ProgramState& s) {
+  return StoredField(s, kProfile, kLongestProfile);
 }
 
 bool TakeUserTown(ProgramState& s) {

@@ -14,6 +14,7 @@ namespace natalgen {
 inline constexpr std::int32_t kLongestName3x = 25;
 inline constexpr std::int32_t kLongestName2x = 37;
 inline constexpr std::int32_t kLongestAlias = 25;
+inline constexpr std::int32_t kLongestProfile = 10;
 
 // The lead word is 0, the record is not marked inactive (3.x: bit 8 of offset 812; 2.x:
 // offset 256 not 0), and, with exclusions set, its 3.x profile is 1 to 10 bytes and not
@@ -26,6 +27,12 @@ bool TakeUserName(ProgramState& s);
 // The name field as the record holds it, before casing: as many bytes as its length byte
 // says, at most the field's 25 (3.x) or 37 (2.x).
 std::string_view StoredUserName(const ProgramState& s);
+
+// The 3.x alias and security profile fields as the record holds them, for the dry run's
+// report: as many bytes as the length byte says, at most the 25 of an alias and the 10 of
+// a profile.
+std::string_view StoredAlias(const ProgramState& s);
+std::string_view StoredProfile(const ProgramState& s);
 
 // UserTown and TownLength (3.x: the town field of 2 bytes or more, else the alternative
 // town of 3 to 30; 2.x: 3 to 37), and the 3.x state field of exactly 2 bytes as " XX".

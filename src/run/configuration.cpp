@@ -96,7 +96,10 @@ void WarnOfUnusedCommandLine(ProgramState& s) {
 }  // namespace
 
 void ReadConfiguration(ProgramState& s) {
-  if (FindConfigFile(s)) ReadConfigFile(s);
+  if (FindConfigFile(s)) {
+    ReadConfigFile(s);
+    s.Config.ConfigFileRead = true;
+  }
   if (s.Config.OutputDirectory.empty()) {
     TakeCommandLine(s);
   } else {

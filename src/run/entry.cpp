@@ -30,6 +30,10 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
                                    std::string(dos::SlashDirectoryRefusal()));
       std::cerr << "Try 'natalgen --help'.\n";
       return kStatusUnknownOption;
+    case Options::Request::kMisusedOption:
+      SayOnStandardError(options.misuse);
+      std::cerr << "Try 'natalgen --help'.\n";
+      return kStatusUnknownOption;
     case Options::Request::kHelp:
       return AnswerInformationRequest(InformationRequest::kHelp, std::cout, std::cerr);
     case Options::Request::kVersion:
@@ -65,6 +69,8 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   s.Start.StartedAt = started;
   s.Check.CheckOnly = options.check;
   s.Check.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
+  s.Check.ReportAsJson = options.json;
+  s.Check.UserFilter = options.user;
   s.Config.CommandTail = MakeCommandTail(options.words);
   s.Config.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);

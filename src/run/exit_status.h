@@ -31,7 +31,8 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusListWritten,
      "TODAY.BIR was written (a final screen that cannot be shown then is told on standard error)"},
     {kStatusNoOutputDirectory,
-     "no output directory was given (the instruction screen), or an unknown option"},
+     "no output directory was given (the instruction screen), or an unknown option or one used "
+     "wrongly"},
     {kStatusMakewildNoDirectory,
      "MAKEWILD.DAT names no user-file directory (logged in NATALGEN.ERR when it can be "
      "written)"},

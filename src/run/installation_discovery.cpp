@@ -19,10 +19,8 @@ namespace {
 const std::string kMakewildName = "MAKEWILD.DAT";
 const std::string kUserFile3Name = "ALLUSERS.DAT";
 const std::string kUserFile2Name = "USERFILE.DAT";
-constexpr std::int32_t kMakewildRecordLength = 256;
 constexpr std::size_t kDirectoryLengthOffset = 163;
 constexpr std::size_t kDirectoryOffset = 164;
-constexpr unsigned kLongestUserFileDirectory = 60;
 // A path search that fails is repeated at once, 21 attempts in all, since a network drive
 // along the path may answer only on a later try.
 constexpr int kPathSearchAttempts = 21;
@@ -56,8 +54,11 @@ void TakeUserFileDirectory(ProgramState& s) {
   if (length == 0) ReportMakewildError(s);
   if (length > kLongestUserFileDirectory) {
     s.Install.UserFilePath = kUserFile3Name;
+    s.Install.MakewildFound = MakewildUse::kDirectoryTooLong;
+    s.Install.MakewildUnusedLength = length;
     return;
   }
+  s.Install.MakewildFound = MakewildUse::kNamesDirectory;
   s.Install.UserFilePath = s.Access.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name;
   s.Install.MakewildUserFilePath = s.Install.UserFilePath;
 }
@@ -82,7 +83,12 @@ void ReadMakewild(ProgramState& s) {
                 s.Access.TransferCount, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot read " + shown_name);
   // A file shorter than one record is not a board's configuration: it is passed over.
-  if (s.Access.TransferCount >= s.Access.RecordLength) TakeUserFileDirectory(s);
+  if (s.Access.TransferCount >= s.Access.RecordLength) {
+    TakeUserFileDirectory(s);
+  } else {
+    s.Install.MakewildFound = MakewildUse::kTooShort;
+    s.Install.MakewildUnusedLength = s.Access.TransferCount;
+  }
 
   // Closed by FileOpen with an empty name rather than FileClose: this close reports in
   // ECode, which is tested like the open and the read before it.

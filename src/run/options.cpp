@@ -1,13 +1,38 @@
 #include "run/options.h"
 
+#include <string_view>
+
 #include "dos/slash_argument.h"
 
 namespace natalgen {
 
+namespace {
+
+constexpr std::string_view kUserLong = "--user";
+constexpr std::string_view kUserShort = "-u";
+
+// "--user" for "--user" and "--user=TEXT", "-u" for "-u" and "-uTEXT"; empty for any
+// other argument.
+std::string_view UserOptionOf(std::string_view argument) {
+  if (argument == kUserLong || argument.starts_with(std::string(kUserLong) + "=")) return kUserLong;
+  if (argument.starts_with(kUserShort)) return kUserShort;
+  return {};
+}
+
+Options Misused(Options options, const std::string& why) {
+  options.request = Options::Request::kMisusedOption;
+  options.misuse = why;
+  return options;
+}
+
+}  // namespace
+
 Options ReadOptions(const std::vector<std::string>& arguments) {
   Options options;
   bool options_ended = false;
-  for (const std::string& argument : arguments) {
+  std::string_view user_option;  // as given, for the message when --check is missing
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (!options_ended && dos::IsHostHelpSwitch(argument)) {
       options.request = Options::Request::kHelp;
       return options;
@@ -24,6 +49,20 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       options_ended = true;
     } else if (argument == "--check") {
       options.check = true;
+    } else if (argument == "--json") {
+      options.json = true;
+    } else if (const std::string_view name = UserOptionOf(argument); !name.empty()) {
+      // The text is the next argument, whatever it begins with, or follows in this one.
+      const std::size_t joined = name.size() + (name == kUserLong ? 1 : 0);
+      if (argument == name) {
+        if (i + 1 < arguments.size()) options.user = arguments[++i];
+      } else {
+        options.user = argument.substr(joined);
+      }
+      if (options.user.empty()) {
+        return Misused(options, "option '" + std::string(name) + "' needs the TEXT to look for");
+      }
+      user_option = name;
     } else {
       if (argument == "-h" || argument == "--help") {
         options.request = Options::Request::kHelp;
@@ -35,6 +74,15 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       }
       return options;
     }
+  }
+  // The report's options change only the report: without the dry run they would be
+  // passed over by a run that writes TODAY.BIR, which is not what was asked for.
+  if (!options.check && !user_option.empty()) {
+    return Misused(options,
+                   "option '" + std::string(user_option) + "' is for the dry run: add --check");
+  }
+  if (!options.check && options.json) {
+    return Misused(options, "option '--json' is for the dry run: add --check");
   }
   return options;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/list_destination.h"
+#include "dos/log_access.h"
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
 #include "dos/text_screen.h"
@@ -20,6 +21,15 @@ namespace natalgen {
 // AliasMode: whether a record's alias is shown in place of the name (ALIAS= ONLY: always;
 // BOTH: where the record has one).
 enum class AliasUse : std::int16_t { kNone = 0, kOnly = 1, kBoth = 2 };
+
+// What the search for MAKEWILD.DAT came to: none found, one that names the user file's
+// directory, or one that names none the run can use (too short to hold a record, or a
+// directory longer than 60 bytes).
+enum class MakewildUse : std::uint8_t { kNotFound, kNamesDirectory, kTooShort, kDirectoryTooLong };
+// The length of MAKEWILD.DAT's record, and of the longest user-file directory in it that is
+// trusted.
+inline constexpr std::int32_t kMakewildRecordLength = 256;
+inline constexpr std::int64_t kLongestUserFileDirectory = 60;
 
 struct ProgramState {
   // Logical values: every flag holds one of them. True is all bits set, not 1.
@@ -51,6 +61,7 @@ struct ProgramState {
     std::string OutputDirectoryAsTyped;
     std::string OutputFilePathAsTyped;
     bool OutputDirectoryFromConfig = false;  // PATH= in NATALGEN.CFG gave it, not the command line
+    bool ConfigFileRead = false;             // ConfigFilePath was found and read
     std::array<std::string, 21> ExcludedProfiles;  // entries 1..20; entry 0 unused
     std::int16_t ExcludedCount = 0;
     // The profiles past the room in ExcludedProfiles: the first few by name, and how many
@@ -70,6 +81,9 @@ struct ProgramState {
   struct Discovery {
     std::string MakewildPath;
     std::string MakewildUserFilePath;  // the user file MAKEWILD.DAT named, when it named one
+    MakewildUse MakewildFound = MakewildUse::kNotFound;
+    // kTooShort: the bytes read from MAKEWILD.DAT; kDirectoryTooLong: the directory's length.
+    std::int64_t MakewildUnusedLength = 0;
     std::string UserFilePath;
     std::int16_t UserFileVersion = 0;
   };
@@ -156,7 +170,16 @@ struct ProgramState {
     bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
     dos::ListDestination BirthdayDestination;  // where and how a real run would write it
     std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
-    bool ReaderGone = false;  // standard output's reader stopped early: the rest goes unwritten
+    bool ReaderGone = false;    // standard output's reader stopped early: the rest goes unwritten
+    bool ReportAsJson = false;  // --json: one JSON object a line instead of the text
+    // --user: only the slots whose name or alias holds it, without regard to case, are
+    // shown; the counts are of all. Empty for all.
+    std::string UserFilter;
+    std::int64_t ShownCount = 0;  // the slots shown
+    // ALIAS= as NATALGEN.CFG set it: the record stage turns it off for a 2.x file, which
+    // holds no aliases, and the summary says so.
+    AliasUse AliasModeSet = AliasUse::kNone;
+    dos::LogAccess ErrorLog;  // whether a run that fails could append to NATALGEN.ERR
   };
 
   // The run's end: written by whichever stage ends the run, read by the exit. The exit

@@ -5,6 +5,7 @@
 #include "dos/drive_map.h"
 #include "dos/file_services.h"
 #include "dos/host_clock.h"
+#include "dos/log_access.h"
 #include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
@@ -138,7 +139,9 @@ std::string ListFailureText(const ProgramState& s, const std::string& failure) {
 
   CloseTextFiles(s);
   if (s.Check.CheckOnly) {
-    s.End.ExitReason += "; a real run would log it in " + s.Start.ErrorLogName;
+    const dos::LogAccess log = dos::ExamineLogFile(s.Start.ErrorLogName);
+    s.End.ExitReason += log.refusal.empty() ? "; a real run would log it in " + s.Start.ErrorLogName
+                                            : "; a real run could not log it: " + log.refusal;
   } else {
     s.End.ExitReason += "; " + AppendLogEntry(s);
   }

@@ -91,7 +91,8 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 }
 
 std::vector<std::string> ListedLines(const std::string& report) {
-  static const std::regex kListed("^[0-9]+ \".*\" listed: (.*)$");
+  // A 3.x record's profile follows the line, after " | ".
+  static const std::regex kListed("^[0-9]+ \".*\" listed: (.*?)( \\| profile \".*\")?$");
   std::vector<std::string> lines;
   std::istringstream in(report);
   std::smatch m;
@@ -155,6 +156,45 @@ TEST_P(CheckOnBoard, ListsWhatTheRealRunWritesAndTouchesNothing) {
   const std::vector<std::string> written = ListLines(ReadFile("out/TODAY.BIR"));
   EXPECT_FALSE(written.empty());
   EXPECT_EQ(ListedLines(check.out), written) << check.out;
+}
+
+// Reads the JSON Lines report back with a JSON parser and holds it against the text report
+// of the same board: the same slots with the same names, lines and rules, one summary last
+// with the same counts and the status the run ends with.
+constexpr char kJsonAgainstText[] = R"(
+import json, sys
+objects = [json.loads(line) for line in open(sys.argv[1], encoding='utf-8')]
+text = open(sys.argv[2], encoding='utf-8').read().splitlines()
+slots, summary = objects[:-1], objects[-1]
+assert summary['type'] == 'summary', summary
+assert all(slot['type'] == 'slot' for slot in slots)
+for slot, line in zip(slots, text):
+    start = '%d "%s" ' % (slot['slot'], slot['name'])
+    start += 'listed: ' + slot['line'] if slot['listed'] else 'left out: ' + slot['reason']
+    assert line.startswith(start), (line, start)
+    if 'profile' in slot:
+        assert line.endswith('profile "%s"' % slot['profile']), (line, slot)
+assert text[len(slots)].startswith('NATALGEN.CFG: '), text[len(slots)]
+assert summary['slots_read'] == summary['shown'] == len(slots)
+assert summary['listed'] == sum(slot['listed'] for slot in slots)
+assert summary['left_out'] == sum(summary['left_out_by'].values())
+assert 'listed: %d' % summary['listed'] in text
+assert summary['status'] == int(sys.argv[3])
+print('same')
+)";
+
+TEST_P(CheckOnBoard, JsonReportSaysWhatTheTextReportSays) {
+  const Outcome text = RunProgram("--check");
+  ASSERT_EQ(text.status, 0) << text.err;
+  const Outcome json = RunProgram("--check --json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  WriteFile("compare.py", kJsonAgainstText);
+  WriteFile("report.json", json.out);
+  WriteFile("report.txt", text.out);
+  const int raw = std::system("python3 compare.py report.json report.txt 0 >compared.txt 2>&1");
+  EXPECT_EQ(raw, 0) << ReadFile("compared.txt") << json.out;
+  EXPECT_EQ(ReadFile("compared.txt"), "same\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, CheckOnBoard, ::testing::ValuesIn(kBoards),

@@ -146,6 +146,47 @@ bool HasBlock(const std::vector<std::vector<std::string>>& blocks,
   return std::find(blocks.begin(), blocks.end(), wanted) != blocks.end();
 }
 
+// The README's code blocks, between lines of three backquotes.
+std::vector<std::vector<std::string>> ReadmeBlocks() {
+  std::vector<std::vector<std::string>> blocks;
+  bool inside = false;
+  for (const auto& line : Lines(ReadFile(NATALGEN_SOURCE_DIR "/README.md"))) {
+    if (line.starts_with("```")) {
+      if (!inside) blocks.emplace_back();
+      inside = !inside;
+    } else if (inside) {
+      blocks.back().push_back(line);
+    }
+  }
+  return blocks;
+}
+
+// Whether one of the blocks holds the lines, one after the other.
+bool HasRun(const std::vector<std::vector<std::string>>& blocks,
+            const std::vector<std::string>& wanted) {
+  return std::any_of(blocks.begin(), blocks.end(), [&](const std::vector<std::string>& block) {
+    return std::search(block.begin(), block.end(), wanted.begin(), wanted.end()) != block.end();
+  });
+}
+
+// What --check writes in an end-to-end case on the board of the manuals, without its
+// {root}: the whole report, or only the slots' lines before the summary.
+std::vector<std::string> DryRunOutput(const std::string& name, bool slots_only) {
+  std::string report =
+      ReadFile(NATALGEN_SOURCE_DIR "/tests/e2e/cases/" + name + "/expected/stdout");
+  for (std::size_t at; (at = report.find("{root}")) != std::string::npos;) report.erase(at, 6);
+  std::vector<std::string> lines = Lines(report);
+  if (slots_only) {
+    lines.erase(std::find_if(lines.begin(), lines.end(),
+                             [](const std::string& line) {
+                               return line.starts_with("NATALGEN.CFG: ") ||
+                                      line.starts_with("{\"type\":\"summary\"");
+                             }),
+                lines.end());
+  }
+  return lines;
+}
+
 TEST(Manuals, HelpListsTheExitStatusesAndKeysOfTheTables) {
   const auto lines = HelpLines();
   EXPECT_EQ(Captures(Section(lines, "^Exit status:", "^$"), "^  ([0-9]+(?:\\+N)?) "),
@@ -268,11 +309,28 @@ TEST(Manuals, EndToEndCasesRunTheDocumentedConfigurations) {
 
 // The example report of the manuals is what --check writes on their board.
 TEST(Manuals, ManualsShowTheReportOfTheDryRunOnTheirBoard) {
-  std::string report =
-      ReadFile(NATALGEN_SOURCE_DIR "/tests/e2e/cases/check_documented_example/expected/stdout");
-  for (std::size_t at; (at = report.find("{root}")) != std::string::npos;) report.erase(at, 6);
-  EXPECT_TRUE(HasBlock(DocExamples(), Lines(report)));
-  EXPECT_TRUE(HasBlock(ManExamples(), Lines(report)));
+  const std::vector<std::string> report = DryRunOutput("check_documented_example", false);
+  EXPECT_TRUE(HasBlock(DocExamples(), report));
+  EXPECT_TRUE(HasBlock(ManExamples(), report));
+  EXPECT_TRUE(HasBlock(ReadmeBlocks(), report));
+}
+
+// The manuals' examples of --user and --json are what they write on that board, each
+// behind the command that writes it.
+TEST(Manuals, ManualsShowTheDryRunThatLooksForOneUser) {
+  std::vector<std::string> user = DryRunOutput("check_documented_example_user", true);
+  ASSERT_EQ(user.size(), 1u);
+  user.insert(user.begin(), "natalgen --check -u hood 'C:\\WC30\\' | head -1");
+  EXPECT_TRUE(HasBlock(DocExamples(), user));
+  EXPECT_TRUE(HasBlock(ManExamples(), user));
+
+  std::vector<std::string> readme = DryRunOutput("check_documented_example_user", true);
+  readme.insert(readme.begin(), "$ natalgen --check -u hood C:\\WC30\\ | head -1");
+  readme.push_back("$ natalgen --check --json -u hood C:\\WC30\\ | head -1");
+  for (const std::string& line : DryRunOutput("check_documented_example_json", true)) {
+    readme.push_back(line);
+  }
+  EXPECT_TRUE(HasRun(ReadmeBlocks(), readme));
 }
 
 // The example list of the manuals is the TODAY.BIR a run writes on their board.

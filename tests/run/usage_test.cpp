@@ -32,7 +32,8 @@ TEST(InformationRequest, HelpIsAUsageText) {
   EXPECT_EQ(help.rfind("Usage: natalgen [--check] [--] DRIVE:\\DIRECTORY\\\n", 0), 0u) << help;
   EXPECT_NE(help.find("NATALGEN_DRIVES"), std::string::npos);
   EXPECT_NE(help.find("man natalgen"), std::string::npos);
-  for (const std::string option : {"--check", "-h, --help", "-V, --version", "  --  "}) {
+  for (const std::string option :
+       {"--check", "--json", "-u, --user=TEXT", "-h, --help", "-V, --version", "  --  "}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
@@ -112,6 +113,54 @@ TEST(Options, AnArgumentThatBeginsWithADashIsAnOption) {
   }
 }
 
+struct DryRunReading {
+  std::vector<std::string> arguments;
+  Options::Request request;
+  std::string user;
+  bool json;
+  std::string misuse;
+};
+
+TEST(Options, TheDryRunsOptionsTakeTheirTextAndNeedCheck) {
+  using R = Options::Request;
+  const std::string needs_text = "' needs the TEXT to look for";
+  const std::string for_check = "' is for the dry run: add --check";
+  const std::vector<DryRunReading> readings = {
+      {{"--check", "--user=troll"}, R::kRun, "troll", false, ""},
+      {{"--check", "--user", "troll"}, R::kRun, "troll", false, ""},
+      {{"-u", "troll", "--check"}, R::kRun, "troll", false, ""},
+      {{"--check", "-utroll"}, R::kRun, "troll", false, ""},
+      {{"--check", "--json", "-u", "Mary Ann"}, R::kRun, "Mary Ann", true, ""},
+      // The text is the next argument whatever it begins with; the last one counts.
+      {{"--check", "-u", "-x"}, R::kRun, "-x", false, ""},
+      {{"--check", "-u", "a", "--user=b"}, R::kRun, "b", false, ""},
+      {{"--json", "--check"}, R::kRun, "", true, ""},
+      // A missing text decides as it comes; without --check, at the end.
+      {{"--check", "-u"}, R::kMisusedOption, "", false, "option '-u" + needs_text},
+      {{"--check", "--user"}, R::kMisusedOption, "", false, "option '--user" + needs_text},
+      {{"--check", "--user="}, R::kMisusedOption, "", false, "option '--user" + needs_text},
+      {{"--check", "-u", ""}, R::kMisusedOption, "", false, "option '-u" + needs_text},
+      {{"--user=", "--help"}, R::kMisusedOption, "", false, "option '--user" + needs_text},
+      {{"--user=troll"}, R::kMisusedOption, "troll", false, "option '--user" + for_check},
+      {{"-u", "troll", "C:\\TODAY\\"}, R::kMisusedOption, "troll", false, "option '-u" + for_check},
+      {{"--json"}, R::kMisusedOption, "", true, "option '--json" + for_check},
+      {{"--json", "--help"}, R::kHelp, "", true, ""},
+      // Spelled otherwise, it is not known; after "--", a word.
+      {{"--check", "--users=x"}, R::kUnknownOption, "", false, ""},
+      {{"--check", "--JSON"}, R::kUnknownOption, "", false, ""},
+      {{"--check", "--", "-u"}, R::kRun, "", false, ""},
+  };
+  for (const DryRunReading& reading : readings) {
+    std::string shown;
+    for (const auto& word : reading.arguments) shown += "[" + word + "]";
+    const Options options = ReadOptions(reading.arguments);
+    EXPECT_EQ(options.request, reading.request) << shown;
+    EXPECT_EQ(options.user, reading.user) << shown;
+    EXPECT_EQ(options.json, reading.json) << shown;
+    EXPECT_EQ(options.misuse, reading.misuse) << shown;
+  }
+}
+
 struct Outcome {
   int status = -1;
   std::string out;
@@ -174,6 +223,23 @@ TEST_F(ReadyBoard, AnUnknownOptionStartsNoRun) {
     EXPECT_EQ(outcome.out, "") << word;
     EXPECT_EQ(outcome.err, "natalgen: unknown option '" + typed + "'\nTry 'natalgen --help'.\n")
         << word;
+    ExpectBoardUntouched();
+  }
+}
+
+// The report's options without the report: no run, and the line says what is missing.
+TEST_F(ReadyBoard, AnOptionOfTheDryRunAloneStartsNoRun) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--user=troll", "option '--user' is for the dry run: add --check"},
+      {"-u troll", "option '-u' is for the dry run: add --check"},
+      {"--json", "option '--json' is for the dry run: add --check"},
+      {"--check -u", "option '-u' needs the TEXT to look for"},
+  };
+  for (const auto& [words, message] : cases) {
+    const Outcome outcome = RunProgram(words, "NATALGEN_DRIVES=");
+    EXPECT_EQ(outcome.status, 64) << words;
+    EXPECT_EQ(outcome.out, "") << words;
+    EXPECT_EQ(outcome.err, "natalgen: " + message + "\nTry 'natalgen --help'.\n") << words;
     ExpectBoardUntouched();
   }
 }

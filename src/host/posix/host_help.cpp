@@ -25,6 +25,7 @@ constexpr std::array<HelpEntry, 1> kEndings{{
 const HostHelp& TheHostHelp() {
   static const HostHelp help{
       "       natalgen [--check] [--] /HOST/DIRECTORY/\n"
+      "       natalgen --check [--json] [-u TEXT] [--] DIRECTORY\n"
       "       natalgen -h | --help | -V | --version\n",
       "DOS drives as host directories, e.g. C=/srv/dos/c;D=/mnt/bbs or the mounts of a DOSBox "
       "configuration, @/srv/dosbox.conf",

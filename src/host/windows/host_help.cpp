@@ -18,6 +18,7 @@ constexpr std::array<HelpEntry, 2> kEndings{{
 
 const HostHelp& TheHostHelp() {
   static const HostHelp help{
+      "       natalgen --check [--json] [-u TEXT] [--] DIRECTORY\n"
       "       natalgen -h | --help | /? | -V | --version\n",
       "DOS drives as folders, e.g. C=D:\\dosbox\\c;D=D:\\dosbox\\d, or the mounts of a DOSBox "
       "configuration, @D:\\dosbox\\dosbox.conf; a letter not named is the Windows drive of "

@@ -1,0 +1,82 @@
+#pragma once
+// What the dry run's report says, decided in one place from the same record of rules that
+// the real run uses (LeftOutBy and its values, the counts, the settings read): the text
+// report and the JSON Lines report only format these facts.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/record_rules.h"
+#include "run/program_state.h"
+
+namespace natalgen {
+
+// The rules in the words of the report, in the order of RecordRule.
+extern const std::array<std::string_view, kRecordRuleCount> kRuleNames;
+
+// Record text as the screen shows it: code page 437 in the report's encoding, and control
+// bytes escaped as on standard error.
+std::string ScreenText(std::string_view bytes, bool utf8);
+
+// A file as the report names it: its DOS name, and the host file behind it when that
+// differs; both with their control characters escaped.
+struct NamedFile {
+  std::string name;
+  std::string host_path;
+};
+
+// The slot just handled.
+struct SlotFacts {
+  std::int64_t slot = 0;
+  std::string name;  // the name field as the record holds it, as the screen shows it
+  bool listed = false;
+  std::string line;       // listed: the TODAY.BIR line
+  std::string_view rule;  // left out: the rule's name
+  std::string reason;     // left out: the rule's name and the values it tested
+  // A 3.x record's alias (shown on left-out lines) and security profile; a 2.x record has
+  // neither.
+  std::optional<std::string> alias;
+  std::optional<std::string> profile;
+};
+
+// The summary: what decided the run, the counts, and where its files would go.
+struct SummaryFacts {
+  std::optional<NamedFile> config_file;     // none when no NATALGEN.CFG was read
+  std::optional<std::string> path_setting;  // PATH= as written, when NATALGEN.CFG gave it
+  std::vector<std::string> excluded;        // the profiles EXCLUDE= leaves out
+  std::int64_t excluded_past_room = 0;      // EXCLUDE= names that found no room
+  std::string alias_setting;                // "ONLY", "BOTH" or "" for none
+  bool settings_apply = true;               // false for a 2.x file: no profiles, no aliases
+  NamedFile user_file;
+  std::string user_file_source;  // why that file: "named by ...", "in the current directory ..."
+  std::string layout;            // "3.x" or "2.x"
+  std::int32_t record_length = 0;
+  std::int64_t slots_read = 0;
+  std::int64_t listed = 0;
+  std::int64_t left_out = 0;
+  std::array<std::int64_t, kRecordRuleCount> counts{};  // per RecordRule; [0] is listed
+  std::string user_filter;  // --user, as typed; empty when every slot is shown
+  std::int64_t shown = 0;   // the slots whose name or alias holds it
+  NamedFile list;
+  bool list_from_config = false;  // PATH= in config_file named its directory, not the command line
+  std::string_view list_way;      // "create", "replace", "write in place" or "refused"
+  std::string list_outcome;       // "a real run would create it", ...
+  NamedFile log;
+  std::string_view log_way;  // "append", "create" or "refused"
+  std::string log_outcome;   // "a run that fails would append its error to it", ...
+  int status = 0;            // the status a real run would end with
+};
+
+SlotFacts FactsOfSlot(const ProgramState& s);
+
+SummaryFacts FactsOfSummary(const ProgramState& s);
+
+// The status a real run would end with, and its reason: 0, or 73 when it could not write
+// TODAY.BIR.
+int StatusOfRun(const ProgramState& s, std::string& reason);
+
+}  // namespace natalgen
