@@ -105,13 +105,17 @@ grep -qF $'\e[44m' <<<"$colours" && fail "a blue background without colours"
 redrawn=
 for _ in 1 2 3; do
   start resize
-  wait_for_screen 150 "Free for every sysop" || fail "the screen for the new size did not appear"
-  WINEDEBUG=-all wine "$events" natalgen.exe scribble </dev/null >/dev/null ||
-    fail "cannot write into the console"
-  wait_for_screen 20 "SCRIBBLED" || fail "what was written into the console does not show"
-  WINEDEBUG=-all wine "$events" natalgen.exe resize </dev/null >/dev/null ||
+  wait_for_screen 150 "You MUST indicate the DRIVE" || fail "the screen for the new size did not appear"
+  wait_for_screen 20 "╚═══" || fail "no bottom of the frame before the new size"
+  if ! WINEDEBUG=-all wine "$events" natalgen.exe scribble </dev/null >/dev/null ||
+    ! wait_for_screen 20 "SCRIBBLED"; then
+    [ -s "$work/status" ] && continue
+    fail "what was written into the console does not show"
+  fi
+  if ! WINEDEBUG=-all wine "$events" natalgen.exe resize </dev/null >/dev/null; then
+    [ -s "$work/status" ] && continue
     fail "cannot put a size event into the console's input"
-  [ -s "$work/status" ] && continue
+  fi
   for _ in $(seq 20); do
     if ! tmux -L "$socket" capture-pane -p -t "$session" | grep -qF "SCRIBBLED"; then
       redrawn=yes
@@ -119,12 +123,14 @@ for _ in 1 2 3; do
     fi
     sleep 0.1
   done
-  [ -n "$redrawn" ] || [ -s "$work/status" ] || fail "a new size did not draw the screen afresh"
-  [ -n "$redrawn" ] && break
+  if [ -n "$redrawn" ]; then
+    # Wine's console may still be drawing the rows below the first ones.
+    wait_for_screen 20 "You MUST indicate the DRIVE" || fail "the screen drawn afresh lacks its text"
+    break
+  fi
+  [ -s "$work/status" ] || fail "a new size did not draw the screen afresh"
 done
 [ -n "$redrawn" ] || fail "every wait ended before the size event came"
-grep -qF "You MUST indicate the DRIVE" <<<"$(tmux -L "$socket" capture-pane -p -t "$session")" ||
-  fail "the screen drawn afresh lacks its text"
 
 # Ctrl-C during the wait: status 130 and one line on standard error.
 start instruction
