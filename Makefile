@@ -23,7 +23,7 @@ CMAKE_FLAGS += -DNATALGEN_WERROR=$(WERROR_SETTING)
 SAME_WERROR = grep -qx 'NATALGEN_WERROR:BOOL=$(WERROR_SETTING)' $(1)/CMakeCache.txt 2>/dev/null
 
 .PHONY: all configure configure-tests test demo install uninstall package clean fuzz bench \
-        format-check windows test-windows package-windows
+        format-check windows test-windows package-windows bench-windows
 
 # The program and mkuserfile: a C++ compiler, CMake and make are all they need.
 all: configure
@@ -112,6 +112,15 @@ test-windows: windows
 
 package-windows: windows
 	cmake --build $(WINDOWS_BUILD) --target package_windows
+
+# The speed of natalgen.exe under Wine against the Windows build of the job limit, on the
+# user files of `make bench` (made once in build/bench-data/); not part of test-windows.
+bench-windows: windows configure
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target bench_limit
+	cmake --build $(BUILD) -j $(JOBS) --target mkuserfile natalgen_windows_bench
+	WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix tools/wine-session \
+	  $(BUILD)/bench/natalgen_windows_bench $$(command -v wine) $(WINDOWS_BUILD)/natalgen.exe \
+	  $(WINDOWS_BUILD)/bench/bench_limit.exe $(BUILD)/mkuserfile $(BUILD)/bench-data
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-windows

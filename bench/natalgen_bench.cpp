@@ -17,68 +17,28 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
+#include "bench/rounds.h"
 #include "bench/timed_run.h"
 
 namespace fs = std::filesystem;
 using natalgen::bench::BenchInput;
+using natalgen::bench::Case;
 using natalgen::bench::Command;
+using natalgen::bench::Median;
+using natalgen::bench::MedianRatio;
+using natalgen::bench::MustRun;
 using natalgen::bench::RunResult;
+using natalgen::bench::RunRounds;
 using natalgen::bench::TimedRun;
+using natalgen::bench::Verdict;
 
 namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 std::string CpuModel() {
   std::ifstream in("/proc/cpuinfo");
   for (std::string line; std::getline(in, line);)
     if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
   return "unknown";
-}
-
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
-RunResult MustRun(const char* label, const Command& command) {
-  RunResult r = TimedRun(command);
-  if (r.status != 0) {
-    std::fprintf(stderr, "natalgen_bench: %s ended with status %d\n", label, r.status);
-    std::exit(1);
-  }
-  return r;
-}
-
-struct Case {
-  const char* label;
-  Command command;
-  std::vector<double> seconds;
-  long output_bytes = 0;  // what its last run wrote to the terminal
-};
-
-// Runs every case once a round, each round starting one case later, after one warm-up
-// round that brings the files into the page cache and is not counted.
-void RunRounds(std::vector<Case>& cases, int rounds, long& peak_kib,
-               const std::vector<std::size_t>& natalgen_cases) {
-  for (int round = -1; round < rounds; ++round) {
-    for (std::size_t k = 0; k < cases.size(); ++k) {
-      const std::size_t index = (k + static_cast<std::size_t>(round + 1)) % cases.size();
-      RunResult r = MustRun(cases[index].label, cases[index].command);
-      cases[index].output_bytes = r.output_bytes;
-      if (std::find(natalgen_cases.begin(), natalgen_cases.end(), index) != natalgen_cases.end())
-        peak_kib = std::max(peak_kib, r.peak_kib);
-      if (round >= 0) cases[index].seconds.push_back(r.seconds);
-    }
-  }
-}
-
-// The median over the rounds of case a's time over case b's in the same round.
-double MedianRatio(const Case& a, const Case& b) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < a.seconds.size(); ++i) ratios.push_back(a.seconds[i] / b.seconds[i]);
-  return Median(ratios);
 }
 
 struct Goals {

@@ -68,8 +68,10 @@ bool IsHostDirectory(const HostPath& directory, std::string_view name);
 const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
                                                 std::string_view only_name = {});
 
-// A text that is the same for two paths exactly when they name the same directory
-// (device and inode on POSIX); empty when the directory cannot be looked at.
+// A text that is the same for two paths only when they name the same directory (device
+// and inode on POSIX, so exactly then; the path as written on Windows, where two
+// spellings of one directory give two texts); empty when the directory cannot be looked
+// at. It spares the search path a second look at a directory, never changes an answer.
 std::string HostDirectoryIdentity(const HostPath& directory);
 
 // An element of the host's search path.

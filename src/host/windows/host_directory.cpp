@@ -16,6 +16,15 @@ std::wstring ApiPathOf(const HostPath& directory, std::string_view name) {
   return ApiPath(path);
 }
 
+// Whether nothing at all answers to the path: its attributes tell that without the
+// directory search a FindFirstFileW opens, many times dearer (under Wine most of all),
+// and most names a run asks for (MAKEWILD.DAT along PATH) are not there.
+bool Absent(const std::wstring& api_path) {
+  if (GetFileAttributesW(api_path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 HostEntry EntryOf(const WIN32_FIND_DATAW& found) {
   const DWORD bits = found.dwFileAttributes;
   return HostEntry{Utf8FromWide(found.cFileName), (bits & FILE_ATTRIBUTE_DIRECTORY) != 0,
@@ -93,8 +102,10 @@ std::optional<HostPath> FollowedHostPath(const HostPath& path) {
 
 std::optional<HostEntry> LookAtHostEntry(const HostPath& directory, std::string_view name) {
   if (name.find_first_of("?*") != std::string_view::npos) return std::nullopt;
+  const std::wstring path = ApiPathOf(directory, name);
+  if (Absent(path)) return std::nullopt;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW(ApiPathOf(directory, name).c_str(), &found);
+  const HANDLE search = FindFirstFileW(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return std::nullopt;
   FindClose(search);
   // The file system answers to any case, and to a long name's short form: only the
@@ -115,9 +126,10 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
   entries.clear();
   // A plain name is looked up by itself, which costs one look however long the directory.
   const bool one = !only_name.empty() && only_name.find_first_of("?*") == std::string_view::npos;
+  const std::wstring pattern = ApiPathOf(directory, one ? only_name : std::string_view("*"));
+  if (one && Absent(pattern)) return entries;
   WIN32_FIND_DATAW found{};
-  const HANDLE search =
-      FindFirstFileW(ApiPathOf(directory, one ? only_name : std::string_view("*")).c_str(), &found);
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::wstring_view name = found.cFileName;
@@ -127,19 +139,17 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
   return entries;
 }
 
+// The directory's path as written. Its volume and file index would tell two spellings of
+// one directory apart too, but Windows gives the volume only by asking it (under Wine a
+// round trip to the mount manager, for every element of every path search), and all an
+// identity spares is a second look at a directory the search path names twice: two
+// spellings of one directory (another case, a short name, a junction) cost that look and
+// give the same answer, while one spelling never names two directories.
 std::string HostDirectoryIdentity(const HostPath& directory) {
-  const HANDLE opened = CreateFileW(ApiPath(WindowsPathOfHost(directory)).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return {};
-  BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(opened, &information) != 0 &&
-                     (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  CloseHandle(opened);
-  if (!known) return {};
-  return std::to_string(information.dwVolumeSerialNumber) + ":" +
-         std::to_string(information.nFileIndexHigh) + ":" +
-         std::to_string(information.nFileIndexLow);
+  const std::wstring path = ApiPath(WindowsPathOfHost(directory));
+  const DWORD bits = GetFileAttributesW(path.c_str());
+  if (bits == INVALID_FILE_ATTRIBUTES || (bits & FILE_ATTRIBUTE_DIRECTORY) == 0) return {};
+  return Utf8FromWide(path);
 }
 
 const std::vector<SearchPathElement>& HostSearchPath() {

@@ -64,14 +64,15 @@ std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
   return 0;
 }
 
+// The handle's own position, then a plain ReadFile: a read given its offset in an
+// OVERLAPPED costs Wine one more round trip to its server for every block.
 std::int16_t HostFile::ReadAt(std::int64_t position, char* bytes, std::size_t count,
                               std::size_t& got) {
-  OVERLAPPED at{};
-  const auto offset = static_cast<std::uint64_t>(position);
-  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  LARGE_INTEGER offset{};
+  offset.QuadPart = position;
+  if (!SetFilePointerEx(host_->handle, offset, nullptr, FILE_BEGIN)) return ECodeOfLastError();
   DWORD bytes_read = 0;
-  if (!ReadFile(host_->handle, bytes, static_cast<DWORD>(count), &bytes_read, &at)) {
+  if (!ReadFile(host_->handle, bytes, static_cast<DWORD>(count), &bytes_read, nullptr)) {
     if (GetLastError() != ERROR_HANDLE_EOF) return ECodeOfLastError();
     bytes_read = 0;
   }

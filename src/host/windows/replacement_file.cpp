@@ -190,7 +190,7 @@ void ReplacementFile::HostState::MoveAfterLoss(const std::string& host_path) {
   }
   // The new list is then the only one there is: it stays, under the name it has.
   temporary.clear();
-  RemoveFileOnConsoleEnding(L"");
+  RemoveFileOnConsoleEnding({});
   ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
                    "the old list was taken away, but the new one could not be moved to its name (" +
                        ReasonOf(error) + "); it is kept as " +
@@ -204,7 +204,7 @@ std::string ReplacementFile::AbandonOnHost() {
   }
   if (!host_->temporary.empty()) {
     DeleteFileW(host_->temporary.c_str());
-    RemoveFileOnConsoleEnding(L"");
+    RemoveFileOnConsoleEnding({});
     host_->temporary.clear();
   }
   return {};

@@ -84,22 +84,18 @@ class LiveWin32Console final : public PacedConsole {
       : output_(output),
         input_(input),
         colour_(colour),
-        top_(info.srWindow.Top),
-        left_(info.srWindow.Left),
-        rows_(info.srWindow.Bottom - info.srWindow.Top + 1),
-        columns_(std::min(info.srWindow.Right - info.srWindow.Left + 1,
-                          static_cast<int>(TextScreen::kColumns))),
-        window_columns_(info.srWindow.Right - info.srWindow.Left + 1) {
+        display_rows_(info.srWindow.Bottom - info.srWindow.Top + 1) {
     ConsoleEndingsHeld held;
+    TakeWindow(info.srWindow);
     g_saved.output = output;
     g_saved.input = input;
     g_saved.attributes = info.wAttributes;
     GetConsoleCursorInfo(output, &g_saved.cursor);
     g_saved.keyboard = GetConsoleMode(input, &g_saved.input_mode) != 0;
-    // Keys one at a time, without echo; Ctrl-C still ends the run.
-    keyboard_ = g_saved.keyboard && SetConsoleMode(input, ENABLE_PROCESSED_INPUT) != 0;
+    // Keys one at a time, without echo, and news of a new size; Ctrl-C still ends the run.
+    keyboard_ = g_saved.keyboard &&
+                SetConsoleMode(input, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT) != 0;
     g_saved.keyboard = keyboard_;
-    g_saved.last_row = COORD{static_cast<SHORT>(left_), static_cast<SHORT>(top_ + rows_ - 1)};
     g_saved.taken = true;
     RestoreConsoleOnEnding(HandBackOnEnding);
     CONSOLE_CURSOR_INFO hidden = g_saved.cursor;
@@ -107,7 +103,7 @@ class LiveWin32Console final : public PacedConsole {
     SetConsoleCursorInfo(output, &hidden);
   }
 
-  int DisplayRows() override { return rows_; }
+  int DisplayRows() override { return display_rows_; }
   bool ColourDisplay() override { return colour_; }
   bool Attended() override { return true; }
 
@@ -120,6 +116,7 @@ class LiveWin32Console final : public PacedConsole {
       INPUT_RECORD record{};
       DWORD read = 0;
       if (!ReadConsoleInputW(input_, &record, 1, &read) || read == 0) return false;
+      NoteResize(record);
       if (IsKeyPress(record)) return true;
     }
     return false;
@@ -136,6 +133,8 @@ class LiveWin32Console final : public PacedConsole {
     // let go, the mouse, the focus) is dropped, so that it cannot cut the doze short.
     constexpr DWORD kHundredth = 10;
     if (WaitForSingleObject(input_, kHundredth) == WAIT_OBJECT_0) DropEventsBeforeKey();
+    // Resized in the middle of a wait: drawn again at once.
+    if (ShownScreen() != nullptr && TakeRedrawNews()) DrawChanges(*ShownScreen());
   }
 
   void Tone(int frequency, int ticks) override {
@@ -167,9 +166,39 @@ class LiveWin32Console final : public PacedConsole {
       if (!PeekConsoleInputW(input_, &record, 1, &read) || read == 0 || IsKeyPress(record)) {
         return;
       }
+      NoteResize(record);
       ReadConsoleInputW(input_, &record, 1, &read);
     }
   }
+
+  void NoteResize(const INPUT_RECORD& record) {
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized_ = true;
+  }
+
+  // The window the screen is drawn in, and the row below which a prompt goes on.
+  void TakeWindow(const SMALL_RECT& window) {
+    top_ = window.Top;
+    left_ = window.Left;
+    rows_ = window.Bottom - window.Top + 1;
+    window_columns_ = window.Right - window.Left + 1;
+    columns_ = std::min(window_columns_, static_cast<int>(TextScreen::kColumns));
+    ConsoleEndingsHeld held;
+    g_saved.last_row = COORD{static_cast<SHORT>(left_), static_cast<SHORT>(top_ + rows_ - 1)};
+  }
+
+  // The console told of a new size: the window is looked at again and the screen drawn
+  // afresh in it, as on POSIX after SIGWINCH (the screen keeps its rows; a smaller window
+  // shows its top part).
+  bool TakeRedrawNews() override {
+    if (!resized_) return false;
+    resized_ = false;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(output_, &info)) TakeWindow(info.srWindow);
+    ForgetDrawing();
+    return true;
+  }
+
+  bool RedrawNewsWaiting() override { return resized_; }
 
   // The whole window blanked in the colours the console had, the first time.
   void ClearWindow() {
@@ -216,11 +245,13 @@ class LiveWin32Console final : public PacedConsole {
   HANDLE input_;
   bool colour_;
   bool keyboard_ = false;
-  int top_;
-  int left_;
-  int rows_;
-  int columns_;         // of the screen's 80 that the window shows
-  int window_columns_;  // the window's own width
+  bool resized_ = false;  // a size event was read and not yet drawn for
+  int display_rows_;      // the window's rows at the start, which the screen is laid out for
+  int top_ = 0;
+  int left_ = 0;
+  int rows_ = 0;
+  int columns_ = 0;         // of the screen's 80 that the window shows
+  int window_columns_ = 0;  // the window's own width
   std::vector<Cell> shown_;
 };
 

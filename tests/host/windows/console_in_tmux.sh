@@ -3,10 +3,13 @@
 # terminal it runs in. The instruction screen must show the frame and the banner in light
 # cyan on blue and the text in yellow on blue, a key must end its wait at once, and Ctrl-C
 # must end the run with status 130 and its one line on standard error; in the middle of
-# the record loop, leaving the old TODAY.BIR and no temporary file.
-# Usage: console_in_tmux.sh NATALGEN_EXE   (WINEPREFIX set, as tools/wine-session does)
+# the record loop, leaving the old TODAY.BIR and no temporary file. News of a new size in
+# the console's input must have the screen drawn afresh during a wait.
+# Usage: console_in_tmux.sh NATALGEN_EXE CONSOLE_EVENTS_EXE
+#   (WINEPREFIX set, as tools/wine-session does)
 set -euo pipefail
 exe=$1
+events=$2
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 # Wine's console writes in the locale's character set, and tmux reads the pane in it: the
 # frame's characters need UTF-8, whatever the locale the tests were started in.
@@ -94,6 +97,40 @@ colours=$(tmux -L "$socket" capture-pane -p -e -t "$session")
 [[ "$(head -n 1 <<<"$colours")" == "╔"* ]] || fail "the monochrome frame is not in plain colours"
 grep -qF $'\e[97mYou MUST indicate' <<<"$colours" || fail "the monochrome text is not bright white"
 grep -qF $'\e[44m' <<<"$colours" && fail "a blue background without colours"
+
+# A new size during the wait: the screen is drawn afresh, over what else was written into
+# the window, and the wait goes on. Wine's console sends no size event of itself when the
+# terminal is resized, so console_events puts one into the input, as Windows' console
+# does when its window changes; a wait that ended before it came is tried again.
+redrawn=
+for _ in 1 2 3; do
+  start resize
+  wait_for_screen 150 "You MUST indicate the DRIVE" || fail "the screen for the new size did not appear"
+  wait_for_screen 20 "╚═══" || fail "no bottom of the frame before the new size"
+  if ! WINEDEBUG=-all wine "$events" natalgen.exe scribble </dev/null >/dev/null ||
+    ! wait_for_screen 20 "SCRIBBLED"; then
+    [ -s "$work/status" ] && continue
+    fail "what was written into the console does not show"
+  fi
+  if ! WINEDEBUG=-all wine "$events" natalgen.exe resize </dev/null >/dev/null; then
+    [ -s "$work/status" ] && continue
+    fail "cannot put a size event into the console's input"
+  fi
+  for _ in $(seq 20); do
+    if ! tmux -L "$socket" capture-pane -p -t "$session" | grep -qF "SCRIBBLED"; then
+      redrawn=yes
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -n "$redrawn" ]; then
+    # Wine's console may still be drawing the rows below the first ones.
+    wait_for_screen 20 "You MUST indicate the DRIVE" || fail "the screen drawn afresh lacks its text"
+    break
+  fi
+  [ -s "$work/status" ] || fail "a new size did not draw the screen afresh"
+done
+[ -n "$redrawn" ] || fail "every wait ended before the size event came"
 
 # Ctrl-C during the wait: status 130 and one line on standard error.
 start instruction

@@ -85,6 +85,34 @@ TEST_F(DirectoryQueriesTest, PathSearchTakesTheWindowsSearchPathAndGivesDosDirec
   EXPECT_EQ(Search(Root() + "\\WC30", "MAKEWILD.DAT"), "");
 }
 
+// A directory named again, in another case or by its short name, is looked at again and
+// answers the same; a file or a missing directory on the path is passed over.
+TEST_F(DirectoryQueriesTest, PathSearchPassesOverWhatIsNoDirectoryAndLooksAgainAtARepeatedOne) {
+  Make("WC30\\MAKEWILD.DAT");
+  Make("DOS\\TOOL.EXE");
+  const std::filesystem::path long_name = MakeDirectory("LONG DIRECTORY NAME");
+  MakeDirectory("BBS");
+  std::filesystem::current_path(root() / "BBS");
+  const std::string dos = Root() + "\\DOS";
+  const std::string wc30 = Root() + "\\WC30";
+  wchar_t short_name[MAX_PATH] = {};
+  const std::string other_spelling =
+      GetShortPathNameW(long_name.wstring().c_str(), short_name, MAX_PATH) > 0
+          ? std::filesystem::path(short_name).string()
+          : Root() + "\\long directory name";
+  const struct {
+    std::string path;
+    std::string found;
+  } cases[] = {
+      {dos + ";" + dos + ";" + wc30, "C:\\WC30"},
+      {dos + ";" + Root() + "\\dos;" + wc30 + "\\", "C:\\WC30\\"},
+      {dos + "\\TOOL.EXE;" + Root() + "\\NOSUCH;" + wc30, "C:\\WC30"},
+      {long_name.string() + ";" + other_spelling + ";" + wc30, "C:\\WC30"},
+      {dos + ";" + Root() + "\\Dos", "258"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Search(c.path, "MAKEWILD.DAT"), c.found) << c.path;
+}
+
 TEST_F(DirectoryQueriesTest, PathSearchWithAttributeZeroFindsOnlyOrdinaryFiles) {
   MakeDirectory("BBS");
   MakeDirectory("WC30\\MAKEWILD.DAT");

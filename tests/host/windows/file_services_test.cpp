@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "host/windows/board_test_base.h"
@@ -66,6 +67,25 @@ TEST_F(FileServicesTest, ReadsAtAPositionOrGoOnFromTheLastRead) {
   EXPECT_EQ(size, 16);
   count = 2;
   EXPECT_EQ(Read(count, ecode).substr(0, 2), "01");
+}
+
+// The first read ahead holds the whole file as it was; what another program appends
+// meanwhile is read all the same, up to the file's new end.
+TEST_F(FileServicesTest, AFileThatGrowsWhileItIsReadIsReadToItsEnd) {
+  const std::filesystem::path path = Make("BBS\\USERS.DAT", "0123456789ABCDEF");
+  ASSERT_EQ(Open("C:\\BBS\\USERS.DAT"), 0);
+  std::int32_t count = 4;
+  std::int16_t ecode = -1;
+  EXPECT_EQ(Read(count, ecode).substr(0, 4), "0123");
+  std::ofstream(path, std::ios::binary | std::ios::app) << "GHIJKL";
+  std::string read;
+  for (int i = 0; i < 8 && count > 0; ++i) {
+    count = 4;
+    read += Read(count, ecode).substr(0, static_cast<std::size_t>(count));
+    EXPECT_EQ(ecode, 0);
+  }
+  EXPECT_EQ(read, "456789ABCDEFGHIJKL");
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(FileServicesTest, ClosingThroughOpenKeepsTheHandleAndAClosedOneIsInvalid) {

@@ -201,7 +201,7 @@ TEST_F(ListRunTest, ARunKilledOutrightLeavesTheOldListAndNoTemporaryFile) {
   // The run goes on in short steps until its temporary file is there, and a little
   // further, past the mark that the file gets as it is made.
   int steps_after = -1;
-  for (int step = 0; step < 20'000 && steps_after < 20; ++step) {
+  for (int step = 0; step < 20'000 && steps_after < 3; ++step) {
     ResumeThread(process.hThread);
     Sleep(1);
     SuspendThread(process.hThread);
