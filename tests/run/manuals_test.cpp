@@ -342,6 +342,32 @@ TEST(Manuals, ManualsShowTheListOfTheirBoard) {
   EXPECT_TRUE(HasBlock(ManExamples(), list));
 }
 
+// The nightly line a finished run writes on standard error, as the manuals show it, has the
+// form of the real one (the end-to-end case's): only its figures and its path differ.
+TEST(Manuals, ManualsShowTheLineOfAFinishedRun) {
+  const std::string real =
+      Lines(ReadFile(NATALGEN_SOURCE_DIR "/tests/e2e/cases/documented_example/expected/stderr"))
+          .back();
+  const std::regex figures("[0-9]+");
+  std::string form = std::regex_replace(real, std::regex(R"([.^$|()\[\]{}*+?\\])"), "\\$&");
+  form = std::regex_replace(form, std::regex(R"(\\\{seconds\\\})"), "SECONDS");
+  form = std::regex_replace(form, std::regex(R"(\\\{root\\\}\S*)"), "HOSTPATH");
+  form = std::regex_replace(form, figures, "[0-9]+");
+  form = std::regex_replace(form, std::regex("SECONDS"), "[0-9]+\\.[0-9]{2}");
+  form = std::regex_replace(form, std::regex("HOSTPATH"), "/\\S*/TODAY\\.BIR");
+  const std::regex line("(^|[ `])(" + form + ")($|`)");
+  const std::regex mention("natalgen: listed ");
+  for (const std::string name : {"README.md", "doc/natalgen.1", "doc/NATALGEN.DOC"}) {
+    int shown = 0;
+    for (const std::string& text : Lines(ReadFile(NATALGEN_SOURCE_DIR "/" + name))) {
+      if (!std::regex_search(text, mention)) continue;
+      ++shown;
+      EXPECT_TRUE(std::regex_search(text, line)) << name << ": " << text << "\nform: " << form;
+    }
+    EXPECT_GT(shown, 0) << name << " shows no such line";
+  }
+}
+
 // A new version is named in the manuals too.
 TEST(Manuals, ManualsNameTheVersionOfTheProgram) {
   std::ostringstream out;
