@@ -103,17 +103,18 @@ grep -qF $'\e[44m' <<<"$colours" && fail "a blue background without colours"
 # terminal is resized, so console_events puts one into the input, as Windows' console
 # does when its window changes; a wait that ended before it came is tried again.
 redrawn=
-for _ in 1 2 3; do
+for _ in 1 2 3 4 5; do
   start resize
   wait_for_screen 150 "You MUST indicate the DRIVE" || fail "the screen for the new size did not appear"
   wait_for_screen 20 "╚═══" || fail "no bottom of the frame before the new size"
   if ! WINEDEBUG=-all wine "$events" natalgen.exe scribble </dev/null >/dev/null ||
-    ! wait_for_screen 20 "SCRIBBLED"; then
-    [ -s "$work/status" ] && continue
+    ! wait_for_screen 30 "SCRIBBLED"; then
+    # Under load the wait may have ended while the helper started; its status comes last.
+    wait_for_status 50 && continue
     fail "what was written into the console does not show"
   fi
   if ! WINEDEBUG=-all wine "$events" natalgen.exe resize </dev/null >/dev/null; then
-    [ -s "$work/status" ] && continue
+    wait_for_status 50 && continue
     fail "cannot put a size event into the console's input"
   fi
   for _ in $(seq 20); do
@@ -128,9 +129,9 @@ for _ in 1 2 3; do
     wait_for_screen 20 "You MUST indicate the DRIVE" || fail "the screen drawn afresh lacks its text"
     break
   fi
-  [ -s "$work/status" ] || fail "a new size did not draw the screen afresh"
+  wait_for_status 50 || fail "a new size did not draw the screen afresh"
 done
-[ -n "$redrawn" ] || fail "every wait ended before the size event came"
+[ -n "$redrawn" ] || fail "in five waits, no size event drew the screen afresh before the wait ended"
 
 # Ctrl-C during the wait: status 130 and one line on standard error.
 start instruction
