@@ -2,6 +2,7 @@
 // A fresh temporary directory that a test works in: created and entered on construction,
 // left and removed on destruction.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,8 +19,7 @@ class ScopedTempDir {
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (int attempt = 0; path_.empty(); ++attempt) {
       if (attempt == 100) throw std::runtime_error("cannot make a temporary directory");
-      std::filesystem::path candidate =
-          base / ("natalgen-" + std::to_string(numbers() % 1000000007));
+      std::filesystem::path candidate = base / Name(numbers());
       if (std::filesystem::create_directory(candidate)) path_ = candidate;
     }
     std::filesystem::current_path(path_);
@@ -37,6 +37,19 @@ class ScopedTempDir {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+#ifdef _WIN32
+  // Wine gives a long name a short one made with a hash of three characters: among the
+  // many directories of tests run at once two can share it, and a test's short path then
+  // leads into another's directory. A name of eight characters is its own short name.
+  static std::string Name(std::uint64_t number) {
+    return "NG" + std::to_string(100000 + number % 900000);
+  }
+#else
+  static std::string Name(std::uint64_t number) {
+    return "natalgen-" + std::to_string(number % 1000000007);
+  }
+#endif
+
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };

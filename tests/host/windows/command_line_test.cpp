@@ -108,17 +108,21 @@ class CommandLineProgram : public ::testing::Test {
 
   const fs::path& root() const { return scratch_.path(); }
 
+  // Each run writes its outputs into a folder of its own: under Wine the files of the run
+  // before may still be held for a moment after it ended.
   e2e::RunResult Run(const std::wstring& words) {
-    fs::create_directories(root() / "outputs");
+    const fs::path outputs = root() / "outputs" / std::to_string(++runs_);
+    fs::create_directories(outputs);
     return testing::RunCommandLine(testing::ProgramOnCommandLine() + L" " + words,
                                    {"NATALGEN_DRIVES=C=" + root().string()}, root() / "BBS",
-                                   root() / "outputs");
+                                   outputs);
   }
 
   std::string list_;  // what a run writes from the board's user file
 
  private:
   testing::ScopedTempDir scratch_;
+  int runs_ = 0;
 };
 
 TEST_F(CommandLineProgram, AQuotedDirectoryIsTheDirectoryItLooksLike) {

@@ -1,5 +1,6 @@
 #include "host/windows/program_run.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "host/windows/wide_text.h"
@@ -28,6 +29,9 @@ e2e::RunResult RunCommandLine(std::wstring command_line,
   child.input = NullInput();
   child.output = CreateOutput(outputs / "stdout");
   child.error = CreateOutput(outputs / "stderr");
+  if (child.output == INVALID_HANDLE_VALUE || child.error == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "cannot create the outputs in " << outputs << ": error " << GetLastError();
+  }
   PROCESS_INFORMATION process = StartChild(child);
   for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
   e2e::RunResult result;
