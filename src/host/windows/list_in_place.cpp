@@ -6,6 +6,7 @@
 
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
+#include "host/windows/handle_io.h"
 #include "host/windows/host_errors.h"
 
 namespace natalgen::dos {
@@ -62,13 +63,7 @@ void CopyAll(HANDLE to, HANDLE from, std::int64_t size, const std::string& host_
       FailWriting(host_path, GetLastError());
     }
     if (got == 0) FailWriting(host_path, ERROR_HANDLE_EOF);
-    for (DWORD put = 0; put < got;) {
-      DWORD count = 0;
-      if (!WriteFile(to, block.data() + put, got - put, &count, nullptr)) {
-        FailWriting(host_path, GetLastError());
-      }
-      put += count;
-    }
+    WriteAll(to, std::string_view(block.data(), got), host_path);
     done += got;
   }
 }

@@ -8,6 +8,7 @@
 #include "dos/lock_limit.h"
 #include "dos/text_file.h"
 #include "host/windows/console_control.h"
+#include "host/windows/handle_io.h"
 #include "host/windows/host_errors.h"
 #include "host/windows/list_in_place.h"
 #include "host/windows/list_target.h"
@@ -112,14 +113,7 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
 }
 
 void ReplacementFile::WriteOnHost(std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD count = 0;
-    if (!WriteFile(host_->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &count,
-                   nullptr)) {
-      ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
-    }
-    bytes.remove_prefix(count);
-  }
+  WriteAll(host_->handle, bytes, host_path_);
 }
 
 void ReplacementFile::CommitOnHost() {
