@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/ascii_text.h"
 #include "records/check_facts.h"
 #include "records/record_selection.h"
 
@@ -22,8 +23,8 @@ std::string Folded(std::string_view text) {
   std::string folded(text);
   for (std::size_t i = 0; i < folded.size(); ++i) {
     const auto byte = static_cast<unsigned char>(folded[i]);
-    if (byte >= 'A' && byte <= 'Z') {
-      folded[i] = static_cast<char>(byte - 'A' + 'a');
+    if (byte < 0x80) {
+      folded[i] = dos::LowerAscii(folded[i]);
     } else if (byte == 0xC3 && i + 1 < folded.size()) {
       const auto next = static_cast<unsigned char>(folded[i + 1]);
       if (next >= 0x80 && next <= 0x9E && next != 0x97)
