@@ -19,6 +19,13 @@ using testing::ReadFile;
 using testing::ScopedTempDir;
 using testing::WriteFile;
 
+// The words of a command line as a failure names them, each in brackets.
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const auto& word : arguments) shown += "[" + word + "]";
+  return shown;
+}
+
 std::string Answer(InformationRequest request) {
   std::ostringstream out;
   std::ostringstream err;
@@ -102,8 +109,7 @@ TEST(Options, AnArgumentThatBeginsWithADashIsAnOption) {
       {{"/TODAY/", "--check"}, R::kRun, "", {"/TODAY/"}},
   };
   for (const Reading& reading : readings) {
-    std::string shown;
-    for (const auto& word : reading.arguments) shown += "[" + word + "]";
+    const std::string shown = Shown(reading.arguments);
     const Options options = ReadOptions(reading.arguments);
     EXPECT_EQ(options.request, reading.request) << shown;
     EXPECT_EQ(options.unknown, reading.unknown) << shown;
@@ -151,8 +157,7 @@ TEST(Options, TheDryRunsOptionsTakeTheirTextAndNeedCheck) {
       {{"--check", "--", "-u"}, R::kRun, "", false, ""},
   };
   for (const DryRunReading& reading : readings) {
-    std::string shown;
-    for (const auto& word : reading.arguments) shown += "[" + word + "]";
+    const std::string shown = Shown(reading.arguments);
     const Options options = ReadOptions(reading.arguments);
     EXPECT_EQ(options.request, reading.request) << shown;
     EXPECT_EQ(options.user, reading.user) << shown;
