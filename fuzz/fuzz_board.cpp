@@ -16,9 +16,9 @@
 #include "dos/drive_map.h"
 #include "dos/host_start.h"
 #include "run/command_tail.h"
-#include "run/exit_status.h"
-#include "run/program_state.h"
 #include "run/run_flow.h"
+#include "state/exit_status.h"
+#include "state/program_state.h"
 
 namespace natalgen::fuzzing {
 

@@ -9,9 +9,10 @@ set(include_rules
   "dos/=dos/"
   "host/posix/=dos/ host/posix/"
   "host/windows/=dos/ host/windows/"
-  "screen/=dos/ screen/ run/program_state.h run/exit_status.h"
-  "records/=dos/ screen/ records/ run/program_state.h run/exit_status.h"
-  "run/=dos/ screen/ records/ run/"
+  "state/=dos/ state/"
+  "screen/=dos/ state/ screen/"
+  "records/=dos/ state/ screen/ records/"
+  "run/=dos/ state/ screen/ records/ run/"
   "main.cpp=dos/ run/ host/posix/"
   "main_windows.cpp=dos/ run/ host/windows/"
 )

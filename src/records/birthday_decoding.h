@@ -1,7 +1,7 @@
 #pragma once
 // A stored birthday day count as the text MM/DD/YY, and the century of its year.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "dos/host_clock.h"
-#include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

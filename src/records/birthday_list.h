@@ -2,7 +2,7 @@
 // TODAY.BIR: one line per listed user, collected 499 at a time and written in batches to
 // a replacement file that takes the place of TODAY.BIR only when the list is complete.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

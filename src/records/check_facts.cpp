@@ -6,9 +6,9 @@
 #include "dos/dos_names.h"
 #include "records/birthday_list.h"
 #include "records/record_selection.h"
-#include "run/exit_status.h"
 #include "screen/error_screens.h"
 #include "screen/standard_error.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

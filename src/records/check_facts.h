@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/record_rules.h"
-#include "run/program_state.h"
+#include "state/program_state.h"
+#include "state/record_rules.h"
 
 namespace natalgen {
 

@@ -10,8 +10,8 @@
 #include "records/check_json.h"
 #include "records/check_text.h"
 #include "records/user_search.h"
-#include "run/exit_status.h"
 #include "screen/exit_program.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

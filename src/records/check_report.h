@@ -3,7 +3,7 @@
 // summary, on standard output as the records are read. TODAY.BIR and NATALGEN.ERR are only
 // looked at.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -2,7 +2,7 @@
 // The progress display inside the frame: labels in column 12, values in column 23, every
 // value cut at the frame's inside edge (column 78).
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -2,7 +2,7 @@
 // The record stage: every active user of the chosen user file becomes one line of
 // TODAY.BIR. Reads and writes only the shared program state.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

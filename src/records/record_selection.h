@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The town as TODAY.BIR shows it: name-cased, with its state behind a comma.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The dry run's --user: whether the slot just read is one the sysop is looking for.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

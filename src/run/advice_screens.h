@@ -3,7 +3,7 @@
 // shown for 3 seconds (or until a key), then the run ends. The caller sets ExitReason to
 // the line for standard error first.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -8,8 +8,8 @@
 #include "run/config_keys.h"
 #include "run/config_near_miss.h"
 #include "run/directory_search.h"
-#include "run/exit_status.h"
 #include "screen/error_screens.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

@@ -2,7 +2,7 @@
 // The configuration stage: the output directory from NATALGEN.CFG or the command line,
 // the excluded profiles and the alias mode from NATALGEN.CFG.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -9,12 +9,12 @@
 #include "dos/slash_argument.h"
 #include "dos/text_locale.h"
 #include "run/command_tail.h"
-#include "run/exit_status.h"
 #include "run/options.h"
-#include "run/program_state.h"
 #include "run/run_flow.h"
 #include "run/usage.h"
 #include "screen/standard_error.h"
+#include "state/exit_status.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -3,7 +3,7 @@
 // directory that the board's MAKEWILD.DAT names, else in the current directory, else the
 // 2.x USERFILE.DAT in the current directory.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

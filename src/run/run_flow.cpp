@@ -9,12 +9,12 @@
 #include "dos/text_file.h"
 #include "records/record_loop.h"
 #include "run/configuration.h"
-#include "run/exit_status.h"
 #include "run/installation_discovery.h"
 #include "run/version.h"
 #include "screen/error_screens.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The run flow: start-up, the stages in their order, and the single exit.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -8,8 +8,8 @@
 
 #include "dos/host_help.h"
 #include "run/config_keys.h"
-#include "run/exit_status.h"
 #include "run/version.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 namespace {

@@ -6,12 +6,12 @@
 #include "dos/file_services.h"
 #include "dos/host_clock.h"
 #include "dos/log_access.h"
-#include "run/exit_status.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
 #include "screen/screen_notes.h"
 #include "screen/text_files.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

@@ -4,11 +4,11 @@
 
 #include "dos/console.h"
 #include "dos/file_services.h"
-#include "run/exit_status.h"
 #include "screen/frame.h"
 #include "screen/screen_notes.h"
 #include "screen/standard_error.h"
 #include "screen/text_files.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 

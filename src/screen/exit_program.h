@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

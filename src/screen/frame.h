@@ -2,7 +2,7 @@
 // The double-line frame with its banner, the colour mapping, and blanking rows inside
 // the frame.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

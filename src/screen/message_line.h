@@ -1,7 +1,7 @@
 #pragma once
 // The centred message line, the timed wait and the tone.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

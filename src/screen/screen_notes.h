@@ -2,7 +2,7 @@
 // What a stage has noted for the screen but not yet written into it: the progress display
 // notes its values for every record and leaves them to be written when they can be seen.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

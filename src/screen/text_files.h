@@ -1,7 +1,7 @@
 #pragma once
 // Closing the program's own text files on the way out.
 
-#include "run/program_state.h"
+#include "state/program_state.h"
 
 namespace natalgen {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "records/record_stage.h"
-#include "run/exit_status.h"
+#include "state/exit_status.h"
 #include "support/placement_calls.h"
 #include "support/screen_probe.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "records/record_stage.h"
-#include "run/exit_status.h"
+#include "state/exit_status.h"
 
 namespace natalgen::testing {
 namespace {

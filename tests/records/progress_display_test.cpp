@@ -8,9 +8,9 @@
 
 #include "dos/console.h"
 #include "records/record_stage.h"
-#include "run/exit_status.h"
 #include "screen/frame.h"
 #include "screen/screen_notes.h"
+#include "state/exit_status.h"
 
 namespace natalgen::testing {
 namespace {

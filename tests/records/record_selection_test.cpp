@@ -1,7 +1,7 @@
 #include "records/record_selection.h"
 
 #include "records/record_stage.h"
-#include "run/exit_status.h"
+#include "state/exit_status.h"
 
 namespace natalgen::testing {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "records/record_loop.h"
-#include "run/exit_status.h"
-#include "run/program_state.h"
 #include "screen/error_screens.h"
 #include "screen/exit_program.h"
+#include "state/exit_status.h"
+#include "state/program_state.h"
 #include "support/read_faults.h"
 #include "support/temp_dir.h"
 #include "user_file_builder.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "records/record_stage.h"
-#include "run/exit_status.h"
+#include "state/exit_status.h"
 
 namespace natalgen::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "run/exit_status.h"
 #include "screen/exit_program.h"
+#include "state/exit_status.h"
 #include "support/scoped_drive_map.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"

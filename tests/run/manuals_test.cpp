@@ -16,8 +16,8 @@
 
 #include "dos/host_help.h"
 #include "run/config_keys.h"
-#include "run/exit_status.h"
 #include "run/usage.h"
+#include "state/exit_status.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/console.h"
-#include "run/exit_status.h"
+#include "state/exit_status.h"
 #include "support/scoped_drive_map.h"
 #include "support/scoped_environment.h"
 #include "support/scripted_console.h"

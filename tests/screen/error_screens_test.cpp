@@ -6,8 +6,8 @@
 #include <ctime>
 #include <limits>
 
-#include "run/exit_status.h"
 #include "screen/exit_program.h"
+#include "state/exit_status.h"
 #include "support/scoped_environment.h"
 #include "support/screen_probe.h"
 #include "support/scripted_console.h"

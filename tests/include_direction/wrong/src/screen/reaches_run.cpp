@@ -1,3 +1,3 @@
-// A screen routine that reaches a run header other than the shared state.
-#include "run/program_state.h"
+// A screen routine that reaches up into the run stage.
 #include "run/run_flow.h"
+#include "state/program_state.h"

@@ -13,8 +13,8 @@
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
 #include "dos/text_screen.h"
-#include "records/progress_note.h"
-#include "records/record_rules.h"
+#include "state/progress_note.h"
+#include "state/record_rules.h"
 
 namespace natalgen {
 
