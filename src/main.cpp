@@ -6,6 +6,6 @@
 #include "run/entry.h"
 
 int main(int argc, char** argv) {
-  natalgen::dos::TakeProcessSignals();
+  natalgen::host::TakeProcessSignals();
   return natalgen::NatalgenMain(std::vector<std::string>(argv + 1, argv + argc));
 }

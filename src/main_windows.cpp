@@ -2,4 +2,4 @@
 #include "host/windows/command_line.h"
 #include "run/entry.h"
 
-int main() { return natalgen::NatalgenMain(natalgen::dos::DosArguments()); }
+int main() { return natalgen::NatalgenMain(natalgen::host::DosArguments()); }

@@ -2,6 +2,8 @@
 // DOS drive letters mapped to host directories, from NATALGEN_DRIVES
 // ("C=/srv/dosbox/c;D=/mnt/bbs", or "@/srv/dosbox.conf" for the mount lines of a DOSBox
 // configuration), with the drives the host supplies where the variable says nothing.
+// A host owes AbsoluteHostDirectory, UnsetDrivesText, DriveMapExample, HostDirectoryFrom and
+// HostHomeDirectory (src/host/<host>/drive_map.cpp); drive_map.cpp here defines the rest.
 
 #include <array>
 #include <optional>

@@ -1,6 +1,8 @@
 #pragma once
 // Whether a run could write TODAY.BIR at a name now, and how, asked of the host without
 // changing anything: the same rules decide it as decide a real run.
+// A host owes FindListWay (src/host/<host>/list_destination.cpp); list_destination.cpp here
+// defines ExamineListDestination and RefuseNulInListName.
 
 #include <string>
 

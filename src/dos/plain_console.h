@@ -2,6 +2,8 @@
 // The console of a run that nobody watches (a scheduled task, cron, a pipe, a log file):
 // nothing is drawn while the run lasts, and the final screen is written once as plain
 // text.
+// A host owes WritePlainText (src/host/<host>/plain_console.cpp); plain_console.cpp here
+// defines PlainTextConsole.
 
 #include <string>
 #include <string_view>

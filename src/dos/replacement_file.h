@@ -6,6 +6,8 @@
 // extended attributes could not be kept) copied into the target in place. Until then, and whenever
 // the writing is abandoned, the target stays byte for byte as it was. Only a regular file, or no
 // file, is ever replaced.
+// A host owes the constructor, the destructor, IsOpen and the *OnHost members
+// (src/host/<host>/replacement_file.cpp); replacement_file.cpp here defines the rest.
 
 #include <cstddef>
 #include <cstdint>

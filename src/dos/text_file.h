@@ -2,6 +2,8 @@
 // The program's own sequential text files (NATALGEN.CFG, NATALGEN.ERR), named by DOS
 // paths. Unlike the DOS services these do not report through ECode: a failure throws
 // TextFileError, which the error trap catches.
+// A host owes the constructor, the destructor and the *OnHost, ReadSome and WriteBytes
+// members (src/host/<host>/text_file.cpp); text_file.cpp here defines the rest.
 
 #include <cstdint>
 #include <memory>

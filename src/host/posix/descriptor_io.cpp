@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {
@@ -40,4 +40,4 @@ int WriteAll(int descriptor, std::string_view bytes, WhenFull when_full) {
   return 0;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

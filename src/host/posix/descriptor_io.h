@@ -11,7 +11,7 @@
 // 2 GiB or more could not be opened, measured or read to its end.
 static_assert(sizeof(off_t) * CHAR_BIT == 64, "off_t must have 64 bits");
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // A descriptor that is closed with its holder.
 class Descriptor {
@@ -41,4 +41,4 @@ enum class WhenFull {
 // Writes all of bytes, going on after a signal: 0, or the errno of the write that failed.
 int WriteAll(int descriptor, std::string_view bytes, WhenFull when_full);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -11,7 +11,7 @@
 
 #include "host/posix/link_rule.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Listing {
   ino_t inode = 0;
   timespec modified{};
   timespec changed{};
-  std::vector<HostEntry> entries;
+  std::vector<dos::HostEntry> entries;
 };
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -36,8 +36,8 @@ bool QuietSince(const timespec& modified, const timespec& now) {
   return now.tv_sec - modified.tv_sec > kQuietSeconds;
 }
 
-std::vector<HostEntry> ReadEntries(const std::string& host_directory) {
-  std::vector<HostEntry> entries;
+std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory) {
+  std::vector<dos::HostEntry> entries;
   struct CloseDirectory {
     void operator()(DIR* directory) const { closedir(directory); }
   };
@@ -54,7 +54,7 @@ std::vector<HostEntry> ReadEntries(const std::string& host_directory) {
   while (const dirent* entry = readdir(directory.get())) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    HostEntry found{std::move(name), std::nullopt};
+    dos::HostEntry found{std::move(name), std::nullopt};
     // Only a link, or a file system that does not say, needs a look of its own.
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
       found.directory = entry->d_type == DT_DIR;
@@ -69,8 +69,8 @@ std::vector<HostEntry> ReadEntries(const std::string& host_directory) {
 // The search path is walked again and again (a file not found along it is searched for
 // up to 21 times), and long directories such as /usr/bin cost far more to read than the
 // whole user file: a directory that has not changed is read once.
-const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory,
-                                               const struct stat& status) {
+const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory,
+                                                    const struct stat& status) {
   static std::map<std::string, Listing> kept;
   static Listing uncached;
 
@@ -99,10 +99,10 @@ const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory
   return stored.entries;
 }
 
-const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory) {
+const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory) {
   struct stat status {};
   if (stat(host_directory.c_str(), &status) != 0) status.st_mode = 0;
   return DirectoryEntries(host_directory, status);
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -9,14 +9,14 @@
 
 #include "dos/host_directory.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The entries of a host directory in its own order, without "." and ".."; none when it
 // cannot be read. Valid until the next call.
-const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory);
+const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory);
 
 // The same for a directory whose status a stat of host_directory has just given.
-const std::vector<HostEntry>& DirectoryEntries(const std::string& host_directory,
-                                               const struct stat& status);
+const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory,
+                                                    const struct stat& status);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -172,4 +172,4 @@ void DefaultActionNow(int signal_number) {
   raise(signal_number);
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The ending signals, the real-time ones included.
 sigset_t EndingSignalSet();
@@ -74,4 +74,4 @@ class ErrnoKept {
   int saved_;
 };
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

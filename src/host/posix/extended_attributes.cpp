@@ -11,7 +11,7 @@
 
 #include "host/posix/list_target.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -97,4 +97,4 @@ int CopyAttributes(int directory, const std::string& name, const struct stat& st
   return 0;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

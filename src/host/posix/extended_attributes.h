@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Whether this user could give a new file of its own the attributes of name in directory
 // (the file whose status is given): false when they cannot even be read.
@@ -16,4 +16,4 @@ bool MayKeepAttributes(int directory, const std::string& name, const struct stat
 // first that could not be read or given.
 int CopyAttributes(int directory, const std::string& name, const struct stat& status, int to);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -65,9 +65,9 @@ std::optional<HostPath> CurrentHostDirectory() {
 }
 
 std::optional<HostPath> FollowedHostPath(const HostPath& path) {
-  WalkedEntry entry;
-  WalkFailure failure;
-  if (!WalkToEntry(HostPathText(path), entry, failure) || !entry.exists) return std::nullopt;
+  host::WalkedEntry entry;
+  host::WalkFailure failure;
+  if (!host::WalkToEntry(HostPathText(path), entry, failure) || !entry.exists) return std::nullopt;
   return ParseAbsoluteHostPath(entry.host_path);
 }
 
@@ -89,9 +89,9 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
   // Listings are kept while a directory stays unchanged, so the whole one serves.
   const std::string path = HostPathText(directory);
   LookedAt& last = LastLookedAt();
-  if (last.path != path) return DirectoryEntries(path);
+  if (last.path != path) return host::DirectoryEntries(path);
   last.path.clear();
-  return DirectoryEntries(path, last.status);
+  return host::DirectoryEntries(path, last.status);
 }
 
 std::string HostDirectoryIdentity(const HostPath& directory) {

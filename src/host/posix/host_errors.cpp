@@ -7,29 +7,29 @@
 
 #include "dos/dos_errors.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 int DosErrorOf(int error_number) {
   switch (error_number) {
     case ENOENT:
-      return kFileNotFound;
+      return dos::kFileNotFound;
     case ENOTDIR:
-      return kPathNotFound;
+      return dos::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return kTooManyOpenFiles;
+      return dos::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      return kAccessDenied;
+      return dos::kAccessDenied;
     case EBADF:
-      return kInvalidHandle;
+      return dos::kInvalidHandle;
     case ENOSPC:
     case EDQUOT:
-      return kDiskFull;
+      return dos::kDiskFull;
     default:
-      return kGeneralFailure;
+      return dos::kGeneralFailure;
   }
 }
 
@@ -39,7 +39,7 @@ int DosErrorOfOpen(int error_number, const std::string& host_path) {
   struct stat status {};
   bool directory_exists =
       stat(directory.empty() ? "." : directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-  return directory_exists ? kFileNotFound : kPathNotFound;
+  return directory_exists ? dos::kFileNotFound : dos::kPathNotFound;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

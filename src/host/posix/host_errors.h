@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The DOS error number for a failed host call's errno.
 int DosErrorOf(int error_number);
@@ -11,4 +11,4 @@ int DosErrorOf(int error_number);
 // As DosErrorOf, but a missing name is "path not found" when its directory is missing too.
 int DosErrorOfOpen(int error_number, const std::string& host_path);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

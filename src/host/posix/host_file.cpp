@@ -17,12 +17,12 @@ namespace natalgen::dos {
 
 namespace {
 
-std::int16_t ECodeOfErrno() { return ECodeOf(DosErrorOf(errno)); }
+std::int16_t ECodeOfErrno() { return ECodeOf(host::DosErrorOf(errno)); }
 
 }  // namespace
 
 struct HostFile::HostState {
-  Descriptor descriptor;
+  host::Descriptor descriptor;
 };
 
 HostFile::HostFile() : host_(std::make_unique<HostState>()) {}
@@ -38,13 +38,13 @@ std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
   // /dev/zero as a user file would be read for ever, and a FIFO waited on. A directory is access
   // denied (EISDIR), as DOS answers.
   struct stat status {};
-  WalkFailure failure;
-  host_->descriptor =
-      Descriptor(OpenUnderLinkRule(host_path, ByAccess(access, O_RDONLY, O_WRONLY, O_RDWR),
-                                   EntryKind::kRegularFile, status, failure));
+  host::WalkFailure failure;
+  host_->descriptor = host::Descriptor(
+      host::OpenUnderLinkRule(host_path, ByAccess(access, O_RDONLY, O_WRONLY, O_RDWR),
+                              host::EntryKind::kRegularFile, status, failure));
   if (host_->descriptor.get() >= 0) return 0;
   if (!failure.refusal.empty()) refusal = failure.Reason(host_path);
-  return ECodeOf(DosErrorOfOpen(failure.error, host_path));
+  return ECodeOf(host::DosErrorOfOpen(failure.error, host_path));
 }
 
 std::int16_t HostFile::ReadAt(std::int64_t position, char* bytes, std::size_t count,
@@ -68,7 +68,7 @@ std::int16_t HostFile::Size(std::int64_t& size) {
 int HostFile::Close() {
   const int descriptor = host_->descriptor.Release();
   if (descriptor < 0) return 0;
-  return close(descriptor) == 0 ? 0 : DosErrorOf(errno);
+  return close(descriptor) == 0 ? 0 : host::DosErrorOf(errno);
 }
 
 }  // namespace natalgen::dos

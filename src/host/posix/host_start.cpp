@@ -41,7 +41,7 @@ bool OpenIfClosed(int descriptor) {
 
 DriveDefaults HostDriveDefaults() { return {RootOn({kDriveC, kDriveZ}), RootOn({kDriveZ})}; }
 
-void InstallHostConsole() { InstallConsole(TerminalConsole()); }
+void InstallHostConsole() { InstallConsole(host::TerminalConsole()); }
 
 bool OpenClosedStandardStreams() {
   OpenIfClosed(STDIN_FILENO);

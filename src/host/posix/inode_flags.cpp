@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 InodeFlags FlagsOf(int directory, const std::string& name) {
   struct statx status {};
@@ -15,4 +15,4 @@ InodeFlags FlagsOf(int directory, const std::string& name) {
   return {(known & STATX_ATTR_APPEND) != 0, (known & STATX_ATTR_IMMUTABLE) != 0};
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 struct InodeFlags {
   bool append_only = false;
@@ -16,4 +16,4 @@ struct InodeFlags {
 // system reports them (none where it reports none). The file is not opened.
 InodeFlags FlagsOf(int directory, const std::string& name = {});
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -243,4 +243,4 @@ std::string KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -14,7 +14,7 @@
 
 #include "host/posix/descriptor_io.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Where a walk ended: the entry the path names, with every link on the way judged and
 // followed.
@@ -60,4 +60,4 @@ std::string UserName(uid_t user);
 // "a FIFO", "a character device", ... for a refusal of what is not the kind asked for.
 std::string KindOf(mode_t mode);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -8,12 +8,12 @@ namespace natalgen::dos {
 
 ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
                     std::string& host_path, std::string& reason) {
-  const ListTarget target = FindListTarget(dos_path, spelling);
+  const host::ListTarget target = host::FindListTarget(dos_path, spelling);
   host_path = target.host_path;
-  const ListWay way = ChooseListPlacement(target, reason);
+  const ListWay way = host::ChooseListPlacement(target, reason);
   // Only a list written over in place waits for its lock; the question does not.
   if (way == ListWay::kWriteInPlace)
-    RefuseLockedList(target.directory.get(), target.name, host_path);
+    host::RefuseLockedList(target.directory.get(), target.name, host_path);
   return way;
 }
 

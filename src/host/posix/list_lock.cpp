@@ -11,7 +11,7 @@
 #include "dos/lock_limit.h"
 #include "dos/text_file.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -19,15 +19,15 @@ namespace {
 constexpr std::chrono::milliseconds kPause{50};
 
 [[noreturn]] void FailLocked(const std::string& host_path, const std::string& more = {}) {
-  ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
-                   "TODAY.BIR is locked by another process" + more);
+  dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", host_path,
+                        "TODAY.BIR is locked by another process" + more);
 }
 
 // Calls attempt until it succeeds, fails otherwise than by finding the list locked
 // (EWOULDBLOCK), or the limit has passed: its last result, with its errno.
 template <typename Attempt>
 int UntilUnlocked(Attempt attempt) {
-  const auto deadline = std::chrono::steady_clock::now() + kListLockLimit;
+  const auto deadline = std::chrono::steady_clock::now() + dos::kListLockLimit;
   for (;;) {
     const int result = attempt();
     const int error = errno;
@@ -59,7 +59,8 @@ void LockList(int fd, const std::string& host_path) {
 
 void RefuseLockedList(int directory, const std::string& name, const std::string& host_path) {
   const std::string more = "; a real run would wait up to " +
-                           std::to_string(kListLockLimit.count()) + " s for the lock and then fail";
+                           std::to_string(dos::kListLockLimit.count()) +
+                           " s for the lock and then fail";
   // Opened for writing as a run opens it, which another process's lease refuses; nothing
   // is written.
   Descriptor list(
@@ -71,4 +72,4 @@ void RefuseLockedList(int directory, const std::string& name, const std::string&
   }
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

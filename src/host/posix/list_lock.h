@@ -6,7 +6,7 @@
 
 #include "host/posix/descriptor_io.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Opens the list at name in directory with flags (O_NONBLOCK is added), trying again for
 // as long as another process holds a lease on it: the descriptor, or none (-1) with errno.
@@ -23,4 +23,4 @@ void LockList(int fd, const std::string& host_path);
 // another process now, after one try without waiting.
 void RefuseLockedList(int directory, const std::string& name, const std::string& host_path);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

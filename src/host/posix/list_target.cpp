@@ -14,7 +14,7 @@
 #include "host/posix/inode_flags.h"
 #include "host/posix/link_rule.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -23,11 +23,12 @@ namespace {
 [[noreturn]] void RefuseWalk(const std::string& host_path, const std::string& typed_path,
                              const WalkFailure& failure) {
   if (failure.path.empty()) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", typed_path,
-                     std::strerror(failure.error));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", typed_path,
+                          std::strerror(failure.error));
   }
-  ThrowFileFailure(FileFailure::kCannotCreate, failure.refusal.empty() ? "create" : "replace",
-                   host_path, failure.Reason(host_path));
+  dos::ThrowFileFailure(dos::FileFailure::kCannotCreate,
+                        failure.refusal.empty() ? "create" : "replace", host_path,
+                        failure.Reason(host_path));
 }
 
 // Whether the kernel lets only a file's owner (or one who may read and write it) give it
@@ -69,25 +70,26 @@ bool MayWriteInto(int directory) { return faccessat(directory, ".", W_OK | X_OK,
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;
-  RefuseNulInListName(dos_path, typed);
+  dos::RefuseNulInListName(dos_path, typed);
   ListTarget target;
   // A host path is looked up as it was typed, so that its exact spelling wins over a name
   // that differs only in case; a DOS name as the program has it, in capitals.
-  const bool host_path = ParseDosPath(typed).start == PathStart::kHostRoot;
-  target.host_path = HostPathOf(host_path ? typed : dos_path);
+  const bool host_path = dos::ParseDosPath(typed).start == dos::PathStart::kHostRoot;
+  target.host_path = dos::HostPathOf(host_path ? typed : dos_path);
   if (target.host_path.empty()) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", typed.substr(0, dos_path.find('\0')),
-                     "no such drive");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create",
+                          typed.substr(0, dos_path.find('\0')), "no such drive");
   }
   WalkedEntry entry;
   WalkFailure failure;
   // Parts of the name that the host has not got are shown as they were typed.
   if (!WalkToEntry(target.host_path, entry, failure)) {
-    RefuseWalk(target.host_path, HostPathOf(typed), failure);
+    RefuseWalk(target.host_path, dos::HostPathOf(typed), failure);
   }
   target.directory = OpenListDirectory(entry.directory, target.directory_readable);
   if (target.directory.get() < 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", entry.host_path, std::strerror(errno));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", entry.host_path,
+                          std::strerror(errno));
   }
   target.directory_path = entry.directory_path;
   target.name = entry.name;
@@ -95,54 +97,56 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   target.through_link = entry.through_link;
   if (!entry.exists) return target;  // no file yet, or a link that leads to none
   if (!S_ISREG(entry.status.st_mode)) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
-                     KindOf(entry.status.st_mode) + ", not a regular file");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
+                          KindOf(entry.status.st_mode) + ", not a regular file");
   }
   // Where anyone may give any file a second name, one of another user's files under the
   // list's name is as good as a link planted there.
   const uid_t user = geteuid();
   if (entry.status.st_nlink > 1 && entry.status.st_uid != user && !HardLinksProtected()) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
-                     "a file of " + std::to_string(entry.status.st_nlink) + " names owned by " +
-                         UserName(entry.status.st_uid) + "; a run as " + UserName(user) +
-                         " writes over another user's file of several names only where the kernel "
-                         "protects hard links");
+    dos::ThrowFileFailure(
+        dos::FileFailure::kCannotCreate, "replace", target.host_path,
+        "a file of " + std::to_string(entry.status.st_nlink) + " names owned by " +
+            UserName(entry.status.st_uid) + "; a run as " + UserName(user) +
+            " writes over another user's file of several names only where the kernel "
+            "protects hard links");
   }
   target.exists = true;
   target.status = entry.status;
   return target;
 }
 
-ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {
+dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason) {
   in_place_reason.clear();
   const bool directory_writable = MayWriteInto(target.directory.get());
   const int directory_error = errno;
   const InodeFlags directory_flags = FlagsOf(target.directory.get());
   if (!target.exists) {
     if (directory_flags.immutable) {
-      ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
-                       "its directory is immutable (chattr +i)");
+      dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                            "its directory is immutable (chattr +i)");
     }
     if (!directory_writable) {
-      ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
-                       std::strerror(directory_error));
+      dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                            std::strerror(directory_error));
     }
-    return ListWay::kCreate;
+    return dos::ListWay::kCreate;
   }
   // Neither a rename nor a write in place could replace such a file, whoever runs.
   const InodeFlags flags = FlagsOf(target.directory.get(), target.name);
   if (flags.immutable) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
-                     "it is immutable (chattr +i)");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
+                          "it is immutable (chattr +i)");
   }
   if (flags.append_only) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
-                     "it is append-only (chattr +a)");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
+                          "it is append-only (chattr +a)");
   }
   // An existing list that this user may not write is not replaced: the run fails here,
   // before any record is read.
   if (faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
+                          std::strerror(errno));
   }
   // A rename gives the name a new file; where that would lose what the old one was, the
   // old one is written over instead.
@@ -160,18 +164,18 @@ ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reas
   } else if (!MayKeepAttributes(target.directory.get(), target.name, target.status)) {
     in_place_reason = "its extended attributes could not be kept";
   } else {
-    return ListWay::kReplace;
+    return dos::ListWay::kReplace;
   }
   if (!directory_writable) {
     const std::vector<std::string> places = TemporaryDirectories();
     if (std::none_of(places.begin(), places.end(), [](const std::string& place) {
           return faccessat(AT_FDCWD, place.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
         })) {
-      ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
-                       "no directory to build the list in (its own, TMPDIR or /tmp)");
+      dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
+                            "no directory to build the list in (its own, TMPDIR or /tmp)");
     }
   }
-  return ListWay::kWriteInPlace;
+  return dos::ListWay::kWriteInPlace;
 }
 
 std::vector<std::string> TemporaryDirectories() {
@@ -182,4 +186,4 @@ std::vector<std::string> TemporaryDirectories() {
   return places;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -12,7 +12,7 @@
 #include "dos/list_destination.h"
 #include "host/posix/descriptor_io.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 struct ListTarget {
   Descriptor directory;             // the directory that holds, or will hold, the file
@@ -34,9 +34,9 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
 // the old file, keeping what a rename would lose), and when not by a rename, why not
 // (in_place_reason). Throws TextFileError (kCannotCreate) when this user cannot put it
 // there at all.
-ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason);
+dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason);
 
 // Where a list to be copied in place is built when its own directory cannot take it.
 std::vector<std::string> TemporaryDirectories();
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

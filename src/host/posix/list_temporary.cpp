@@ -15,7 +15,7 @@
 
 #include "host/posix/ending_signals.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -168,4 +168,4 @@ void RemoveStaleTemporaries(int directory, const std::string& list) {
   }
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -9,7 +9,7 @@
 
 #include "host/posix/descriptor_io.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 enum class TemporaryUse {
   kToBeNamed,  // renamed, or linked, into place at the end
@@ -39,4 +39,4 @@ int RemoveTemporary(int directory, const std::string& name);
 // behind, ended without cleaning up (SIGKILL, a power cut): those no run holds locked.
 void RemoveStaleTemporaries(int directory, const std::string& list);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -26,9 +26,9 @@ LogAccess ExamineLogFile(const std::string& dos_path) {
     return access;
   }
   const std::string cannot = "cannot open " + access.host_path + ": ";
-  WalkedEntry entry;
-  WalkFailure failure;
-  if (!WalkToEntry(access.host_path, entry, failure)) {
+  host::WalkedEntry entry;
+  host::WalkFailure failure;
+  if (!host::WalkToEntry(access.host_path, entry, failure)) {
     access.refusal = cannot + failure.Reason(access.host_path);
     return access;
   }
@@ -40,8 +40,8 @@ LogAccess ExamineLogFile(const std::string& dos_path) {
     return access;
   }
   struct stat status {};
-  const Descriptor opened(OpenUnderLinkRule(access.host_path, O_WRONLY | O_APPEND,
-                                            EntryKind::kRegularFile, status, failure));
+  const host::Descriptor opened(OpenUnderLinkRule(access.host_path, O_WRONLY | O_APPEND,
+                                                  host::EntryKind::kRegularFile, status, failure));
   if (opened.get() < 0) access.refusal = cannot + failure.Reason(access.host_path);
   return access;
 }

@@ -5,6 +5,6 @@
 
 namespace natalgen::dos {
 
-void WritePlainText(std::string_view text) { WriteToStandardOutput(text); }
+void WritePlainText(std::string_view text) { host::WriteToStandardOutput(text); }
 
 }  // namespace natalgen::dos

@@ -4,7 +4,7 @@
 
 #include "host/posix/ending_signals.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -23,4 +23,4 @@ void TakeProcessSignals() {
   TakeEndingSignals();
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -32,7 +32,7 @@ mode_t NewFileMode() {
 }
 
 // The host path of another name in the directory of the target's host path.
-std::string Beside(const ListTarget& target, const std::string& name) {
+std::string Beside(const host::ListTarget& target, const std::string& name) {
   return target.host_path.substr(0, target.host_path.size() - target.name.size()) + name;
 }
 
@@ -50,28 +50,30 @@ std::string LeftBehind(const std::string& path, int error) {
 // A scratch file for a list that is to be copied into the target: in the target's own
 // directory when it takes one, else in TMPDIR or /tmp. where becomes "" or
 // " (built in /tmp)". None (-1) with errno when none takes one.
-Descriptor CreateScratch(int directory, const ListTarget& target, bool may_name_there,
-                         std::string& where) {
+host::Descriptor CreateScratch(int directory, const host::ListTarget& target, bool may_name_there,
+                               std::string& where) {
   // A run ended by a signal leaves no scratch file, not even a named one just made.
-  EndingSignalsHeld held;
+  host::EndingSignalsHeld held;
   const auto left_behind = [&](const std::string& path) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create a temporary list for", target.host_path,
                      LeftBehind(path, errno));
   };
   std::string left;
-  Descriptor scratch =
-      CreateTemporary(directory, target.name, TemporaryUse::kScratch, may_name_there, left);
+  host::Descriptor scratch = host::CreateTemporary(
+      directory, target.name, host::TemporaryUse::kScratch, may_name_there, left);
   if (scratch.get() >= 0) {
     where.clear();
     return scratch;
   }
   if (!left.empty()) left_behind(Beside(target, left));
-  for (const std::string& place : TemporaryDirectories()) {
+  for (const std::string& place : host::TemporaryDirectories()) {
     struct stat status {};
-    WalkFailure refused;
-    Descriptor elsewhere(OpenUnderLinkRule(place, O_PATH, EntryKind::kDirectory, status, refused));
+    host::WalkFailure refused;
+    host::Descriptor elsewhere(
+        OpenUnderLinkRule(place, O_PATH, host::EntryKind::kDirectory, status, refused));
     if (elsewhere.get() < 0) continue;
-    scratch = CreateTemporary(elsewhere.get(), target.name, TemporaryUse::kScratch, true, left);
+    scratch = host::CreateTemporary(elsewhere.get(), target.name, host::TemporaryUse::kScratch,
+                                    true, left);
     if (scratch.get() >= 0) {
       where = " (built in " + place + ")";
       return scratch;
@@ -83,11 +85,11 @@ Descriptor CreateScratch(int directory, const ListTarget& target, bool may_name_
 
 // Opens the regular file the target found, for writing over it, and for reading too where
 // this user may (readable); it must still be that file.
-Descriptor OpenForWritingOver(int directory, const ListTarget& target, bool& readable) {
+host::Descriptor OpenForWritingOver(int directory, const host::ListTarget& target, bool& readable) {
   readable = faccessat(directory, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
   // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
   // the run.
-  Descriptor opened = OpenLockedList(
+  host::Descriptor opened = host::OpenLockedList(
       directory, target.name, (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
       target.host_path);
   struct stat status {};
@@ -130,9 +132,9 @@ struct ReplacementFile::HostState {
   // The three ways of building a list, each throwing TextFileError where it cannot be
   // built. BeginReplace is false, and has left nothing, where the new file could not be
   // made what the old one was: the old one is then written over in place.
-  void BeginCreate(const ListTarget& target, bool append_only_directory);
-  bool BeginReplace(const ListTarget& target);
-  void BeginInPlace(const ListTarget& target, bool may_name_there);
+  void BeginCreate(const host::ListTarget& target, bool append_only_directory);
+  bool BeginReplace(const host::ListTarget& target);
+  void BeginInPlace(const host::ListTarget& target, bool may_name_there);
   // Creates the temporary file that is named at the end: 0 or the errno.
   int CreateToBeNamed(bool may_name);
   void CommitRename(const std::string& host_path);
@@ -141,12 +143,12 @@ struct ReplacementFile::HostState {
   // Removes the named temporary file and forgets it: "" or what could not be removed.
   std::string RemoveNamedTemporary();
 
-  Descriptor list;       // the list as it is built
-  Descriptor directory;  // the target's directory
+  host::Descriptor list;       // the list as it is built
+  host::Descriptor directory;  // the target's directory
   bool directory_syncable = false;
   // A new list in an append-only directory, which no rename may leave: linked to its name.
   bool link_as_list = false;
-  Descriptor in_place;  // the target itself, when the list is copied into it
+  host::Descriptor in_place;  // the target itself, when the list is copied into it
   bool in_place_readable = false;
   std::string name;              // the target's name in its directory
   std::string temporary_prefix;  // the host path of the directory, for the temporary's name
@@ -163,11 +165,11 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 bool ReplacementFile::IsOpen() const { return host_->list.get() >= 0; }
 
 void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
-  ListUnfinishedOnEndingSignal();
-  ListTarget target = FindListTarget(dos_path, spelling);
+  host::ListUnfinishedOnEndingSignal();
+  host::ListTarget target = host::FindListTarget(dos_path, spelling);
   std::string in_place_reason;
-  const ListWay placement = ChooseListPlacement(target, in_place_reason);
-  const bool append_only_directory = FlagsOf(target.directory.get()).append_only;
+  const ListWay placement = host::ChooseListPlacement(target, in_place_reason);
+  const bool append_only_directory = host::FlagsOf(target.directory.get()).append_only;
   host_path_ = target.host_path;
   if (target.exists) replaced_size_ = target.status.st_size;
   HostState& host = *host_;
@@ -175,7 +177,7 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   host.temporary_prefix = Beside(target, "");
   host.directory_syncable = target.directory_readable;
   host.directory = std::move(target.directory);
-  RemoveStaleTemporaries(host.directory.get(), host.name);
+  host::RemoveStaleTemporaries(host.directory.get(), host.name);
 
   // Where a rename turns out unable to keep the old file what it was, the list is written
   // over it in place after all.
@@ -186,7 +188,8 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   }
 }
 
-void ReplacementFile::HostState::BeginCreate(const ListTarget& target, bool append_only_directory) {
+void ReplacementFile::HostState::BeginCreate(const host::ListTarget& target,
+                                             bool append_only_directory) {
   link_as_list = append_only_directory;
   if (const int error = CreateToBeNamed(!link_as_list)) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
@@ -194,7 +197,7 @@ void ReplacementFile::HostState::BeginCreate(const ListTarget& target, bool appe
   mode = NewFileMode();
 }
 
-bool ReplacementFile::HostState::BeginReplace(const ListTarget& target) {
+bool ReplacementFile::HostState::BeginReplace(const host::ListTarget& target) {
   const int error = CreateToBeNamed(true);
   // The directory turned out not to take a new file.
   if (error == EACCES || error == EPERM) return false;
@@ -205,8 +208,8 @@ bool ReplacementFile::HostState::BeginReplace(const ListTarget& target) {
   const struct stat& old = target.status;
   if (((old.st_uid != geteuid() || old.st_gid != getegid()) &&
        fchown(list.get(), old.st_uid, old.st_gid) != 0) ||
-      CopyAttributes(directory.get(), name, old, list.get()) != 0) {
-    list = Descriptor();
+      host::CopyAttributes(directory.get(), name, old, list.get()) != 0) {
+    list = host::Descriptor();
     notes = RemoveNamedTemporary();
     return false;
   }
@@ -214,7 +217,7 @@ bool ReplacementFile::HostState::BeginReplace(const ListTarget& target) {
   return true;
 }
 
-void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may_name_there) {
+void ReplacementFile::HostState::BeginInPlace(const host::ListTarget& target, bool may_name_there) {
   in_place = OpenForWritingOver(directory.get(), target, in_place_readable);
   list = CreateScratch(directory.get(), target, may_name_there, built_in);
   if (list.get() < 0) {
@@ -226,13 +229,14 @@ void ReplacementFile::HostState::BeginInPlace(const ListTarget& target, bool may
 
 int ReplacementFile::HostState::CreateToBeNamed(bool may_name) {
   // A run ended by a signal leaves no temporary file, not even one just made.
-  EndingSignalsHeld held;
-  list = CreateTemporary(directory.get(), name, TemporaryUse::kToBeNamed, may_name, temporary_name);
+  host::EndingSignalsHeld held;
+  list = host::CreateTemporary(directory.get(), name, host::TemporaryUse::kToBeNamed, may_name,
+                               temporary_name);
   return list.get() < 0 ? errno : 0;
 }
 
 void ReplacementFile::WriteOnHost(std::string_view bytes) {
-  if (const int error = WriteAll(host_->list.get(), bytes, WhenFull::kFail)) {
+  if (const int error = host::WriteAll(host_->list.get(), bytes, host::WhenFull::kFail)) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_ + host_->built_in,
                      std::strerror(error));
   }
@@ -253,14 +257,15 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
   {
     // An ending signal comes before the list is in place or after it, never between; and
     // a name given to the temporary file here is gone again before one can come.
-    EndingSignalsHeld held;
+    host::EndingSignalsHeld held;
     if (link_as_list) {
-      if (const int error = LinkTemporary(list.get(), directory.get(), name)) {
+      if (const int error = host::LinkTemporary(list.get(), directory.get(), name)) {
         ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path, std::strerror(error));
       }
     } else {
       if (temporary_name.empty()) {
-        if (const int error = NameTemporary(list.get(), directory.get(), name, temporary_name)) {
+        if (const int error =
+                host::NameTemporary(list.get(), directory.get(), name, temporary_name)) {
           ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, std::strerror(error));
         }
       }
@@ -272,7 +277,7 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
       }
       temporary_name.clear();
     }
-    ListWrittenOnEndingSignal();
+    host::ListWrittenOnEndingSignal();
   }
   // The lock on the temporary file is held until it has no temporary name any more.
   if (close(list.Release()) != 0) notes = AfterTheList("closing it", errno);
@@ -284,29 +289,29 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
 
 off_t ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   // Runs that write over the same file take turns.
-  LockList(in_place.get(), host_path);
+  host::LockList(in_place.get(), host_path);
   struct stat built {};
   struct stat old {};
   if (fstat(list.get(), &built) != 0 || fstat(in_place.get(), &old) != 0) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
   // An ending signal from here on would leave the file part old, part new.
-  EndingSignalsHeld held;
-  ReserveRoom(in_place.get(), in_place_readable, old.st_size, built.st_size, host_path);
+  host::EndingSignalsHeld held;
+  host::ReserveRoom(in_place.get(), in_place_readable, old.st_size, built.st_size, host_path);
   CopyInto(in_place.get(), list.get(), built.st_size, host_path);
   if (ftruncate(in_place.get(), built.st_size) != 0 || fsync(in_place.get()) != 0) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
   }
-  ListWrittenOnEndingSignal();
+  host::ListWrittenOnEndingSignal();
   if (close(in_place.Release()) != 0) notes = AfterTheList("closing it", errno);
   return old.st_size;
 }
 
 std::string ReplacementFile::HostState::RemoveNamedTemporary() {
   if (temporary_name.empty()) return {};
-  EndingSignalsHeld held;
-  const int error = RemoveTemporary(directory.get(), temporary_name);
-  RemoveFileOnEndingSignal(-1, "");
+  host::EndingSignalsHeld held;
+  const int error = host::RemoveTemporary(directory.get(), temporary_name);
+  host::RemoveFileOnEndingSignal(-1, "");
   const std::string path = temporary_prefix + temporary_name;
   temporary_name.clear();
   return error != 0 ? LeftBehind(path, error) : "";

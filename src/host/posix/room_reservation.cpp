@@ -13,7 +13,7 @@
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string FreeRoomFor(int fd, off_t more) {
   if (fstatvfs(fd, &room) != 0) return std::strerror(errno);
   const auto free = static_cast<unsigned long long>(room.f_bavail) * room.f_frsize;
   if (more <= 0 || static_cast<unsigned long long>(more) <= free) return {};
-  return NoRoomForList(more, free);
+  return dos::NoRoomForList(more, free);
 }
 
 }  // namespace
@@ -41,14 +41,14 @@ void ReserveRoom(int fd, bool readable, off_t old_size, off_t size, const std::s
   if (NoReservation(error)) {
     const std::string why = FreeRoomFor(fd, size - old_size);
     if (why.empty()) return;
-    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, why);
+    dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path, why);
   }
   // Only room past the old end can have been added: it is taken back.
   struct stat now {};
   if (fstat(fd, &now) == 0 && now.st_size > old_size && ftruncate(fd, old_size) != 0) {
     error = errno;
   }
-  ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(error));
+  dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path, std::strerror(error));
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

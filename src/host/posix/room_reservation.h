@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Takes the room for size bytes in the open target of old_size bytes. readable says that
 // the target was opened for reading too, which the C library's own reservation needs on a
@@ -16,4 +16,4 @@ namespace natalgen::dos {
 // room added past the old end is taken back then.
 void ReserveRoom(int fd, bool readable, off_t old_size, off_t size, const std::string& host_path);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

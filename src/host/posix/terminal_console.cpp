@@ -14,7 +14,7 @@
 #include "host/posix/terminal_renderer.h"
 #include "host/posix/terminal_session.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr const char* kDefaultBell = "\x1b[10]\x1b[11]";
 
 // Standard output is a terminal: the screen is drawn live, keys end the waits.
-class LiveTerminalConsole final : public PacedConsole {
+class LiveTerminalConsole final : public dos::PacedConsole {
  public:
   LiveTerminalConsole(bool utf8, int colours, bool linux_console)
       : utf8_(utf8), colours_(colours), linux_console_(linux_console) {
@@ -38,30 +38,30 @@ class LiveTerminalConsole final : public PacedConsole {
   bool Attended() override { return true; }
 
   bool KeyStruck() override { return TakeKey(); }
-  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
+  long HundredthsSinceMidnight() override { return dos::LocalHundredthsSinceMidnight(); }
   void Doze() override {
     // Back from a stop, or resized, in the middle of a wait: drawn again at once.
     if (ShownScreen() != nullptr && !Withheld() && TakeRedrawNews()) DrawChanges(*ShownScreen());
-    SleepUntilNextHundredth();
+    dos::SleepUntilNextHundredth();
   }
 
   void Tone(int frequency, int ticks) override {
-    const long milliseconds = TicksToMilliseconds(ticks);
+    const long milliseconds = dos::TicksToMilliseconds(ticks);
     if (TerminalHandedBack()) {
-      SleepMilliseconds(milliseconds);
+      dos::SleepMilliseconds(milliseconds);
     } else if (linux_console_ && frequency > 0) {
       // The Linux console sets the bell's pitch and length, then rings it.
       WriteToStandardOutput("\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" +
                             std::to_string(milliseconds) + "]\a");
-      SleepMilliseconds(milliseconds);
+      dos::SleepMilliseconds(milliseconds);
       WriteToStandardOutput(kDefaultBell);
     } else {
       WriteToStandardOutput("\a");
-      SleepMilliseconds(milliseconds);
+      dos::SleepMilliseconds(milliseconds);
     }
   }
 
-  void Finish(const TextScreen& screen) override {
+  void Finish(const dos::TextScreen& screen) override {
     struct Release {
       ~Release() { ReleaseTerminal(); }
     } release;
@@ -80,10 +80,10 @@ class LiveTerminalConsole final : public PacedConsole {
   }
 
  private:
-  void VisibleSize(const TextScreen& screen, int& rows, int& columns) const {
+  void VisibleSize(const dos::TextScreen& screen, int& rows, int& columns) const {
     TerminalSize(rows, columns);
     if (rows <= 0) rows = screen.Rows();
-    if (columns <= 0) columns = TextScreen::kColumns;
+    if (columns <= 0) columns = dos::TextScreen::kColumns;
   }
 
   bool Withheld() override { return TerminalHandedBack(); }
@@ -104,7 +104,7 @@ class LiveTerminalConsole final : public PacedConsole {
 
   // Writes the bytes that bring the terminal up to date; the first ones hide the cursor and
   // arrange for the terminal to be handed back below the screen.
-  void Draw(const TextScreen& screen, bool first) override {
+  void Draw(const dos::TextScreen& screen, bool first) override {
     std::string out;
     TerminalLook look{utf8_, colours_, 0, 0};
     VisibleSize(screen, look.rows, look.columns);
@@ -126,14 +126,14 @@ class LiveTerminalConsole final : public PacedConsole {
 
 }  // namespace
 
-std::unique_ptr<Console> TerminalConsole() {
+std::unique_ptr<dos::Console> TerminalConsole() {
   const char* term = std::getenv("TERM");
-  const bool utf8 = LocaleUsesUtf8();
-  if (StandardOutputIsTerminal() && Given(term) && std::string_view(term) != "dumb") {
-    const int colours = Given(std::getenv("NO_COLOR")) ? 0 : TerminalColourCount(term);
+  const bool utf8 = dos::LocaleUsesUtf8();
+  if (StandardOutputIsTerminal() && dos::Given(term) && std::string_view(term) != "dumb") {
+    const int colours = dos::Given(std::getenv("NO_COLOR")) ? 0 : TerminalColourCount(term);
     return std::make_unique<LiveTerminalConsole>(utf8, colours, std::string_view(term) == "linux");
   }
-  return std::make_unique<PlainTextConsole>(utf8, "\n");
+  return std::make_unique<dos::PlainTextConsole>(utf8, "\n");
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

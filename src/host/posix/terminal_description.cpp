@@ -10,7 +10,7 @@ int setupterm(const char* term, int file_descriptor, int* error);
 int tigetnum(const char* capability);
 }
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -25,4 +25,4 @@ int TerminalColourCount(const char* term) {
   return colours > 0 ? colours : 0;  // -1: no such capability, -2: not a number
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -8,7 +8,7 @@
 
 #include "host/posix/descriptor_io.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -25,4 +25,4 @@ void WriteToStandardOutput(std::string_view bytes) {
   }
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

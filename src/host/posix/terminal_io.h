@@ -5,7 +5,7 @@
 
 #include "dos/text_locale.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 bool StandardOutputIsTerminal();
 // The size of the terminal on standard output; 0 for what it cannot tell.
@@ -13,4 +13,4 @@ void TerminalSize(int& rows, int& columns);
 // Writes all of bytes to standard output; throws std::system_error when it cannot.
 void WriteToStandardOutput(std::string_view bytes);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

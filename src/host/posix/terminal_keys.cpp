@@ -1,6 +1,6 @@
 #include "host/posix/terminal_keys.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -37,4 +37,4 @@ std::size_t KeyLength(std::string_view bytes) {
   return 2;  // Alt and a key
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

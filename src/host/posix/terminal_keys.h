@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The length of the key at the front of bytes, or 0 while its bytes are not all there.
 // bytes is never empty.
@@ -15,4 +15,4 @@ std::size_t KeyLength(std::string_view bytes);
 // A key that is still incomplete after this many bytes is taken as it is.
 inline constexpr std::size_t kLongestKey = 32;
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

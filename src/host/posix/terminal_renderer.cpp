@@ -5,7 +5,7 @@
 
 #include "dos/cp437.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -15,7 +15,7 @@ int TerminalColour(int pc_colour) {
 }
 
 // The select-graphic-rendition sequence for a cell, set from scratch each time.
-std::string Appearance(const Cell& cell, int colours) {
+std::string Appearance(const dos::Cell& cell, int colours) {
   const int foreground = cell.foreground & 15;
   const bool blink = cell.foreground >= 16;
   // Light grey on black is the terminal's own plain look, the one its prompt uses.
@@ -46,29 +46,30 @@ std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
 }
 
-std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
+std::string RenderScreenChanges(const dos::TextScreen& screen, const TerminalLook& look,
                                 TerminalPicture& shown) {
   std::string out;
   const int screen_rows = screen.Rows();
   if (screen_rows == 0) return out;
-  const std::size_t cell_count = static_cast<std::size_t>(screen_rows) * TextScreen::kColumns;
+  const std::size_t cell_count = static_cast<std::size_t>(screen_rows) * dos::TextScreen::kColumns;
   if (shown.cells.size() != cell_count || shown.screen_rows != screen_rows ||
       shown.rows != look.rows || shown.columns != look.columns) {
     out += kPlainColours;
     out += "\x1b[H\x1b[2J";
-    shown = TerminalPicture{std::vector<Cell>(cell_count), screen_rows, look.rows, look.columns};
+    shown =
+        TerminalPicture{std::vector<dos::Cell>(cell_count), screen_rows, look.rows, look.columns};
   }
 
   const int rows = std::clamp(look.rows, 0, screen_rows);
-  const int columns = std::clamp(look.columns, 0, static_cast<int>(TextScreen::kColumns));
+  const int columns = std::clamp(look.columns, 0, static_cast<int>(dos::TextScreen::kColumns));
   std::string current_appearance;
   int cursor_row = 0;
   int cursor_column = 0;
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      Cell& old = shown.cells[static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
-                              static_cast<std::size_t>(column - 1)];
+      const dos::Cell& cell = screen.At(row, column);
+      dos::Cell& old = shown.cells[static_cast<std::size_t>(row - 1) * dos::TextScreen::kColumns +
+                                   static_cast<std::size_t>(column - 1)];
       if (cell == old) continue;
       if (row != cursor_row || column != cursor_column) out += CursorTo(row, column);
       std::string appearance = Appearance(cell, look.colours);
@@ -76,7 +77,7 @@ std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& lo
         out += appearance;
         current_appearance = std::move(appearance);
       }
-      out += TerminalGlyph(cell.glyph, look.utf8);
+      out += dos::TerminalGlyph(cell.glyph, look.utf8);
       old = cell;
       cursor_row = row;
       // On the terminal's last column the cursor waits to wrap; the next cell moves it.
@@ -86,4 +87,4 @@ std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& lo
   return out;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

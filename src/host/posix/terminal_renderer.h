@@ -10,7 +10,7 @@
 #include "dos/plain_screen.h"
 #include "dos/text_screen.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The sequence that gives the terminal its own plain colours back.
 inline constexpr std::string_view kPlainColours = "\x1b[0m";
@@ -31,7 +31,7 @@ struct TerminalLook {
 
 // What the terminal shows of the screen, as far as the program has drawn it.
 struct TerminalPicture {
-  std::vector<Cell> cells;  // empty until the first drawing
+  std::vector<dos::Cell> cells;  // empty until the first drawing
   int screen_rows = 0;
   int rows = 0;
   int columns = 0;
@@ -41,7 +41,7 @@ struct TerminalPicture {
 // that differ are sent; the first drawing, or one after the terminal changed size, clears
 // the terminal first. `shown` then holds the new picture. The sequences leave the
 // terminal's colours undefined; a screen without rows sends nothing.
-std::string RenderScreenChanges(const TextScreen& screen, const TerminalLook& look,
+std::string RenderScreenChanges(const dos::TextScreen& screen, const TerminalLook& look,
                                 TerminalPicture& shown);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -13,7 +13,7 @@
 #include "host/posix/ending_signals.h"
 #include "host/posix/terminal_keys.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -191,4 +191,4 @@ bool TakeKey() {
   return !key.empty();
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

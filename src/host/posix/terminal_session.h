@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // For standard output, a terminal: when the process runs in its foreground, puts it in
 // non-canonical mode without echo. From now until ReleaseTerminal, an exit of the process
@@ -32,4 +32,4 @@ void ReleaseTerminal();
 // input that is not the terminal on standard output.
 bool TakeKey();
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

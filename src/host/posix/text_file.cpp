@@ -20,16 +20,16 @@ namespace {
 
 // Opens the regular file a DOS path names; host_path becomes its host path, status what it
 // is.
-Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
-                          struct stat& status) {
+host::Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::string& host_path,
+                                struct stat& status) {
   host_path = HostPathOf(dos_path);
   if (host_path.empty()) {
     ThrowFileFailure(FileFailure::kOther, "open", NameText(dos_path),
                      DescribeECode(ECodeOf(kInvalidDrive)));
   }
-  WalkFailure failure;
-  Descriptor descriptor(
-      OpenUnderLinkRule(host_path, flags, EntryKind::kRegularFile, status, failure));
+  host::WalkFailure failure;
+  host::Descriptor descriptor(
+      OpenUnderLinkRule(host_path, flags, host::EntryKind::kRegularFile, status, failure));
   if (descriptor.get() < 0)
     ThrowFileFailure(FileFailure::kOther, "open", host_path, failure.Reason(host_path));
   return descriptor;
@@ -38,7 +38,7 @@ Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::string& h
 }  // namespace
 
 struct TextFile::HostState {
-  Descriptor descriptor;
+  host::Descriptor descriptor;
 };
 
 TextFile::TextFile() : host_(std::make_unique<HostState>()) {}
@@ -54,7 +54,7 @@ void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
 }
 
 void TextFile::WriteBytes(const std::string& bytes) {
-  if (const int error = WriteAll(host_->descriptor.get(), bytes, WhenFull::kFail)) {
+  if (const int error = host::WriteAll(host_->descriptor.get(), bytes, host::WhenFull::kFail)) {
     ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, std::strerror(error));
   }
 }

@@ -6,7 +6,7 @@
 
 #include "host/windows/wide_text.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::vector<std::string> DosArguments() {
   return arguments;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

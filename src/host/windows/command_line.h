@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The words of a raw Windows command line after the program's name, read as
 // CommandLineToArgvW reads them but for one rule: inside quotes, "\"" before a blank or the
@@ -17,4 +17,4 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line);
 // The words of the process's own command line.
 std::vector<std::string> DosArguments();
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

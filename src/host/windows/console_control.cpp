@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -87,4 +87,4 @@ void ListSwap::Done() {
   State().file_to_remove.clear();
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

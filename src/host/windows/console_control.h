@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Takes the console's ending events for the rest of the run.
 void HandleConsoleEndings();
@@ -39,4 +39,4 @@ class ListSwap {
   ConsoleEndingsHeld held_;
 };
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -11,8 +11,8 @@ namespace natalgen::dos {
 // "D:\dosbox\c" or "\\server\share\bbs", with "." and ".." worked out; the environment's
 // text is in the ANSI code page, the map keeps UTF-8.
 std::string AbsoluteHostDirectory(std::string_view text) {
-  std::optional<WindowsPath> path = ParseWindowsPath(WideFromAnsi(text));
-  return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
+  std::optional<host::WindowsPath> path = host::ParseWindowsPath(host::WideFromAnsi(text));
+  return path ? host::Utf8FromWide(host::JoinWindowsPath(*path)) : std::string();
 }
 
 std::string UnsetDrivesText() { return "each drive is the Windows drive of its letter"; }
@@ -22,14 +22,15 @@ std::string DriveMapExample() { return "set NATALGEN_DRIVES=C=D:\\dosbox\\c"; }
 // The configuration's text is in the ANSI code page too, as DOSBox reads it; "\DIR" is on
 // the drive of base.
 std::string HostDirectoryFrom(std::string_view base, std::string_view text) {
-  const std::wstring wide = WideFromAnsi(text);
-  std::optional<WindowsPath> path = ParseWindowsPath(wide);
-  const std::optional<WindowsPath> from = ParseWindowsPath(WideFromUtf8(base));
+  const std::wstring wide = host::WideFromAnsi(text);
+  std::optional<host::WindowsPath> path = host::ParseWindowsPath(wide);
+  const std::optional<host::WindowsPath> from = host::ParseWindowsPath(host::WideFromUtf8(base));
   if (!path && from) {
     const bool from_root = !wide.empty() && (wide.front() == L'\\' || wide.front() == L'/');
-    path = ParseWindowsPath((from_root ? from->root : JoinWindowsPath(*from) + L"\\") + wide);
+    path = host::ParseWindowsPath((from_root ? from->root : host::JoinWindowsPath(*from) + L"\\") +
+                                  wide);
   }
-  return path ? Utf8FromWide(JoinWindowsPath(*path)) : std::string();
+  return path ? host::Utf8FromWide(host::JoinWindowsPath(*path)) : std::string();
 }
 
 // DOSBox on Windows takes "~" as it is.

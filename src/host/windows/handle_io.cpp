@@ -3,16 +3,17 @@
 #include "dos/text_file.h"
 #include "host/windows/host_errors.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 void WriteAll(HANDLE handle, std::string_view bytes, const std::string& host_path) {
   while (!bytes.empty()) {
     DWORD count = 0;
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr)) {
-      ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, ReasonOf(GetLastError()));
+      dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path,
+                            ReasonOf(GetLastError()));
     }
     bytes.remove_prefix(count);
   }
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

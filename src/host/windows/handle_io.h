@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Writes every byte, as many calls as it takes; a failed write ends the run as a failed
 // write of the file at host_path.
 void WriteAll(HANDLE handle, std::string_view bytes, const std::string& host_path);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

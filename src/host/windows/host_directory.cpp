@@ -11,9 +11,9 @@ namespace natalgen::dos {
 namespace {
 
 std::wstring ApiPathOf(const HostPath& directory, std::string_view name) {
-  WindowsPath path = WindowsPathOfHost(directory);
-  path.components.push_back(WideFromUtf8(name));
-  return ApiPath(path);
+  host::WindowsPath path = host::WindowsPathOfHost(directory);
+  path.components.push_back(host::WideFromUtf8(name));
+  return host::ApiPath(path);
 }
 
 // Whether nothing at all answers to the path: its attributes tell that without the
@@ -27,7 +27,7 @@ bool Absent(const std::wstring& api_path) {
 
 HostEntry EntryOf(const WIN32_FIND_DATAW& found) {
   const DWORD bits = found.dwFileAttributes;
-  return HostEntry{Utf8FromWide(found.cFileName), (bits & FILE_ATTRIBUTE_DIRECTORY) != 0,
+  return HostEntry{host::Utf8FromWide(found.cFileName), (bits & FILE_ATTRIBUTE_DIRECTORY) != 0,
                    (bits & FILE_ATTRIBUTE_HIDDEN) != 0, (bits & FILE_ATTRIBUTE_SYSTEM) != 0};
 }
 
@@ -53,48 +53,49 @@ std::optional<HostPath> ElementDirectory(std::wstring element) {
   const DWORD length = GetFullPathNameW(element.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) return std::nullopt;
   full.resize(length);
-  std::optional<WindowsPath> path = ParseWindowsPath(full);
+  std::optional<host::WindowsPath> path = host::ParseWindowsPath(full);
   if (!path) return std::nullopt;
-  return HostPathOfWindows(*path);
+  return host::HostPathOfWindows(*path);
 }
 
 }  // namespace
 
 std::optional<HostPath> ParseAbsoluteHostPath(std::string_view text) {
-  std::optional<WindowsPath> path = ParseWindowsPath(WideFromUtf8(text));
+  std::optional<host::WindowsPath> path = host::ParseWindowsPath(host::WideFromUtf8(text));
   if (!path) return std::nullopt;
-  return HostPathOfWindows(*path);
+  return host::HostPathOfWindows(*path);
 }
 
 std::string HostPathText(const HostPath& path) {
-  return Utf8FromWide(JoinWindowsPath(WindowsPathOfHost(path)));
+  return host::Utf8FromWide(host::JoinWindowsPath(host::WindowsPathOfHost(path)));
 }
 
 bool SameHostName(std::string_view a, std::string_view b) {
-  const std::wstring wide_a = WideFromUtf8(a);
-  const std::wstring wide_b = WideFromUtf8(b);
+  const std::wstring wide_a = host::WideFromUtf8(a);
+  const std::wstring wide_b = host::WideFromUtf8(b);
   return CompareStringOrdinal(wide_a.data(), static_cast<int>(wide_a.size()), wide_b.data(),
                               static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::string HostNameOfDosName(std::string_view dos_name) {
-  return Utf8FromWide(WideFromCp437(dos_name));
+  return host::Utf8FromWide(host::WideFromCp437(dos_name));
 }
 
 std::string_view DosNameOfHostName(std::string_view host_name, std::string& storage) {
-  storage = Cp437FromWide(WideFromUtf8(host_name));
+  storage = host::Cp437FromWide(host::WideFromUtf8(host_name));
   return storage;
 }
 
 std::optional<HostPath> CurrentHostDirectory() {
-  std::optional<WindowsPath> current = CurrentWindowsDirectory();
+  std::optional<host::WindowsPath> current = host::CurrentWindowsDirectory();
   if (!current) return std::nullopt;
-  return HostPathOfWindows(*current);
+  return host::HostPathOfWindows(*current);
 }
 
 // Windows names a directory by its path: there are no links of the board's to follow.
 std::optional<HostPath> FollowedHostPath(const HostPath& path) {
-  if (GetFileAttributesW(ApiPath(WindowsPathOfHost(path)).c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (GetFileAttributesW(host::ApiPath(host::WindowsPathOfHost(path)).c_str()) ==
+      INVALID_FILE_ATTRIBUTES) {
     return std::nullopt;
   }
   return path;
@@ -146,10 +147,10 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
 // spellings of one directory (another case, a short name, a junction) cost that look and
 // give the same answer, while one spelling never names two directories.
 std::string HostDirectoryIdentity(const HostPath& directory) {
-  const std::wstring path = ApiPath(WindowsPathOfHost(directory));
+  const std::wstring path = host::ApiPath(host::WindowsPathOfHost(directory));
   const DWORD bits = GetFileAttributesW(path.c_str());
   if (bits == INVALID_FILE_ATTRIBUTES || (bits & FILE_ATTRIBUTE_DIRECTORY) == 0) return {};
-  return Utf8FromWide(path);
+  return host::Utf8FromWide(path);
 }
 
 const std::vector<SearchPathElement>& HostSearchPath() {

@@ -7,7 +7,7 @@
 
 #include "dos/dos_errors.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -19,17 +19,17 @@ constexpr unsigned long kFirstWindowsOnlyError = 89;
 int DosErrorOf(unsigned long windows_error) {
   switch (windows_error) {
     case ERROR_DISK_FULL:
-      return kDiskFull;
+      return dos::kDiskFull;
     case ERROR_INVALID_NAME:
     case ERROR_DIRECTORY:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
-      return kPathNotFound;
+      return dos::kPathNotFound;
     case ERROR_SUCCESS:
-      return kGeneralFailure;
+      return dos::kGeneralFailure;
     default:
       return windows_error < kFirstWindowsOnlyError ? static_cast<int>(windows_error)
-                                                    : kGeneralFailure;
+                                                    : dos::kGeneralFailure;
   }
 }
 
@@ -73,4 +73,4 @@ std::string ReasonOf(unsigned long windows_error) {
   return std::strerror(error_number);
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

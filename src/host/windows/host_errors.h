@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The DOS error number for a Windows error code (GetLastError).
 int DosErrorOf(unsigned long windows_error);
@@ -12,4 +12,4 @@ int DosErrorOf(unsigned long windows_error);
 // directory", "Permission denied"), the same on every host.
 std::string ReasonOf(unsigned long windows_error);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -13,7 +13,7 @@ namespace natalgen::dos {
 
 namespace {
 
-std::int16_t ECodeOfLastError() { return ECodeOf(DosErrorOf(GetLastError())); }
+std::int16_t ECodeOfLastError() { return ECodeOf(host::DosErrorOf(GetLastError())); }
 
 // The sharing bits of the DOS open mode: deny all, deny write, deny read, and deny none
 // (compatibility mode shares as deny none does).
@@ -46,10 +46,10 @@ HostFile::~HostFile() {
 
 std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
                             std::int16_t access_mode, std::string& refusal) {
-  const std::optional<WindowsPath> path = WindowsPathOf(dos_path);
+  const std::optional<host::WindowsPath> path = host::WindowsPathOf(dos_path);
   if (!path) return ECodeOf(kInvalidDrive);
   const HANDLE opened = CreateFileW(
-      ApiPath(*path).c_str(),
+      host::ApiPath(*path).c_str(),
       ByAccess<DWORD>(access, GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE),
       SharingOf(access_mode), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return ECodeOfLastError();
@@ -91,7 +91,7 @@ int HostFile::Close() {
   const HANDLE handle = host_->handle;
   host_->handle = INVALID_HANDLE_VALUE;
   if (handle == INVALID_HANDLE_VALUE) return 0;
-  return CloseHandle(handle) ? 0 : DosErrorOf(GetLastError());
+  return CloseHandle(handle) ? 0 : host::DosErrorOf(GetLastError());
 }
 
 }  // namespace natalgen::dos

@@ -31,8 +31,8 @@ bool Missing(HANDLE handle) { return handle == nullptr || handle == INVALID_HAND
 DriveDefaults HostDriveDefaults() { return {SameLetters(), SameLetters()}; }
 
 void InstallHostConsole() {
-  HandleConsoleEndings();
-  InstallConsole(Win32Console());
+  host::HandleConsoleEndings();
+  InstallConsole(host::Win32Console());
 }
 
 bool OpenClosedStandardStreams() {

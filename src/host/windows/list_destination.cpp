@@ -7,7 +7,7 @@ namespace natalgen::dos {
 
 ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
                     std::string& host_path, std::string& /*reason*/) {
-  const ListTarget target = FindListTarget(dos_path, spelling);
+  const host::ListTarget target = host::FindListTarget(dos_path, spelling);
   host_path = target.host_path;
   // The list is always built beside the old one and swapped for it in one step.
   return target.exists ? ListWay::kReplace : ListWay::kCreate;

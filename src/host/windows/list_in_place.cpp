@@ -9,12 +9,12 @@
 #include "host/windows/handle_io.h"
 #include "host/windows/host_errors.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
 [[noreturn]] void FailWriting(const std::string& host_path, DWORD error) {
-  ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, ReasonOf(error));
+  dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path, ReasonOf(error));
 }
 
 std::int64_t SizeOf(HANDLE file, const std::string& host_path) {
@@ -45,8 +45,8 @@ void ReserveRoom(HANDLE list, const WindowsPath& target, std::int64_t old_size, 
   }
   const std::int64_t more = size - old_size;
   if (static_cast<std::uint64_t>(more) > free.QuadPart) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path,
-                     NoRoomForList(more, free.QuadPart));
+    dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path,
+                          dos::NoRoomForList(more, free.QuadPart));
   }
 }
 
@@ -56,7 +56,7 @@ void CopyAll(HANDLE to, HANDLE from, std::int64_t size, const std::string& host_
       !SetFilePointerEx(to, start, nullptr, FILE_BEGIN)) {
     FailWriting(host_path, GetLastError());
   }
-  std::vector<char> block(ReplacementFile::kWriteBlock);
+  std::vector<char> block(dos::ReplacementFile::kWriteBlock);
   for (std::int64_t done = 0; done < size;) {
     DWORD got = 0;
     if (!ReadFile(from, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
@@ -78,14 +78,15 @@ bool WriteListInPlace(const WindowsPath& target, HANDLE from, const std::string&
   if (to == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return false;
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, ReasonOf(error));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", host_path, ReasonOf(error));
   }
   struct Closed {
     HANDLE handle;
     ~Closed() { CloseHandle(handle); }
   } closed{to};
   if (GetFileType(to) != FILE_TYPE_DISK) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, "not a regular file");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", host_path,
+                          "not a regular file");
   }
   const std::int64_t size = SizeOf(from, host_path);
   ReserveRoom(to, target, SizeOf(to, host_path), size, host_path);
@@ -94,4 +95,4 @@ bool WriteListInPlace(const WindowsPath& target, HANDLE from, const std::string&
   return true;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -9,7 +9,7 @@
 
 #include "host/windows/windows_paths.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Writes the whole of the finished list in from over the file at target. False, with
 // nothing changed, when the program that holds it does not share writing either. Throws
@@ -18,4 +18,4 @@ namespace natalgen::dos {
 // be taken).
 bool WriteListInPlace(const WindowsPath& target, HANDLE from, const std::string& host_path);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -10,7 +10,7 @@
 #include "dos/text_file.h"
 #include "host/windows/host_errors.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -23,18 +23,18 @@ bool IsDirectory(const WindowsPath& path) {
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;
-  RefuseNulInListName(dos_path, typed);
+  dos::RefuseNulInListName(dos_path, typed);
   std::optional<WindowsPath> path = WindowsPathOf(dos_path);
   if (!path || path->components.empty()) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", typed, "no such drive");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", typed, "no such drive");
   }
-  ListTarget target{*path, HostPathOf(typed), false, 0};
+  ListTarget target{*path, dos::HostPathOf(typed), false, 0};
 
   WindowsPath directory = target.path;
   directory.components.pop_back();
   if (!IsDirectory(directory)) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
-                     ReasonOf(ERROR_PATH_NOT_FOUND));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                          ReasonOf(ERROR_PATH_NOT_FOUND));
   }
   // An existing list that may not be written is not replaced: the run fails before any
   // record is read.
@@ -47,14 +47,16 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   target.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                           data.nFileSizeLow);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(EISDIR));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                          std::strerror(EISDIR));
   }
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path,
-                     ReasonOf(ERROR_ACCESS_DENIED));
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                          ReasonOf(ERROR_ACCESS_DENIED));
   }
   if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, "not a regular file");
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                          "not a regular file");
   }
   // Windows answers to any case, but the replacing calls name the list as they are told:
   // the existing list's own spelling keeps the name the board's other programs know.
@@ -67,4 +69,4 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   return target;
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

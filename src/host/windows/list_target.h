@@ -7,7 +7,7 @@
 
 #include "host/windows/windows_paths.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 struct ListTarget {
   WindowsPath path;
@@ -20,4 +20,4 @@ struct ListTarget {
 // drive or directory, a directory or a device at the name, a list that may not be written.
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

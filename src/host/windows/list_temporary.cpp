@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -97,4 +97,4 @@ void RemoveStaleTemporaries(const WindowsPath& target) {
   FindClose(listing);
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -8,7 +8,7 @@
 
 #include "host/windows/windows_paths.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Creates the temporary file for the list at target, open for reading and writing and
 // marked: its handle, with temporary set to its path, or INVALID_HANDLE_VALUE
@@ -25,4 +25,4 @@ DWORD MarkForDeletion(HANDLE temporary, bool marked);
 // Removes the temporary files of the list at target that no run holds open any more.
 void RemoveStaleTemporaries(const WindowsPath& target);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -18,7 +18,7 @@ namespace natalgen::dos {
 
 LogAccess ExamineLogFile(const std::string& dos_path) {
   LogAccess access;
-  const std::optional<WindowsPath> path = WindowsPathOf(dos_path);
+  const std::optional<host::WindowsPath> path = host::WindowsPathOf(dos_path);
   if (!path) {
     access.refusal = "cannot open " + std::string(NameText(dos_path)) + ": " +
                      DescribeECode(ECodeOf(kInvalidDrive));
@@ -26,12 +26,12 @@ LogAccess ExamineLogFile(const std::string& dos_path) {
   }
   access.host_path = HostPathOf(dos_path);
   const std::string cannot = "cannot open " + access.host_path + ": ";
-  const std::wstring api_path = ApiPath(*path);
+  const std::wstring api_path = host::ApiPath(*path);
   const DWORD attributes = GetFileAttributesW(api_path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     // Only a name whose directory is there can be created.
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) access.refusal = cannot + ReasonOf(error);
+    if (error != ERROR_FILE_NOT_FOUND) access.refusal = cannot + host::ReasonOf(error);
     return access;
   }
   access.exists = true;
@@ -43,7 +43,7 @@ LogAccess ExamineLogFile(const std::string& dos_path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    access.refusal = cannot + ReasonOf(GetLastError());
+    access.refusal = cannot + host::ReasonOf(GetLastError());
     return access;
   }
   const bool regular = GetFileType(handle) == FILE_TYPE_DISK;

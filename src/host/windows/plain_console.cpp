@@ -16,7 +16,7 @@ void WritePlainText(std::string_view text) {
   if (!text.empty() &&
       (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
        written != text.size())) {
-    throw std::runtime_error("cannot write to standard output: " + ReasonOf(GetLastError()));
+    throw std::runtime_error("cannot write to standard output: " + host::ReasonOf(GetLastError()));
   }
 }
 

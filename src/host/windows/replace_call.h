@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 using ReplaceCall = BOOL(WINAPI*)(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup,
                                   DWORD flags, LPVOID exclude, LPVOID reserved);
 
 extern ReplaceCall g_replace_call;
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

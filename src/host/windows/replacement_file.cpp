@@ -17,9 +17,11 @@
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
 
-namespace natalgen::dos {
-
+namespace natalgen::host {
 ReplaceCall g_replace_call = ReplaceFileW;
+}  // namespace natalgen::host
+
+namespace natalgen::dos {
 
 namespace {
 
@@ -79,9 +81,9 @@ struct ReplacementFile::HostState {
   void MoveAfterLoss(const std::string& host_path);
 
   HANDLE handle = INVALID_HANDLE_VALUE;  // the list as it is built
-  WindowsPath temporary_path;
+  host::WindowsPath temporary_path;
   std::wstring temporary;  // its full path, while it has one
-  WindowsPath target_path;
+  host::WindowsPath target_path;
   std::wstring target;  // the list's full path
 };
 
@@ -92,34 +94,36 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 bool ReplacementFile::IsOpen() const { return host_->handle != INVALID_HANDLE_VALUE; }
 
 void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
-  const ListTarget target = FindListTarget(dos_path, spelling);
+  const host::ListTarget target = host::FindListTarget(dos_path, spelling);
   host_path_ = target.host_path;
   replaced_size_ = target.size;
-  RemoveStaleTemporaries(target.path);
+  host::RemoveStaleTemporaries(target.path);
 
   HostState& host = *host_;
   // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file: it
   // comes no sooner than the file is told to it.
-  ConsoleEndingsHeld held;
-  const HANDLE handle = CreateListTemporary(target.path, host.temporary_path);
+  host::ConsoleEndingsHeld held;
+  const HANDLE handle = host::CreateListTemporary(target.path, host.temporary_path);
   if (handle == INVALID_HANDLE_VALUE) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path_, ReasonOf(GetLastError()));
+    ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path_,
+                     host::ReasonOf(GetLastError()));
   }
   host.handle = handle;
-  host.temporary = ApiPath(host.temporary_path);
+  host.temporary = host::ApiPath(host.temporary_path);
   host.target_path = target.path;
   host.target = ApiPath(target.path);
-  RemoveFileOnConsoleEnding(host.temporary);
+  host::RemoveFileOnConsoleEnding(host.temporary);
 }
 
 void ReplacementFile::WriteOnHost(std::string_view bytes) {
-  WriteAll(host_->handle, bytes, host_path_);
+  host::WriteAll(host_->handle, bytes, host_path_);
 }
 
 void ReplacementFile::CommitOnHost() {
   HostState& host = *host_;
   if (!FlushFileBuffers(host.handle)) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_,
+                     host::ReasonOf(GetLastError()));
   }
   // Another program that has the list open without delete sharing keeps it from being
   // swapped: the run waits for it as for a lock on POSIX, then writes over it in place
@@ -130,35 +134,36 @@ void ReplacementFile::CommitOnHost() {
       const DWORD error = host.Swap(host_path_);
       if (error == 0) return;
       if (!HeldError(error, host.target)) {
-        ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, ReasonOf(error));
+        ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, host::ReasonOf(error));
       }
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
     Sleep(kHeldPauseMilliseconds);
   }
   // A Ctrl-C waits for the whole list rather than leave it part old, part new.
-  ListSwap swap;
-  if (!WriteListInPlace(host.target_path, host.handle, host_path_)) {
+  host::ListSwap swap;
+  if (!host::WriteListInPlace(host.target_path, host.handle, host_path_)) {
     ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, kHeldReason);
   }
   swap.Done();
 }
 
 DWORD ReplacementFile::HostState::Swap(const std::string& host_path) {
-  ListSwap swap;
+  host::ListSwap swap;
   // Closed already where it could not be opened again after a swap that did not happen.
   if (handle != INVALID_HANDLE_VALUE) {
-    if (const DWORD error = MarkForDeletion(handle, false)) return error;
+    if (const DWORD error = host::MarkForDeletion(handle, false)) return error;
     const HANDLE closing = handle;
     handle = INVALID_HANDLE_VALUE;
     if (!CloseHandle(closing)) {
-      ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, ReasonOf(GetLastError()));
+      ThrowFileFailure(FileFailure::kInputOutput, "write", host_path,
+                       host::ReasonOf(GetLastError()));
     }
   }
   // Both names in full: the replacing call refuses relative ones. An existing list keeps
   // its identity, attributes and security; a new one is moved in.
-  DWORD error = g_replace_call(target.c_str(), temporary.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+  DWORD error = host::g_replace_call(target.c_str(), temporary.c_str(), nullptr,
+                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                     ? 0
                     : GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) error = MoveOver(temporary, target);
@@ -171,7 +176,7 @@ DWORD ReplacementFile::HostState::Swap(const std::string& host_path) {
     temporary.clear();
     return 0;
   }
-  handle = ReopenListTemporary(temporary_path);
+  handle = host::ReopenListTemporary(temporary_path);
   return handle != INVALID_HANDLE_VALUE ? error : GetLastError();
 }
 
@@ -184,11 +189,11 @@ void ReplacementFile::HostState::MoveAfterLoss(const std::string& host_path) {
   }
   // The new list is then the only one there is: it stays, under the name it has.
   temporary.clear();
-  RemoveFileOnConsoleEnding({});
+  host::RemoveFileOnConsoleEnding({});
   ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
                    "the old list was taken away, but the new one could not be moved to its name (" +
-                       ReasonOf(error) + "); it is kept as " +
-                       Utf8FromWide(JoinWindowsPath(temporary_path)));
+                       host::ReasonOf(error) + "); it is kept as " +
+                       host::Utf8FromWide(host::JoinWindowsPath(temporary_path)));
 }
 
 std::string ReplacementFile::AbandonOnHost() {
@@ -198,7 +203,7 @@ std::string ReplacementFile::AbandonOnHost() {
   }
   if (!host_->temporary.empty()) {
     DeleteFileW(host_->temporary.c_str());
-    RemoveFileOnConsoleEnding({});
+    host::RemoveFileOnConsoleEnding({});
     host_->temporary.clear();
   }
   return {};

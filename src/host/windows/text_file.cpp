@@ -20,13 +20,13 @@ namespace {
 // what it is.
 HANDLE OpenHandle(const std::string& dos_path, DWORD access, DWORD creation, std::string& host_path,
                   bool& regular, std::int64_t& size) {
-  std::optional<WindowsPath> path = WindowsPathOf(dos_path);
+  std::optional<host::WindowsPath> path = host::WindowsPathOf(dos_path);
   if (!path) {
     ThrowFileFailure(FileFailure::kOther, "open", NameText(dos_path),
                      DescribeECode(ECodeOf(kInvalidDrive)));
   }
   host_path = HostPathOf(dos_path);
-  const std::wstring api_path = ApiPath(*path);
+  const std::wstring api_path = host::ApiPath(*path);
   const DWORD attributes = GetFileAttributesW(api_path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     ThrowFileFailure(FileFailure::kOther, "open", host_path, std::strerror(EISDIR));
@@ -35,7 +35,7 @@ HANDLE OpenHandle(const std::string& dos_path, DWORD access, DWORD creation, std
       CreateFileW(api_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    ThrowFileFailure(FileFailure::kOther, "open", host_path, ReasonOf(GetLastError()));
+    ThrowFileFailure(FileFailure::kOther, "open", host_path, host::ReasonOf(GetLastError()));
   }
   // A device (CON, NUL, COM1) or a pipe under the file's name is no regular file: the
   // caller decides, from that, before it reads anything.
@@ -71,7 +71,8 @@ void TextFile::WriteBytes(const std::string& bytes) {
   if (!WriteFile(host_->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                  nullptr) ||
       written != bytes.size()) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_, ReasonOf(GetLastError()));
+    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path_,
+                     host::ReasonOf(GetLastError()));
   }
 }
 
@@ -79,7 +80,8 @@ void TextFile::CloseOnHost() {
   const HANDLE handle = host_->handle;
   host_->handle = INVALID_HANDLE_VALUE;
   if (!CloseHandle(handle)) {
-    ThrowFileFailure(FileFailure::kInputOutput, "close", host_path_, ReasonOf(GetLastError()));
+    ThrowFileFailure(FileFailure::kInputOutput, "close", host_path_,
+                     host::ReasonOf(GetLastError()));
   }
 }
 
@@ -87,7 +89,7 @@ std::size_t TextFile::ReadSome(char* bytes, std::size_t count) {
   DWORD got = 0;
   if (!ReadFile(host_->handle, bytes, static_cast<DWORD>(count), &got, nullptr)) {
     if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-    ThrowFileFailure(FileFailure::kInputOutput, "read", host_path_, ReasonOf(GetLastError()));
+    ThrowFileFailure(FileFailure::kInputOutput, "read", host_path_, host::ReasonOf(GetLastError()));
   }
   return got;
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::wstring WideFromUtf8(std::string_view text) { return Widened(CP_UTF8, text)
 std::string Utf8FromWide(std::wstring_view text) { return Narrowed(CP_UTF8, text); }
 std::wstring WideFromAnsi(std::string_view text) { return Widened(CP_ACP, text); }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // Code page 437 bytes as UTF-16, as a DOS program's name reaches the file system.
 std::wstring WideFromCp437(std::string_view bytes);
@@ -18,4 +18,4 @@ std::string Utf8FromWide(std::wstring_view text);
 // Texts of the process's ANSI code page (the environment as getenv gives it).
 std::wstring WideFromAnsi(std::string_view text);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -16,7 +16,7 @@
 #include "host/windows/console_control.h"
 #include "host/windows/host_errors.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -72,13 +72,13 @@ bool IsKeyPress(const INPUT_RECORD& record) {
   }
 }
 
-WORD AttributeOf(const Cell& cell) {
+WORD AttributeOf(const dos::Cell& cell) {
   // The PC's colour numbers are the console's own; the console has no blinking.
   return static_cast<WORD>((cell.foreground & 15) | ((cell.background & 15) << 4));
 }
 
 // Standard output is a console: the screen is drawn live, keys end the waits.
-class LiveWin32Console final : public PacedConsole {
+class LiveWin32Console final : public dos::PacedConsole {
  public:
   LiveWin32Console(HANDLE output, HANDLE input, const CONSOLE_SCREEN_BUFFER_INFO& info, bool colour)
       : output_(output),
@@ -122,11 +122,11 @@ class LiveWin32Console final : public PacedConsole {
     return false;
   }
 
-  long HundredthsSinceMidnight() override { return LocalHundredthsSinceMidnight(); }
+  long HundredthsSinceMidnight() override { return dos::LocalHundredthsSinceMidnight(); }
 
   void Doze() override {
     if (!keyboard_) {
-      SleepUntilNextHundredth();
+      dos::SleepUntilNextHundredth();
       return;
     }
     // Until the next hundredth, or until something is typed. What is not a key (a key
@@ -138,13 +138,13 @@ class LiveWin32Console final : public PacedConsole {
   }
 
   void Tone(int frequency, int ticks) override {
-    const auto milliseconds = static_cast<DWORD>(TicksToMilliseconds(ticks));
+    const auto milliseconds = static_cast<DWORD>(dos::TicksToMilliseconds(ticks));
     if (frequency < 37 || frequency > 32767 || !Beep(static_cast<DWORD>(frequency), milliseconds)) {
-      SleepMilliseconds(static_cast<long>(milliseconds));
+      dos::SleepMilliseconds(static_cast<long>(milliseconds));
     }
   }
 
-  void Finish(const TextScreen& screen) override {
+  void Finish(const dos::TextScreen& screen) override {
     DrawChanges(screen);
     // An ending now waits until the cursor is where the screen leaves it.
     ConsoleEndingsHeld held;
@@ -181,7 +181,7 @@ class LiveWin32Console final : public PacedConsole {
     left_ = window.Left;
     rows_ = window.Bottom - window.Top + 1;
     window_columns_ = window.Right - window.Left + 1;
-    columns_ = std::min(window_columns_, static_cast<int>(TextScreen::kColumns));
+    columns_ = std::min(window_columns_, static_cast<int>(dos::TextScreen::kColumns));
     ConsoleEndingsHeld held;
     g_saved.last_row = COORD{static_cast<SHORT>(left_), static_cast<SHORT>(top_ + rows_ - 1)};
   }
@@ -212,23 +212,24 @@ class LiveWin32Console final : public PacedConsole {
   }
 
   // Writes the rows that differ from what the console shows.
-  void Draw(const TextScreen& screen, bool first) override {
+  void Draw(const dos::TextScreen& screen, bool first) override {
     if (first) {
       ClearWindow();
-      shown_.assign(static_cast<std::size_t>(rows_) * TextScreen::kColumns, Cell{0, 0, 0});
+      shown_.assign(static_cast<std::size_t>(rows_) * dos::TextScreen::kColumns,
+                    dos::Cell{0, 0, 0});
     }
     const int rows = std::min(screen.Rows(), rows_);
     std::vector<CHAR_INFO> line(static_cast<std::size_t>(columns_));
     for (int row = 1; row <= rows; ++row) {
       bool changed = false;
       for (int column = 1; column <= columns_; ++column) {
-        const Cell cell = screen.At(row, column);
-        Cell& old = shown_[static_cast<std::size_t>(row - 1) * TextScreen::kColumns +
-                           static_cast<std::size_t>(column - 1)];
+        const dos::Cell cell = screen.At(row, column);
+        dos::Cell& old = shown_[static_cast<std::size_t>(row - 1) * dos::TextScreen::kColumns +
+                                static_cast<std::size_t>(column - 1)];
         changed = changed || !(cell == old);
         old = cell;
         CHAR_INFO& out = line[static_cast<std::size_t>(column - 1)];
-        out.Char.UnicodeChar = static_cast<WCHAR>(Cp437Unicode(cell.glyph));
+        out.Char.UnicodeChar = static_cast<WCHAR>(dos::Cp437Unicode(cell.glyph));
         out.Attributes = AttributeOf(cell);
       }
       if (!changed) continue;
@@ -252,20 +253,21 @@ class LiveWin32Console final : public PacedConsole {
   int rows_ = 0;
   int columns_ = 0;         // of the screen's 80 that the window shows
   int window_columns_ = 0;  // the window's own width
-  std::vector<Cell> shown_;
+  std::vector<dos::Cell> shown_;
 };
 
 }  // namespace
 
-std::unique_ptr<Console> Win32Console() {
+std::unique_ptr<dos::Console> Win32Console() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &info)) {
-    return std::make_unique<LiveWin32Console>(output, input, info, !Given(std::getenv("NO_COLOR")));
+    return std::make_unique<LiveWin32Console>(output, input, info,
+                                              !dos::Given(std::getenv("NO_COLOR")));
   }
-  return std::make_unique<PlainTextConsole>(true, "\r\n");
+  return std::make_unique<dos::PlainTextConsole>(true, "\r\n");
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

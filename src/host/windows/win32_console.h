@@ -5,11 +5,11 @@
 
 #include "dos/console.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // The console that fits this process's standard output: the Win32 console that shows the
 // screen live, or, when standard output is a file or a pipe, one that writes the final
 // screen once as plain text at the exit.
-std::unique_ptr<Console> Win32Console();
+std::unique_ptr<dos::Console> Win32Console();
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

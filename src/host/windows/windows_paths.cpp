@@ -7,7 +7,7 @@
 #include "dos/dos_names.h"
 #include "host/windows/wide_text.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 namespace {
 
@@ -93,15 +93,15 @@ std::optional<WindowsPath> CurrentWindowsDirectory() {
   return ParseWindowsPath(buffer);
 }
 
-HostPath HostPathOfWindows(const WindowsPath& path) {
-  HostPath host{Utf8FromWide(path.root), {}};
+dos::HostPath HostPathOfWindows(const WindowsPath& path) {
+  dos::HostPath host{Utf8FromWide(path.root), {}};
   for (const std::wstring& component : path.components) {
     host.components.push_back(Utf8FromWide(component));
   }
   return host;
 }
 
-WindowsPath WindowsPathOfHost(const HostPath& path) {
+WindowsPath WindowsPathOfHost(const dos::HostPath& path) {
   WindowsPath windows{WideFromUtf8(path.root), {}};
   for (const std::string& component : path.components) {
     windows.components.push_back(WideFromUtf8(component));
@@ -110,9 +110,9 @@ WindowsPath WindowsPathOfHost(const HostPath& path) {
 }
 
 std::optional<WindowsPath> WindowsPathOf(const std::string& dos_path) {
-  std::optional<HostPath> path = ResolveDosPath(dos_path);
+  std::optional<dos::HostPath> path = dos::ResolveDosPath(dos_path);
   if (!path) return std::nullopt;
   return WindowsPathOfHost(*path);
 }
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

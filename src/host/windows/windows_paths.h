@@ -8,7 +8,7 @@
 
 #include "dos/host_directory.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 
 // An absolute Windows path: its root ("C:" or "\\server\share") and its components.
 struct WindowsPath {
@@ -31,10 +31,10 @@ std::wstring ApiPath(const WindowsPath& path);
 std::optional<WindowsPath> CurrentWindowsDirectory();
 
 // The same path as the DOS name rules see it (UTF-8 names), and back.
-HostPath HostPathOfWindows(const WindowsPath& path);
-WindowsPath WindowsPathOfHost(const HostPath& path);
+dos::HostPath HostPathOfWindows(const WindowsPath& path);
+WindowsPath WindowsPathOfHost(const dos::HostPath& path);
 
 // The Windows path a DOS path names; none when its drive is not mapped.
 std::optional<WindowsPath> WindowsPathOf(const std::string& dos_path);
 
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

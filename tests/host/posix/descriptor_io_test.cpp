@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 // A pipe whose writing end is non-blocking and whose buffer is full.
@@ -51,4 +51,4 @@ TEST(WriteAll, AFullDescriptorFailsAtOnceUnlessItsReaderIsWaitedFor) {
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

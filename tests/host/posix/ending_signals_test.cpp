@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 void SomeoneElsesHandler(int) {}
@@ -37,4 +37,4 @@ TEST(TakeEndingSignals, TakesThoseAtTheirDefaultAndLeavesIgnoredAndHandledOnesAl
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

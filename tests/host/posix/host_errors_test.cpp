@@ -6,7 +6,7 @@
 
 #include "host/posix/temp_tree_test_base.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 TEST(DosErrorOf, HostErrorsMapOntoDosErrorNumbers) {
@@ -29,4 +29,4 @@ TEST_F(DosErrorOfOpenTest, MissingNameIsPathNotFoundWhenItsDirectoryIsMissingToo
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -14,7 +14,7 @@
 
 #include "host/posix/temp_tree_test_base.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +128,4 @@ TEST_F(LinkRuleTest, OpensDirectoriesAsDirectoriesOnly) {
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

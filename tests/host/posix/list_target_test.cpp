@@ -20,7 +20,7 @@
 #include "dos/text_file.h"
 #include "support/temp_dir.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ struct stat StatusOf(const fs::path& path) {
 
 // Writes two lines through a replacement of path and commits them.
 void WriteList(const fs::path& path) {
-  ReplacementFile file;
+  dos::ReplacementFile file;
   file.Begin(path.string());
   file.WriteLines("new 1\r\n");
   file.WriteLines("new 2\r\n");
@@ -50,11 +50,11 @@ void WriteList(const fs::path& path) {
 
 // The refusal Begin throws for path; fails the test when there is none.
 std::string Refusal(const fs::path& path) {
-  ReplacementFile file;
+  dos::ReplacementFile file;
   try {
     file.Begin(path.string());
-  } catch (const TextFileError& error) {
-    EXPECT_EQ(error.kind(), FileFailure::kCannotCreate) << error.what();
+  } catch (const dos::TextFileError& error) {
+    EXPECT_EQ(error.kind(), dos::FileFailure::kCannotCreate) << error.what();
     EXPECT_FALSE(file.IsOpen());
     return error.what();
   }
@@ -95,8 +95,8 @@ TEST_P(NotARegularFileTest, IsRefusedAndLeftAsItWas) {
 
     EXPECT_EQ(Refusal(Target()),
               "cannot replace " + thing.string() + ": " + GetParam().kind + ", not a regular file");
-    const ListDestination asked = ExamineListDestination(Target().string());
-    EXPECT_EQ(asked.way, ListWay::kRefused);
+    const dos::ListDestination asked = dos::ExamineListDestination(Target().string());
+    EXPECT_EQ(asked.way, dos::ListWay::kRefused);
     EXPECT_EQ(asked.reason, Refusal(Target()));
 
     const struct stat after = StatusOf(thing);
@@ -152,7 +152,7 @@ TEST_F(ListTargetTest, AnotherUsersLinkIsRefusedAndNothingIsWritten) {
                             0),
               0u)
         << refusal;
-    EXPECT_EQ(ExamineListDestination(Target().string()).way, ListWay::kRefused);
+    EXPECT_EQ(dos::ExamineListDestination(Target().string()).way, dos::ListWay::kRefused);
     EXPECT_TRUE(fs::is_symlink(Target()));
     EXPECT_EQ(fs::exists(Elsewhere()), !dangling);
     if (!dangling) {
@@ -168,16 +168,16 @@ TEST_F(ListTargetTest, TheUsersOwnLinkIsFollowed) {
   const fs::path real = dir_.path() / "lists" / "real.bir";
   fs::create_symlink("lists/real.bir", Target());
 
-  const ListDestination to_create = ExamineListDestination(Target().string());
-  EXPECT_EQ(to_create.way, ListWay::kCreate);
+  const dos::ListDestination to_create = dos::ExamineListDestination(Target().string());
+  EXPECT_EQ(to_create.way, dos::ListWay::kCreate);
   EXPECT_EQ(to_create.host_path, (dir_.path() / "lists/real.bir").string());
   WriteList(Target());
   EXPECT_EQ(ReadFile(real), "new 1\r\nnew 2\r\n");
 
   WriteFile(real, "a longer old list than the new one\r\n");
   const ino_t inode = StatusOf(real).st_ino;
-  const ListDestination to_write = ExamineListDestination(Target().string());
-  EXPECT_EQ(to_write.way, ListWay::kWriteInPlace);
+  const dos::ListDestination to_write = dos::ExamineListDestination(Target().string());
+  EXPECT_EQ(to_write.way, dos::ListWay::kWriteInPlace);
   EXPECT_EQ(to_write.reason, "a symbolic link leads to it");
   WriteList(Target());
   EXPECT_EQ(ReadFile(real), "new 1\r\nnew 2\r\n");
@@ -191,8 +191,8 @@ TEST_F(ListTargetTest, TheUsersOwnLinkIsFollowed) {
 TEST_F(ListTargetTest, AHardLinkedListIsWrittenInPlace) {
   WriteFile(Target(), "old\r\n");
   fs::create_hard_link(Target(), Elsewhere());
-  const ListDestination asked = ExamineListDestination(Target().string());
-  EXPECT_EQ(asked.way, ListWay::kWriteInPlace);
+  const dos::ListDestination asked = dos::ExamineListDestination(Target().string());
+  EXPECT_EQ(asked.way, dos::ListWay::kWriteInPlace);
   EXPECT_EQ(asked.reason, "it has 2 links");
   WriteList(Target());
   EXPECT_EQ(ReadFile(Elsewhere()), "new 1\r\nnew 2\r\n");
@@ -205,7 +205,7 @@ TEST_F(ListTargetTest, AnAbandonedInPlaceListLeavesTheFileAsItWas) {
   WriteFile(Target(), "old\r\n");
   fs::create_hard_link(Target(), Elsewhere());
   {
-    ReplacementFile file;
+    dos::ReplacementFile file;
     file.Begin(Target().string());
     for (int i = 0; i < 5000; ++i) file.WriteLines("new line " + std::to_string(i) + "\r\n");
   }
@@ -227,14 +227,15 @@ TEST_F(ListTargetTest, ADirectoryThatMayNotBeWritten) {
     ~Unlock() { chmod(at.c_str(), 0755); }
   } unlock{locked};
 
-  const ListDestination to_create = ExamineListDestination((locked / "NEW.BIR").string());
-  EXPECT_EQ(to_create.way, ListWay::kRefused);
+  const dos::ListDestination to_create = dos::ExamineListDestination((locked / "NEW.BIR").string());
+  EXPECT_EQ(to_create.way, dos::ListWay::kRefused);
   EXPECT_EQ(to_create.reason,
             "cannot create " + (locked / "NEW.BIR").string() + ": Permission denied");
   EXPECT_EQ(Refusal(locked / "NEW.BIR"), to_create.reason);
 
-  const ListDestination to_write = ExamineListDestination((locked / "TODAY.BIR").string());
-  EXPECT_EQ(to_write.way, ListWay::kWriteInPlace);
+  const dos::ListDestination to_write =
+      dos::ExamineListDestination((locked / "TODAY.BIR").string());
+  EXPECT_EQ(to_write.way, dos::ListWay::kWriteInPlace);
   EXPECT_EQ(to_write.reason, "its directory is not writable");
   WriteList(locked / "TODAY.BIR");
   EXPECT_EQ(ReadFile(locked / "today.bir"), "new 1\r\nnew 2\r\n");
@@ -242,19 +243,20 @@ TEST_F(ListTargetTest, ADirectoryThatMayNotBeWritten) {
 }
 
 TEST_F(ListTargetTest, TheQuestionBeforeARunChangesNothing) {
-  EXPECT_EQ(ExamineListDestination(Target().string()).way, ListWay::kCreate);
+  EXPECT_EQ(dos::ExamineListDestination(Target().string()).way, dos::ListWay::kCreate);
   EXPECT_FALSE(fs::exists(Target()));
   WriteFile(Target(), "old\r\n");
-  const ListDestination asked = ExamineListDestination(Target().string());
-  EXPECT_EQ(asked.way, ListWay::kReplace);
+  const dos::ListDestination asked = dos::ExamineListDestination(Target().string());
+  EXPECT_EQ(asked.way, dos::ListWay::kReplace);
   EXPECT_EQ(asked.host_path, Target().string());
   EXPECT_EQ(asked.reason, "");
-  const ListDestination missing = ExamineListDestination((dir_.path() / "no/TODAY.BIR").string());
-  EXPECT_EQ(missing.way, ListWay::kRefused);
+  const dos::ListDestination missing =
+      dos::ExamineListDestination((dir_.path() / "no/TODAY.BIR").string());
+  EXPECT_EQ(missing.way, dos::ListWay::kRefused);
   EXPECT_EQ(missing.reason, "cannot create " + (dir_.path() / "no/TODAY.BIR").string() +
                                 ": No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -54,7 +54,7 @@ int RunInterruptedAfter(long at, const fs::path& target, bool nameless_refused,
   if (child == 0) {
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDERR_FILENO);
-    TakeEndingSignals();
+    host::TakeEndingSignals();
     testing::RefuseNamelessFiles(nameless_refused);
     testing::RaiseAfterCall(at, SIGTERM);
     {

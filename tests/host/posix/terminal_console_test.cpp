@@ -25,7 +25,7 @@
 #include "screen/message_line.h"
 #include "support/temp_dir.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 // Draws the framed screen with one message on row 12, as a run does.
@@ -209,7 +209,7 @@ TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) 
     s.Display.WaitSeconds = 20;
     TimedWait(s);
     s.Display.Screen.MoveToRow(13);
-    s.Display.MessageLine = ActiveConsole().KeyStruck() ? "split key" : "whole key";
+    s.Display.MessageLine = dos::ActiveConsole().KeyStruck() ? "split key" : "whole key";
     ShowMessageLine(s);
     EndChild(s);
   });
@@ -451,4 +451,4 @@ TEST(TerminalConsole, AStandardInputThatIsNoTerminalIsNeverRead) {
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 TEST(KeyLength, TakesEscapeSequencesAndUtf8CharactersWhole) {
@@ -23,4 +23,4 @@ TEST(KeyLength, TakesEscapeSequencesAndUtf8CharactersWhole) {
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

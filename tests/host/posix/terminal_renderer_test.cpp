@@ -11,13 +11,13 @@
 #include "screen/message_line.h"
 #include "support/scripted_console.h"
 
-namespace natalgen::dos {
+namespace natalgen::host {
 namespace {
 
 const std::string kClear = "\x1b[0m\x1b[H\x1b[2J";
 
 // Writes text at a place in the given colours.
-void Put(TextScreen& screen, int row, int column, const std::string& text, int foreground,
+void Put(dos::TextScreen& screen, int row, int column, const std::string& text, int foreground,
          int background) {
   screen.MoveTo(row, column);
   screen.SetColours(foreground, background);
@@ -43,7 +43,7 @@ std::string WithoutSequences(const std::string& bytes) {
 }
 
 TEST(RenderScreenChanges, FirstDrawingClearsAndSendsTheCellsInTheirColours) {
-  TextScreen screen;
+  dos::TextScreen screen;
   screen.Reset(3);
   Put(screen, 1, 1, "\xC9", 11, 1);
   Put(screen, 1, 2, "Ab", 14, 1);
@@ -67,7 +67,7 @@ TEST(RenderScreenChanges, SwapsThePcPaletteIntoTheTerminals) {
         Case{5, 35, 45}, Case{6, 33, 43}, Case{7, 37, 47}, Case{8, 90, 100}, Case{9, 94, 104},
         Case{10, 92, 102}, Case{11, 96, 106}, Case{12, 91, 101}, Case{13, 95, 105},
         Case{14, 93, 103}, Case{15, 97, 107}}) {
-    TextScreen screen;
+    dos::TextScreen screen;
     screen.Reset(1);
     Put(screen, 1, 1, "f", c.pc, 5);
     Put(screen, 1, 2, "b", 13, c.pc);
@@ -93,7 +93,7 @@ TEST(RenderScreenChanges, DrawsTheCellsWithWhatTheTerminalsColoursAllow) {
            Case{0, "\x1b[0;1mb\x1b[0;7mr\x1b[0;5;1;7mk\x1b[0mp\x1b[0;7mn"},
            Case{2, "\x1b[0;1mb\x1b[0;7mr\x1b[0;5;1;7mk\x1b[0mp\x1b[0;7mn"},
        }) {
-    TextScreen screen;
+    dos::TextScreen screen;
     screen.Reset(1);
     Put(screen, 1, 1, "b", 15, 0);
     Put(screen, 1, 2, "r", 0, 7);
@@ -109,7 +109,7 @@ TEST(RenderScreenChanges, DrawsTheCellsWithWhatTheTerminalsColoursAllow) {
 }
 
 TEST(RenderScreenChanges, SendsOnlyTheCellsThatChanged) {
-  TextScreen screen;
+  dos::TextScreen screen;
   screen.Reset(25);
   Put(screen, 1, 1, std::string(80, 'x'), 11, 1);
   TerminalPicture shown;
@@ -124,7 +124,7 @@ TEST(RenderScreenChanges, SendsOnlyTheCellsThatChanged) {
 }
 
 TEST(RenderScreenChanges, ANarrowOrShortTerminalGetsTheScreenClipped) {
-  TextScreen screen;
+  dos::TextScreen screen;
   screen.Reset(25);
   for (int row = 1; row <= 25; ++row) Put(screen, row, 1, std::string(80, 'x'), 14, 1);
   TerminalPicture shown;
@@ -143,7 +143,7 @@ TEST(RenderScreenChanges, ANarrowOrShortTerminalGetsTheScreenClipped) {
 }
 
 TEST(RenderScreenChanges, ANewTerminalSizeDrawsEverythingAgain) {
-  TextScreen screen;
+  dos::TextScreen screen;
   screen.Reset(2);
   Put(screen, 1, 1, "ab", 14, 1);
   TerminalPicture shown;
@@ -154,13 +154,13 @@ TEST(RenderScreenChanges, ANewTerminalSizeDrawsEverythingAgain) {
 }
 
 TEST(RenderScreenChanges, AScreenWithoutRowsSendsNothing) {
-  TextScreen screen;
+  dos::TextScreen screen;
   TerminalPicture shown;
   EXPECT_EQ(RenderScreenChanges(screen, TerminalLook{}, shown), "");
 }
 
 TEST(RenderScreenChanges, ControlBytesFromARecordCannotReachTheTerminal) {
-  TextScreen screen;
+  dos::TextScreen screen;
   screen.Reset(4);
   std::string every_byte;
   for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
@@ -173,7 +173,7 @@ TEST(RenderScreenChanges, ControlBytesFromARecordCannotReachTheTerminal) {
     const std::string printed = WithoutSequences(RenderScreenChanges(screen, look, shown));
     std::string glyphs;
     for (int byte = 0; byte < 256; ++byte) {
-      glyphs += TerminalGlyph(static_cast<std::uint8_t>(byte), utf8);
+      glyphs += dos::TerminalGlyph(static_cast<std::uint8_t>(byte), utf8);
     }
     EXPECT_EQ(printed, glyphs);
     for (char byte : printed) {
@@ -231,11 +231,11 @@ TEST_F(PlainTextScreenTest, TextOverTheBorderAndBelowTheFrameIsKept) {
 }
 
 TEST(PlainTextScreen, AnEmptyScreenGivesNoText) {
-  TextScreen screen;
-  EXPECT_EQ(PlainTextScreen(screen, true), "");
+  dos::TextScreen screen;
+  EXPECT_EQ(dos::PlainTextScreen(screen, true), "");
   screen.Reset(25);
-  EXPECT_EQ(PlainTextScreen(screen, true), "");
+  EXPECT_EQ(dos::PlainTextScreen(screen, true), "");
 }
 
 }  // namespace
-}  // namespace natalgen::dos
+}  // namespace natalgen::host

@@ -36,7 +36,7 @@ std::vector<std::wstring> ShellWords(const std::wstring& line) {
 
 std::string Shown(const std::vector<std::wstring>& words) {
   std::string shown;
-  for (const std::wstring& word : words) shown += "[" + Utf8FromWide(word) + "]";
+  for (const std::wstring& word : words) shown += "[" + host::Utf8FromWide(word) + "]";
   return shown;
 }
 
@@ -80,9 +80,9 @@ TEST(SplitCommandLine, QuotedDirectoriesKeepTheirClosingBackslash) {
       {LR"( /TODAY/)", {L"/TODAY/"}, true},
   };
   for (const Splitting& splitting : splittings) {
-    const std::string line = Utf8FromWide(splitting.line);
-    EXPECT_EQ(SplitCommandLine(splitting.line), splitting.words)
-        << line << " gives " << Shown(SplitCommandLine(splitting.line));
+    const std::string line = host::Utf8FromWide(splitting.line);
+    EXPECT_EQ(host::SplitCommandLine(splitting.line), splitting.words)
+        << line << " gives " << Shown(host::SplitCommandLine(splitting.line));
     if (splitting.as_the_shell_reads_it) {
       EXPECT_EQ(ShellWords(splitting.line), splitting.words)
           << line << ": CommandLineToArgvW gives " << Shown(ShellWords(splitting.line));
@@ -133,7 +133,7 @@ TEST_F(CommandLineProgram, AQuotedDirectoryIsTheDirectoryItLooksLike) {
   for (const Line& line : std::vector<Line>{{LR"("C:\TODAY\")", "TODAY"},
                                             {LR"("C:\MY BBS\")", "MY BBS"},
                                             {LR"("C:\MY BBS\" )", "MY BBS"}}) {
-    const std::string shown = Utf8FromWide(line.words);
+    const std::string shown = host::Utf8FromWide(line.words);
     const e2e::RunResult result = Run(line.words);
     EXPECT_EQ(result.status, 0) << shown << ": " << result.standard_error;
     EXPECT_EQ(testing::ReadFile(root() / line.list / "TODAY.BIR"), list_) << shown;
@@ -157,7 +157,7 @@ TEST_F(CommandLineProgram, SlashAsksForTheHelpOrIsRefused) {
 
   for (const std::wstring words :
        {L"/TODAY/", L"/x", L"C:\\TODAY\\ /check", L"-- /?", L"-- /TODAY/", L"\"/MY BBS/\""}) {
-    const std::string shown = Utf8FromWide(words);
+    const std::string shown = host::Utf8FromWide(words);
     const e2e::RunResult result = Run(words);
     EXPECT_EQ(result.status, 64) << shown;
     EXPECT_EQ(result.standard_output, "") << shown;

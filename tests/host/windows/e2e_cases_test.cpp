@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 RunResult RunProgram(const CaseSettings& settings, const fs::path& root, const fs::path& outputs) {
-  std::vector<std::wstring> words{dos::WideFromUtf8(NATALGEN_BINARY)};
+  std::vector<std::wstring> words{host::WideFromUtf8(NATALGEN_BINARY)};
   for (const std::string& argument : settings.arguments) {
-    words.push_back(dos::WideFromCp437(argument));
+    words.push_back(host::WideFromCp437(argument));
   }
   return testing::RunCommandLine(testing::CommandLine(words), settings.environment,
                                  root / settings.working_directory, outputs);

@@ -48,7 +48,7 @@ class ListRunTest : public ::testing::Test {
   // The run natalgen.exe C:\TODAY\ in BBS\, with C: mapped to the board.
   WindowsChild Run() const {
     WindowsChild child;
-    child.words = {dos::WideFromUtf8(NATALGEN_BINARY), L"C:\\TODAY\\"};
+    child.words = {host::WideFromUtf8(NATALGEN_BINARY), L"C:\\TODAY\\"};
     child.environment = {L"NATALGEN_DRIVES=C=" + root().wstring()};
     child.directory = root() / "BBS";
     return child;
@@ -96,7 +96,7 @@ class Holder {
     SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
     WindowsChild child;
-    child.words = {dos::WideFromUtf8(NATALGEN_LIST_HOLDER), file.wstring(), sharing};
+    child.words = {host::WideFromUtf8(NATALGEN_LIST_HOLDER), file.wstring(), sharing};
     child.directory = file.parent_path();
     child.input = child_input;
     child.output = child_output;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldListTest,
                                            HeldCase{L"read-write", 0, true, true},
                                            HeldCase{L"read-write-delete", 0, true, false}),
                          [](const ::testing::TestParamInfo<HeldCase>& held) {
-                           std::string name = dos::Utf8FromWide(held.param.sharing);
+                           std::string name = host::Utf8FromWide(held.param.sharing);
                            for (char& c : name) c = c == '-' ? '_' : c;
                            return name;
                          });

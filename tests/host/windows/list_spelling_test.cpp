@@ -30,7 +30,7 @@ class ListSpelling : public testing::BoardTest, public ::testing::WithParamInter
     UseDriveMap(HostDriveDefaults().unset);
     wchar_t short_root[MAX_PATH] = {};
     EXPECT_NE(GetShortPathNameW(root().wstring().c_str(), short_root, MAX_PATH), 0u);
-    return Cp437FromWide(short_root) + "\\TODAY\\TODAY.BIR";
+    return host::Cp437FromWide(short_root) + "\\TODAY\\TODAY.BIR";
   }
 };
 
@@ -39,7 +39,7 @@ TEST_P(ListSpelling, AnExistingListKeepsItsSpelling) {
   Make("TODAY\\" + name, "B01011950 Earlier List\r\n");
   const std::string list_name = ListName();
   // The name the replacing calls are handed, which Windows gives the list.
-  EXPECT_EQ(FindListTarget(list_name, "").path.components.back(), WideFromUtf8(name));
+  EXPECT_EQ(host::FindListTarget(list_name, "").path.components.back(), host::WideFromUtf8(name));
   {
     ReplacementFile list;
     list.Begin(list_name);

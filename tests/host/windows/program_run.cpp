@@ -15,7 +15,7 @@ constexpr DWORD kRunTimeLimitMilliseconds = 30'000;
 
 }  // namespace
 
-std::wstring ProgramOnCommandLine() { return CommandLine({dos::WideFromUtf8(NATALGEN_BINARY)}); }
+std::wstring ProgramOnCommandLine() { return CommandLine({host::WideFromUtf8(NATALGEN_BINARY)}); }
 
 e2e::RunResult RunCommandLine(std::wstring command_line,
                               const std::vector<std::string>& environment,
@@ -24,7 +24,7 @@ e2e::RunResult RunCommandLine(std::wstring command_line,
   WindowsChild child;
   child.command_line = std::move(command_line);
   for (const std::string& entry : environment)
-    child.environment.push_back(dos::WideFromUtf8(entry));
+    child.environment.push_back(host::WideFromUtf8(entry));
   child.directory = directory;
   child.input = NullInput();
   child.output = CreateOutput(outputs / "stdout");

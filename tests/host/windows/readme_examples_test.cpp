@@ -41,7 +41,7 @@ std::wstring PromptCommand(const std::vector<std::string>& block, const fs::path
   const std::string& first = block.front();
   const std::size_t task = first.find(" /tr \"");
   if (first.starts_with("schtasks ") && task != std::string::npos && first.back() == '"') {
-    return dos::WideFromUtf8(first.substr(task + 6, first.size() - task - 7));
+    return host::WideFromUtf8(first.substr(task + 6, first.size() - task - 7));
   }
   std::string lines = "@echo off\r\n";
   for (const std::string& line : block) lines += line + "\r\n";

@@ -147,9 +147,9 @@ class LostOldListTest : public ReplacementFileTest, public ::testing::WithParamI
  protected:
   void SetUp() override {
     g_name_taken = GetParam();
-    g_replace_call = LoseTheOldList;
+    host::g_replace_call = LoseTheOldList;
   }
-  void TearDown() override { g_replace_call = ReplaceFileW; }
+  void TearDown() override { host::g_replace_call = ReplaceFileW; }
 };
 
 TEST_P(LostOldListTest, TheNewListIsMovedToTheNameOrKeptAndNamed) {

@@ -14,7 +14,7 @@ namespace {
 class ScratchOnDriveZ : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::wstring scratch = L"Z:" + natalgen::dos::WideFromUtf8(NATALGEN_WINDOWS_SCRATCH);
+    std::wstring scratch = L"Z:" + natalgen::host::WideFromUtf8(NATALGEN_WINDOWS_SCRATCH);
     for (wchar_t& c : scratch) c = c == L'/' ? L'\\' : c;
     CreateDirectoryW(scratch.c_str(), nullptr);
     SetEnvironmentVariableW(L"TMP", scratch.c_str());

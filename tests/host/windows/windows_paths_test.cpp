@@ -23,10 +23,10 @@ struct ParseCase {
 class ParseWindowsPathTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseWindowsPathTest, GivesTheRootAndTheComponents) {
-  const std::optional<WindowsPath> path = ParseWindowsPath(GetParam().text);
+  const std::optional<host::WindowsPath> path = host::ParseWindowsPath(GetParam().text);
   ASSERT_EQ(path.has_value(), GetParam().absolute);
   if (path) {
-    EXPECT_EQ(JoinWindowsPath(*path), GetParam().joined);
+    EXPECT_EQ(host::JoinWindowsPath(*path), GetParam().joined);
   }
 }
 
@@ -115,8 +115,8 @@ TEST_F(WindowsPathOfTest, EmulatorAliasesHoldOnMappedDrivesOnly) {
   if (length == 0 || length >= short_name.size()) GTEST_SKIP() << "no short names here";
   short_name.resize(length);
   // Through the Windows drive's own letter the volume's short name reaches the directory.
-  const std::string through_volume = HostPathOf(Utf8FromWide(short_name));
-  const DWORD found = GetFileAttributesW(WideFromUtf8(through_volume).c_str());
+  const std::string through_volume = HostPathOf(host::Utf8FromWide(short_name));
+  const DWORD found = GetFileAttributesW(host::WideFromUtf8(through_volume).c_str());
   EXPECT_TRUE(found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY) != 0)
       << through_volume;
 }
@@ -126,16 +126,16 @@ TEST_F(WindowsPathOfTest, CodePage437NamesReachTheirUnicodeNames) {
   Make(L"M\u00FCller\u00DF.DAT", "x");
   const std::string name = "C:\\M\x81LLER\xE1.DAT";
   EXPECT_EQ(HostPathOf(name), root().string() + "\\M\xC3\xBCller\xC3\x9F.DAT");
-  std::optional<WindowsPath> path = WindowsPathOf(name);
+  std::optional<host::WindowsPath> path = host::WindowsPathOf(name);
   ASSERT_TRUE(path);
-  EXPECT_NE(GetFileAttributesW(ApiPath(*path).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(host::ApiPath(*path).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(WindowsPathOfTest, TheCurrentDirectoryLiesOnTheDriveThatHoldsItMostClosely) {
   std::filesystem::current_path(MakeDirectory("WC30\\DATA"));
-  std::optional<WindowsPath> current = CurrentWindowsDirectory();
+  std::optional<host::WindowsPath> current = host::CurrentWindowsDirectory();
   ASSERT_TRUE(current);
-  std::optional<DosLocation> location = LocateHostDirectory(HostPathOfWindows(*current));
+  std::optional<DosLocation> location = LocateHostDirectory(host::HostPathOfWindows(*current));
   ASSERT_TRUE(location);
   EXPECT_EQ(location->drive, 2);
   EXPECT_EQ(location->rest, (PathComponents{"WC30", "DATA"}));
