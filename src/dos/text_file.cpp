@@ -60,12 +60,20 @@ void TextFile::WriteLines(const std::vector<std::string>& lines) {
   WriteBytes(bytes);
 }
 
+void TextFile::LimitReading(std::int64_t largest, std::string refusal) {
+  read_limit_ = largest;
+  limit_refusal_ = std::move(refusal);
+}
+
 void TextFile::Close() {
   buffer_.clear();
   next_ = 0;
   at_end_ = false;
   regular_ = false;
   size_ = 0;
+  bytes_read_ = 0;
+  read_limit_ = -1;
+  limit_refusal_.clear();
   if (!open_) return;
   open_ = false;
   CloseOnHost();
@@ -80,6 +88,11 @@ void TextFile::Fill() {
     buffer_.clear();
     throw;
   }
+  bytes_read_ += static_cast<std::int64_t>(buffer_.size());
+  if (read_limit_ >= 0 && bytes_read_ > read_limit_) {
+    buffer_.clear();
+    throw TextFileError(limit_refusal_);
+  }
   const std::size_t end_mark = buffer_.find(kEndOfFile);
   if (end_mark != std::string::npos) buffer_.resize(end_mark);
   at_end_ = buffer_.empty() || end_mark != std::string::npos;
@@ -90,11 +103,12 @@ void OpenSmallTextFile(TextFile& file, const std::string& dos_path, const std::s
   file.OpenForReading(dos_path);
   if (!file.IsRegularFile())
     throw TextFileError("cannot use " + shown + ": it is not a regular file");
+  const std::string most = "more than the " + std::to_string(largest) + " " + what + " may have";
   if (file.Size() > largest) {
     throw TextFileError("cannot use " + shown + ": it is " + std::to_string(file.Size()) +
-                        " bytes long, more than the " + std::to_string(largest) + " " + what +
-                        " may have");
+                        " bytes long, " + most);
   }
+  file.LimitReading(largest, "cannot use " + shown + ": it grew while it was read, to " + most);
 }
 
 }  // namespace natalgen::dos

@@ -56,8 +56,11 @@ class TextFile {
   std::int64_t Size() const { return size_; }
 
   // Reads one line without its ending (CR LF or LF alone); false at the end of the file.
-  // A Ctrl-Z byte ends the file.
+  // A Ctrl-Z byte ends the file. Past the limit of LimitReading, throws its refusal.
   bool ReadLine(std::string& line);
+  // From now on, a read that takes the bytes read since the open past `largest` throws
+  // TextFileError(refusal): a file can grow after its size was looked at.
+  void LimitReading(std::int64_t largest, std::string refusal);
   // Writes the lines, each followed by CR LF, in one write: other runs appending to the
   // same file never come between them.
   void WriteLines(const std::vector<std::string>& lines);
@@ -84,12 +87,15 @@ class TextFile {
   bool at_end_ = false;
   bool regular_ = false;
   std::int64_t size_ = 0;
+  std::int64_t bytes_read_ = 0;
+  std::int64_t read_limit_ = -1;  // none
+  std::string limit_refusal_;
 };
 
 // Opens a small text file for reading, one that a device or a pipe could not make read
 // for ever and that cannot fill the memory: anything but a regular file, or a file longer
-// than `largest` bytes, is refused with TextFileError, naming it as `shown` and saying
-// what it is (`what`: "a configuration file").
+// than `largest` bytes when opened or while read, is refused with TextFileError, naming it
+// as `shown` and saying what it is (`what`: "a configuration file").
 void OpenSmallTextFile(TextFile& file, const std::string& dos_path, const std::string& shown,
                        std::int64_t largest, const std::string& what);
 

@@ -96,6 +96,9 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
         .push_back(SIGXFSZ);
     command.limits.push_back({RLIMIT_FSIZE, static_cast<rlim_t>(options.file_size_limit)});
   }
+  if (options.address_space_limit >= 0) {
+    command.limits.push_back({RLIMIT_AS, static_cast<rlim_t>(options.address_space_limit)});
+  }
   if (user != static_cast<uid_t>(-1)) command.user = user;
   // Last of all, once the child has its user: the filter binds the program alone.
   if (options.refused_calls.any()) {

@@ -24,6 +24,7 @@ struct ChildOptions {
   std::map<std::string, std::string> environment;  // on top of an empty PATH
   long file_size_limit = -1;                       // RLIMIT_FSIZE in bytes
   bool file_size_signal_ignored = true;            // with it, SIGXFSZ ignored at the start
+  long address_space_limit = -1;                   // RLIMIT_AS in bytes
   // Standard output on /dev/full, or on a pipe whose reading end is closed, not in a file.
   bool output_to_full_device = false;
   bool output_to_closed_pipe = false;
