@@ -95,4 +95,23 @@ SearchPathBoard MakeSearchPathBoard(const fs::path& mkuserfile, const fs::path& 
   return made;
 }
 
+AliasBoard MakeAliasBoard(const fs::path& mkuserfile, const fs::path& directory, int entries) {
+  AliasBoard made{directory / "c", directory / "board"};
+  MakeBenchInput(mkuserfile, made.root / "Board Files", 3, 1);
+  fs::create_directories(made.root / "OUT");
+  fs::create_directories(made.board);
+  for (int n = 1; n <= entries; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "longname%06d.dat", n);
+    const fs::path file = made.root / name;
+    if (!fs::exists(file)) std::ofstream{file};
+  }
+  std::string makewild(256, ' ');
+  const std::string user_file_directory = "C:\\BOARDF~1\\";
+  makewild[163] = static_cast<char>(user_file_directory.size());
+  makewild.replace(164, user_file_directory.size(), user_file_directory);
+  std::ofstream(made.board / "MAKEWILD.DAT", std::ios::binary) << makewild;
+  return made;
+}
+
 }  // namespace natalgen::bench

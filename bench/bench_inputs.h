@@ -33,4 +33,18 @@ struct SearchPathBoard {
 SearchPathBoard MakeSearchPathBoard(const std::filesystem::path& mkuserfile,
                                     const std::filesystem::path& directory);
 
+// A board whose user file lies in a directory named by its emulator's alias, beside a
+// crowd of long names of one stem (as a board user can make them): drive C: is `root`,
+// holding `entries` files longname000001.dat and up, the directory "Board Files"
+// (C:\BOARDF~1\) with a one-user ALLUSERS.DAT, and OUT; natalgen runs in `board`,
+// whose MAKEWILD.DAT names C:\BOARDF~1\.
+struct AliasBoard {
+  std::filesystem::path root;
+  std::filesystem::path board;
+};
+
+// Makes the board in directory once; an existing one is kept.
+AliasBoard MakeAliasBoard(const std::filesystem::path& mkuserfile,
+                          const std::filesystem::path& directory, int entries);
+
 }  // namespace natalgen::bench

@@ -2,7 +2,8 @@
 // done the fastest plain way: bench_limit), the bare reads of one record per record (the
 // floor) and cat, in alternating rounds; the fixed cost of a run along a 12-directory
 // search path; how the time grows with millions of records; its peak memory; and the
-// processor time that a 3-second advice-screen wait uses under a pseudo-terminal.
+// processor time that a 3-second advice-screen wait uses under a pseudo-terminal; and a
+// run that finds its user file by an emulator's alias in a directory of 160,000 entries.
 //
 // Usage: natalgen_bench NATALGEN MKUSERFILE FLOOR LIMIT WORKDIR [ROUNDS]
 
@@ -168,6 +169,29 @@ void MeasureGrowth(const fs::path& natalgen, const fs::path& mkuserfile, const f
               static_cast<double>(growth_peak_kib) / 1024.0);
 }
 
+// A run whose user file's directory is named by its emulator's alias in a directory of
+// 160,000 long names of one stem: every alias of the directory is made to find it.
+void MeasureAliasDirectory(const fs::path& natalgen, const fs::path& mkuserfile,
+                           const fs::path& work, Goals& goals) {
+  constexpr int kEntries = 160000;
+  const natalgen::bench::AliasBoard board =
+      natalgen::bench::MakeAliasBoard(mkuserfile, work / "aliases", kEntries);
+  std::vector<Case> cases = {{"natalgen, C:\\BOARDF~1\\",
+                              {{natalgen.string(), "C:\\OUT\\"},
+                               board.board.string(),
+                               false,
+                               {"NATALGEN_DRIVES=C=" + board.root.string()}},
+                              {}}};
+  long alias_peak_kib = 0;
+  RunRounds(cases, 5, alias_peak_kib, {0});
+  const double seconds = Median(cases[0].seconds);
+  goals.Check(seconds < 0.5);
+  std::printf(
+      "\nan alias beside %d long names of one stem, 5 rounds: %.3f s (goal < 0.5 s: %s), "
+      "peak memory %.2f MiB\n",
+      kEntries, seconds, Verdict(seconds < 0.5), static_cast<double>(alias_peak_kib) / 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +223,7 @@ int main(int argc, char** argv) {
                work / "out", rounds, peak_kib, goals);
   MeasureFixedCost(natalgen, board, rounds, goals);
   MeasureGrowth(natalgen, mkuserfile, work, peak_kib, goals);
+  MeasureAliasDirectory(natalgen, mkuserfile, work, goals);
 
   // The instruction screen: no argument and no NATALGEN.CFG, so a 3-second wait.
   double worst_cpu = 0, wall = 0;

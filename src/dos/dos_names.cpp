@@ -72,9 +72,15 @@ std::size_t ClimbRoom(const HostPath& start) {
 // The entry an emulator's alias names in a directory: the one the emulator shows under that
 // short name (the entry of that very name where two show it), in the host's listing order.
 std::optional<std::string> EntryOfAlias(const HostPath& directory, std::string_view alias) {
-  std::vector<std::string> names;
-  for (const HostEntry& entry : ListHostDirectory(directory)) names.push_back(entry.name);
-  const std::vector<std::string> shown = EmulatorShortNames(names);
+  // A path names several entries of one directory: its short names are made once.
+  static std::vector<std::string> names;
+  static std::vector<std::string> shown;
+  std::vector<std::string> listed;
+  for (const HostEntry& entry : ListHostDirectory(directory)) listed.push_back(entry.name);
+  if (listed != names || shown.empty()) {
+    shown = EmulatorShortNames(listed);
+    names = std::move(listed);
+  }
   std::optional<std::string> found;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!SameIgnoringCase(shown[i], alias)) continue;
