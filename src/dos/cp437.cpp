@@ -70,6 +70,25 @@ char AsciiStandIn(int byte) {
   return '?';
 }
 
+// Each byte's capital and small form.
+struct CaseTables {
+  std::array<char, 256> upper;
+  std::array<char, 256> lower;
+  constexpr CaseTables() : upper(), lower() {
+    for (int byte = 0; byte < 256; ++byte) {
+      upper[static_cast<std::size_t>(byte)] = static_cast<char>(byte);
+      lower[static_cast<std::size_t>(byte)] = static_cast<char>(byte);
+    }
+    for (int letter = 'A'; letter <= 'Z'; ++letter) Pair(letter, letter - 'A' + 'a');
+    for (const Cp437CasePair pair : kCp437CasePairs) Pair(pair.capital, pair.small);
+  }
+  constexpr void Pair(int capital, int small) {
+    lower[static_cast<std::size_t>(capital)] = static_cast<char>(small);
+    upper[static_cast<std::size_t>(small)] = static_cast<char>(capital);
+  }
+};
+constexpr CaseTables kCases;
+
 struct GlyphTables {
   std::array<std::string, 256> utf8;
   std::array<std::string, 256> ascii;
@@ -89,5 +108,9 @@ std::string_view TerminalGlyph(std::uint8_t byte, bool utf8) {
 }
 
 char16_t Cp437Unicode(std::uint8_t byte) { return UnicodeOf(byte); }
+
+char Cp437Upper(char byte) { return kCases.upper[static_cast<unsigned char>(byte)]; }
+
+char Cp437Lower(char byte) { return kCases.lower[static_cast<unsigned char>(byte)]; }
 
 }  // namespace natalgen::dos

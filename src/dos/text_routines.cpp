@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "dos/cp437.h"
+
 namespace natalgen::dos {
 
 namespace {
@@ -31,7 +33,7 @@ void NameCase(std::string& Text) { NameCase(std::span<char>(Text)); }
 namespace {
 
 // Every name and town of the user file passes through here, so eight bytes are cased at
-// once, each byte a lane of a 64-bit word. Only a to z and A to Z change; a blank or an
+// once, each byte a lane of a 64-bit word. Here only a to z and A to Z change; a blank or an
 // apostrophe starts the next word. Every lane test below is exact: no lane's sum or
 // difference carries into the next one.
 using Lanes = std::uint64_t;
@@ -130,7 +132,7 @@ void CaseOneToThree(char* text, std::size_t size, bool commas_as_blanks) {
   text[0] = static_cast<char>(lanes >> shift(0));
 }
 
-void CaseWords(std::span<char> text, bool commas_as_blanks) {
+void CaseAsciiWords(std::span<char> text, bool commas_as_blanks) {
   char* const bytes = text.data();
   const std::size_t size = text.size();
   if (size == 0) return;
@@ -146,6 +148,21 @@ void CaseWords(std::span<char> text, bool commas_as_blanks) {
   for (std::size_t at = 0; at + sizeof(Lanes) <= size; at += sizeof(Lanes))
     StoreLanes(CaseLanes(LoadLanes(bytes + at), commas_as_blanks, word_start), bytes + at);
   StoreLanes(CaseLanes(last_eight, commas_as_blanks, tail_start), bytes + tail);
+}
+
+// The code page 437 letters beyond ASCII that have two forms, once the ASCII letters are
+// cased and the commas blanked: the byte before each tells whether it starts a word.
+void CaseCodePageLetters(std::span<char> text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) continue;
+    const bool starts = i == 0 || text[i - 1] == ' ' || text[i - 1] == '\'';
+    text[i] = starts ? Cp437Upper(text[i]) : Cp437Lower(text[i]);
+  }
+}
+
+void CaseWords(std::span<char> text, bool commas_as_blanks) {
+  CaseAsciiWords(text, commas_as_blanks);
+  CaseCodePageLetters(text);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void CharReplace(std::string& Text, std::string& Search, std::string& Replacemen
 void CodeReplace(std::string& Text, std::int16_t& SearchCode, std::int16_t& ReplacementCode);
 
 // First letter of each word upper case, every other letter lower case; words are
-// separated by blanks and apostrophes.
+// separated by blanks and apostrophes. Letters are A-Z, a-z and the code page 437 letters
+// that have both forms (Ü and ü, ...); the bytes stay code page 437.
 void NameCase(std::string& Text);
 // The same, for part of a text.
 void NameCase(std::span<char> text);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/ascii_text.h"
+#include "dos/cp437.h"
 #include "dos/text_routines.h"
 #include "records/record_bytes.h"
 
@@ -136,7 +136,7 @@ bool TakeUserTown(ProgramState& s) {
   if (ByteAt(s.Access.RecordBuffer, kState) == 2) {
     s.Record.UserState.assign(1, ' ');
     s.Record.UserState.append(s.Access.RecordBuffer, kState + 1, 2);
-    dos::ToUpperAscii(s.Record.UserState);
+    for (char& c : s.Record.UserState) c = dos::Cp437Upper(c);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dos/ascii_text.h"
+#include "dos/cp437.h"
 #include "dos/text_routines.h"
 
 namespace natalgen {
@@ -34,9 +35,9 @@ Out StateText(std::string_view state, Out out) {
   if (!state.empty() && state.front() == ' ') {
     *out++ = ',';
     *out++ = ' ';
-    for (const char c : dos::WithoutLeadingBlanks(state)) *out++ = dos::UpperAscii(c);
+    for (const char c : dos::WithoutLeadingBlanks(state)) *out++ = dos::Cp437Upper(c);
   } else if (state != "BBS" && state != "USA") {
-    for (const char c : state) *out++ = dos::LowerAscii(c);
+    for (const char c : state) *out++ = dos::Cp437Lower(c);
   } else {
     *out++ = ' ';
     for (const char c : state) *out++ = c;
@@ -64,7 +65,7 @@ char CommaAsBlank(char c) { return c == ',' ? ' ' : c; }
 bool EndsAlike(std::string_view town_end, std::string_view state_end) {
   if (town_end.size() != state_end.size()) return false;
   for (std::size_t i = 0; i < town_end.size(); ++i) {
-    if (dos::UpperAscii(town_end[i]) != state_end[i]) return false;
+    if (dos::Cp437Upper(town_end[i]) != state_end[i]) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dos/ascii_text.h"
+#include "dos/cp437.h"
 #include "records/check_facts.h"
 #include "records/record_selection.h"
 
@@ -17,19 +18,21 @@ constexpr char kPlainLetterBytes[] = "CueaaaaceeeiiiAAE\0\0ooouuyOU\0\0\0\0\0aio
 constexpr std::string_view kPlainLetters(kPlainLetterBytes, sizeof kPlainLetterBytes - 1);
 static_assert(kPlainLetters.size() == 0xA6 - 0x80);
 
-// Small letters for capitals: ASCII, and the Latin-1 capitals U+00C0 to U+00DE (but the
-// sign U+00D7) in UTF-8, which are the code page 437 capitals and more. Other text stays.
+// Small letters for capitals: ASCII, and in UTF-8 the code page 437 letters that have
+// both forms. Other text stays.
 std::string Folded(std::string_view text) {
   std::string folded(text);
   for (std::size_t i = 0; i < folded.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(folded[i]);
-    if (byte < 0x80) {
+    if (static_cast<unsigned char>(folded[i]) < 0x80) {
       folded[i] = dos::LowerAscii(folded[i]);
-    } else if (byte == 0xC3 && i + 1 < folded.size()) {
-      const auto next = static_cast<unsigned char>(folded[i + 1]);
-      if (next >= 0x80 && next <= 0x9E && next != 0x97)
-        folded[i + 1] = static_cast<char>(next + 0x20);
-      ++i;
+      continue;
+    }
+    for (const dos::Cp437CasePair pair : dos::kCp437CasePairs) {
+      const std::string_view capital = dos::TerminalGlyph(pair.capital, true);
+      if (folded.compare(i, capital.size(), capital) == 0) {
+        folded.replace(i, capital.size(), dos::TerminalGlyph(pair.small, true));
+        break;
+      }
     }
   }
   return folded;

@@ -49,5 +49,33 @@ TEST(TerminalGlyph, OutsideUtf8BoxesBecomeAsciiAndTheRestAQuestionMark) {
   }
 }
 
+// The code page's letters of two forms are exactly the Latin-1 small letters whose capital
+// the code page also holds (U+00E0 to U+00FE, the capital 0x20 below, but the sign U+00F7),
+// and beside them only A-Z change.
+TEST(Cp437Case, PairsEveryLetterWhoseOtherFormTheCodePageHolds) {
+  const auto byte_of = [](char16_t code) {
+    for (int byte = 0; byte < 256; ++byte) {
+      if (Cp437Unicode(static_cast<std::uint8_t>(byte)) == code) return byte;
+    }
+    return -1;
+  };
+  int pairs = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const char16_t code = Cp437Unicode(static_cast<std::uint8_t>(byte));
+    int capital = -1;
+    if (byte >= 'a' && byte <= 'z') capital = byte - 0x20;
+    if (byte >= 0x80 && code >= 0xE0 && code <= 0xFE && code != 0xF7)
+      capital = byte_of(code - 0x20);
+    int small = -1;
+    if (byte >= 'A' && byte <= 'Z') small = byte + 0x20;
+    if (byte >= 0x80 && code >= 0xC0 && code <= 0xDE && code != 0xD7) small = byte_of(code + 0x20);
+    EXPECT_EQ(static_cast<unsigned char>(Cp437Upper(c)), capital < 0 ? byte : capital) << byte;
+    EXPECT_EQ(static_cast<unsigned char>(Cp437Lower(c)), small < 0 ? byte : small) << byte;
+    if (byte >= 0x80 && capital >= 0) ++pairs;
+  }
+  EXPECT_EQ(pairs, static_cast<int>(kCp437CasePairs.size()));
+}
+
 }  // namespace
 }  // namespace natalgen::dos

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace natalgen::dos {
 namespace {
@@ -86,7 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCaseCase{"\x8E\x42OB",
                                    "\x8E"
                                    "bob"},
-                      NameCaseCase{"A\0BC"s, "A\0bc"s}, NameCaseCase{"", ""}));
+                      // Code page 437 letters of two forms are cased as A-Z are; those of one
+                      // form (\xE1 ß, \xA0 á) stay: M\x9ALLER is MÜLLER, CAF\x90 is CAFÉ.
+                      NameCaseCase{"M\x9aLLER HANS", "M\x81ller Hans"},
+                      NameCaseCase{"CAF\x90 NOIR", "Caf\x82 Noir"},
+                      NameCaseCase{"\x87\x81\x82 \x84\x86\x91'\x94\xa4",
+                                   "\x80\x81\x82 \x8e\x86\x91'\x99\xa4"},
+                      NameCaseCase{"\xe1X \xa0X", "\xe1x \xa0x"}, NameCaseCase{"A\0BC"s, "A\0bc"s},
+                      NameCaseCase{"", ""}));
 
 // The same cases with commas: each one is first a blank, and so starts a word.
 TEST(NameCaseCommasAsBlanks, CasesAsIfEachCommaWereABlank) {
@@ -109,6 +117,17 @@ std::string CasedByteByByte(std::string text, bool commas_as_blanks) {
     if (commas_as_blanks && c == ',') c = ' ';
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (letter) c = static_cast<char>(word_start ? c & ~0x20 : c | 0x20);
+    // Ç ç, Ü ü, É é, Ä ä, Å å, Æ æ, Ö ö, Ñ ñ
+    for (const auto& [capital, small] :
+         {std::pair{0x80, 0x87}, std::pair{0x9A, 0x81}, std::pair{0x90, 0x82},
+          std::pair{0x8E, 0x84}, std::pair{0x8F, 0x86}, std::pair{0x92, 0x91},
+          std::pair{0x99, 0x94}, std::pair{0xA5, 0xA4}}) {
+      const int byte = static_cast<unsigned char>(c);
+      if (byte == capital || byte == small) {
+        c = static_cast<char>(word_start ? capital : small);
+        break;
+      }
+    }
     word_start = c == ' ' || c == '\'';
   }
   return text;

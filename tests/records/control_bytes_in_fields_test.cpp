@@ -24,7 +24,8 @@ TEST_F(RecordStageTest, LineBreaksAndCtrlZInNamesAndTownsAreWrittenAsBlanks) {
   cut.town = "RENO";
   cut.state = "NV";
   cut.birthday = birthday;
-  // Past the first eight bytes; the high half stays as it is.
+  // Past the first eight bytes; the high half stays code page 437, cased where a letter has
+  // two forms (Ç after a tab is inside a word: ç).
   fixtures::UserRecord late = cut;
   late.name = "A NAME\t\x80\xffWITH\rIN IT\n";
   file.records = {split, cut, late};
@@ -32,7 +33,7 @@ TEST_F(RecordStageTest, LineBreaksAndCtrlZInNamesAndTownsAreWrittenAsBlanks) {
   EXPECT_EQ(Lines(),
             (std::vector<std::string>{"B07041962 Pat sample, from Any town, NY",
                                       "B07041962 Ctrl z, from Reno, NV",
-                                      "B07041962 A Name \x80\xffwith in It , from Reno, NV"}));
+                                      "B07041962 A Name \x87\xffwith in It , from Reno, NV"}));
 }
 
 struct FieldsCase {
@@ -69,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "B07041962 Bel bs nul del soh us , from    omaha  , NE"},
                       FieldsCase{"HighHalf3x", 3, "\x80\x8e\x99\xa5\xff ANN", "K\x94LN\xe1\xfe",
                                  "NE",
-                                 "B07041962 \x80\x8e\x99\xa5\xff Ann, from K\x94ln\xe1\xfe, NE"},
+                                 "B07041962 \x80\x84\x94\xa4\xff Ann, from K\x94ln\xe1\xfe, NE"},
                       FieldsCase{"HighHalf2x", 2, "\x80\x8e\x99\xa5\xff ANN", "K\x94LN\xe1\xfe NE",
                                  "",
-                                 "B07041962 \x80\x8e\x99\xa5\xff Ann, from K\x94ln\xe1\xfe, NE"}),
+                                 "B07041962 \x80\x84\x94\xa4\xff Ann, from K\x94ln\xe1\xfe, NE"}),
     [](const auto& case_info) { return std::string(case_info.param.what); });
 
 // The line is put together eight bytes at a time: every byte value, at every place of a

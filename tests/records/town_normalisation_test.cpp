@@ -53,6 +53,11 @@ const TownCase kTownCases[] = {
     {2, "AB", "", "", ""},
     {2, std::string(37, 'B'), "", "", "B" + std::string(33, 'b') + "bbb"},
     {2, std::string(38, 'B'), "", "", ""},
+    // Code page 437 letters of two forms are cased as A-Z are, the state's too: K\x99LN is
+    // KÖLN, \x90 É, \x82 é.
+    {2, "K\x99LN", "", "", "K\x94ln"},
+    {2, "M\x9aNCHEN", "", "", "M\x81nchen"},
+    {3, "SAINT-\x90TIENNE", "\x82z", "", "Saint-\x82tienne, \x90Z"},
 };
 
 class TownTest : public RecordStageTest, public ::testing::WithParamInterface<TownCase> {};
