@@ -24,10 +24,13 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   switch (options.request) {
     case Options::Request::kUnknownOption:
     case Options::Request::kRefusedDirectory:
-      SayOnStandardError(options.request == Options::Request::kUnknownOption
-                             ? "unknown option '" + options.unknown + "'"
-                             : "'" + options.unknown + "' cannot be a directory: " +
-                                   std::string(dos::SlashDirectoryRefusal()));
+      SayOnStandardError(
+          options.request == Options::Request::kUnknownOption
+              ? "unknown option '" + options.unknown + "'" +
+                    (options.near_option.empty() ? std::string()
+                                                 : ": did you mean " + options.near_option + "?")
+              : "'" + options.unknown +
+                    "' cannot be a directory: " + std::string(dos::SlashDirectoryRefusal()));
       std::cerr << "Try 'natalgen --help'.\n";
       return kStatusUnknownOption;
     case Options::Request::kMisusedOption:
@@ -74,7 +77,6 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   s.Config.CommandTail = MakeCommandTail(options.words);
   s.Config.CommandTailAsTyped = TypedCommandTail(options.words);
   const int exit_status = RunNatalgen(s);
-  for (const std::string& warning : s.End.Warnings) SayOnStandardError(warning);
   if (!s.End.ListSummary.empty()) SayOnStandardError(s.End.ListSummary);
   return exit_status;
 }

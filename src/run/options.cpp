@@ -1,8 +1,10 @@
 #include "run/options.h"
 
+#include <array>
 #include <string_view>
 
 #include "dos/slash_argument.h"
+#include "run/near_words.h"
 
 namespace natalgen {
 
@@ -16,6 +18,18 @@ constexpr std::string_view kUserShort = "-u";
 std::string_view UserOptionOf(std::string_view argument) {
   if (argument == kUserLong || argument.starts_with(std::string(kUserLong) + "=")) return kUserLong;
   if (argument.starts_with(kUserShort)) return kUserShort;
+  return {};
+}
+
+// The long option an unknown one is one slip from ("--chek", "-check", "--usr=BOB"), or
+// none.
+std::string NearOption(std::string_view argument) {
+  constexpr std::array<std::string_view, 5> kLongOptions{"--check", "--json", kUserLong, "--help",
+                                                         "--version"};
+  const std::string_view name = argument.substr(0, argument.find('='));
+  for (const std::string_view option : kLongOptions) {
+    if (OneEditApart(name, option)) return std::string(option);
+  }
   return {};
 }
 
@@ -52,10 +66,12 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     } else if (argument == "--json") {
       options.json = true;
     } else if (const std::string_view name = UserOptionOf(argument); !name.empty()) {
-      // The text is the next argument, whatever it begins with, or follows in this one.
+      // The text is the next argument, unless that is an option ("-u --check" is a slip,
+      // not a search for "--check"), or follows in this one ("-u-x", "--user=-x").
       const std::size_t joined = name.size() + (name == kUserLong ? 1 : 0);
       if (argument == name) {
-        if (i + 1 < arguments.size()) options.user = arguments[++i];
+        if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-'))
+          options.user = arguments[++i];
       } else {
         options.user = argument.substr(joined);
       }
@@ -71,6 +87,7 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       } else {
         options.request = Options::Request::kUnknownOption;
         options.unknown = argument;
+        options.near_option = NearOption(argument);
       }
       return options;
     }

@@ -14,6 +14,7 @@ struct Options {
   bool json = false;               // --json: the dry run's report as JSON Lines
   std::string user;                // --user/-u TEXT: the report's slots to show; empty for all
   std::string unknown;             // the option not known or the directory refused, as typed
+  std::string near_option;         // the known option an unknown one is one slip from, or none
   std::string misuse;              // what is wrong with an option, for standard error
   std::vector<std::string> words;  // the arguments that are not options, in order
 };
@@ -22,7 +23,8 @@ struct Options {
 // host's own help switch ("/?" on Windows). The first of the help, -V/--version, an option
 // not known, one that lacks its value or a directory the host refuses (one that begins with
 // "/" on Windows) decides, as it comes. The text of --user is "--user=TEXT", "--user TEXT",
-// "-u TEXT" or "-uTEXT". An option of the dry run without --check is misused.
+// "-u TEXT" or "-uTEXT", where a separate TEXT never begins with "-". An option of the dry
+// run without --check is misused.
 Options ReadOptions(const std::vector<std::string>& arguments);
 
 }  // namespace natalgen

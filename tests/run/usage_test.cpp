@@ -119,6 +119,29 @@ TEST(Options, AnArgumentThatBeginsWithADashIsAnOption) {
   }
 }
 
+// An unknown option one slip from a known long one is named with it.
+TEST(Options, AnUnknownOptionOneSlipFromAKnownOneNamesIt) {
+  const std::vector<std::pair<std::string, std::string>> readings = {
+      {"--chekc", "--check"},
+      {"--chek", "--check"},
+      {"-check", "--check"},
+      {"--checks", "--check"},
+      {"--jsno", "--json"},
+      {"--usr=troll", "--user"},
+      {"--hepl", "--help"},
+      {"--verison", "--version"},
+      {"--CHECK", ""},
+      {"--frobnicate", ""},
+      {"-x", ""},
+      {"--ch", ""},
+  };
+  for (const auto& [argument, near] : readings) {
+    const Options options = ReadOptions({argument});
+    EXPECT_EQ(options.request, Options::Request::kUnknownOption) << argument;
+    EXPECT_EQ(options.near_option, near) << argument;
+  }
+}
+
 struct DryRunReading {
   std::vector<std::string> arguments;
   Options::Request request;
@@ -137,8 +160,14 @@ TEST(Options, TheDryRunsOptionsTakeTheirTextAndNeedCheck) {
       {{"-u", "troll", "--check"}, R::kRun, "troll", false, ""},
       {{"--check", "-utroll"}, R::kRun, "troll", false, ""},
       {{"--check", "--json", "-u", "Mary Ann"}, R::kRun, "Mary Ann", true, ""},
-      // The text is the next argument whatever it begins with; the last one counts.
-      {{"--check", "-u", "-x"}, R::kRun, "-x", false, ""},
+      // A separate word that begins with "-" is never the text, joined it may be; the
+      // last one counts.
+      {{"--check", "-u", "-x"}, R::kMisusedOption, "", false, "option '-u" + needs_text},
+      {{"-u", "--check"}, R::kMisusedOption, "", false, "option '-u" + needs_text},
+      {{"--check", "-u", "--json"}, R::kMisusedOption, "", false, "option '-u" + needs_text},
+      {{"--check", "--user", "-"}, R::kMisusedOption, "", false, "option '--user" + needs_text},
+      {{"--check", "--user=-x"}, R::kRun, "-x", false, ""},
+      {{"--check", "-u-x"}, R::kRun, "-x", false, ""},
       {{"--check", "-u", "a", "--user=b"}, R::kRun, "b", false, ""},
       {{"--json", "--check"}, R::kRun, "", true, ""},
       // A missing text decides as it comes; without --check, at the end.
@@ -221,12 +250,21 @@ class ReadyBoard : public ::testing::Test {
 };
 
 TEST_F(ReadyBoard, AnUnknownOptionStartsNoRun) {
-  for (const std::string word : {"--frobnicate", "-x", "'--help=all'", "-"}) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--frobnicate", ""},
+      {"-x", ""},
+      {"'--help=all'", ""},
+      {"-", ""},
+      {"--chekc", ": did you mean --check?"},
+      {"--jsn", ": did you mean --json?"},
+  };
+  for (const auto& [word, near] : cases) {
     const Outcome outcome = RunProgram(word, "NATALGEN_DRIVES=");
     const std::string typed = word.front() == '\'' ? word.substr(1, word.size() - 2) : word;
     EXPECT_EQ(outcome.status, 64) << word;
     EXPECT_EQ(outcome.out, "") << word;
-    EXPECT_EQ(outcome.err, "natalgen: unknown option '" + typed + "'\nTry 'natalgen --help'.\n")
+    EXPECT_EQ(outcome.err,
+              "natalgen: unknown option '" + typed + "'" + near + "\nTry 'natalgen --help'.\n")
         << word;
     ExpectBoardUntouched();
   }
@@ -239,6 +277,8 @@ TEST_F(ReadyBoard, AnOptionOfTheDryRunAloneStartsNoRun) {
       {"-u troll", "option '-u' is for the dry run: add --check"},
       {"--json", "option '--json' is for the dry run: add --check"},
       {"--check -u", "option '-u' needs the TEXT to look for"},
+      {"-u --check", "option '-u' needs the TEXT to look for"},
+      {"--check -u --json", "option '-u' needs the TEXT to look for"},
   };
   for (const auto& [words, message] : cases) {
     const Outcome outcome = RunProgram(words, "NATALGEN_DRIVES=");
