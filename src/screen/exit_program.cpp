@@ -34,6 +34,8 @@ namespace natalgen {
     late_failure = "unexpected failure while ending the run";
   }
 
+  // The error comes last, after the warnings, so that the last line of a log says why.
+  for (const std::string& warning : s.End.Warnings) SayOnStandardError(warning);
   if (!s.End.ExitReason.empty()) SayOnStandardError(s.End.ExitReason);
   // A failure the error trap has told already is not told twice.
   if (!late_failure.empty() && s.End.ExitReason.find(late_failure) == std::string::npos) {
