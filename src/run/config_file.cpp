@@ -28,6 +28,23 @@ bool IsSetting(const std::string& line, std::string_view key) {
   return line.size() > key.size() && line.compare(0, key.size(), key) == 0;
 }
 
+// Whether a line is UTF-16 text, as Notepad saves "Unicode": behind its byte-order mark,
+// or with a NUL between two letters.
+bool LooksLikeUtf16(std::string_view line) {
+  if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) return true;
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+    if (line[i] == '\0' && letter(line[i - 1]) && letter(line[i + 1])) return true;
+  }
+  return false;
+}
+
+// Whether a line as read from the file is a PATH= setting, taken whatever follows the key.
+bool SetsDirectory(std::string line) {
+  dos::ToUpperAscii(line);
+  return IsSetting(line, kKeyPath);
+}
+
 // "P21, P22, P23, P24, P25 and 3 more": the profiles left out, the first few by name.
 std::string LeftOutText(const ProgramState::Configuration& config) {
   std::string text;
@@ -91,8 +108,7 @@ std::string Quoted(std::string_view line) {
 
 // A line meant as a setting but not taken as one is told with its number, the first few
 // by themselves and the rest counted in one more line, as with the profiles left out.
-void WarnOfNearMiss(ProgramState& s, std::string_view line, std::int64_t number) {
-  const ConfigNearMiss miss = FindConfigNearMiss(line);
+void WarnOfNearMiss(ProgramState& s, const ConfigNearMiss& miss, std::int64_t number) {
   if (miss.advice.empty()) return;
   const std::string file = NameWithHostPath(s.Config.ConfigFilePath);
   ++s.Config.NearMissCount;
@@ -134,9 +150,28 @@ void ReadConfigFile(ProgramState& s) {
                            "a configuration file");
     s.Config.ExcludedCount = 0;
     std::string line;
+    std::int64_t directory_line = 0;  // the line whose PATH= gives the directory so far
+    bool utf16_told = false;
     for (std::int64_t number = 1; s.Files.ConfigFile.ReadLine(line); ++number) {
+      if (!utf16_told && LooksLikeUtf16(line)) {
+        utf16_told = true;
+        s.End.Warnings.push_back(NameWithHostPath(s.Config.ConfigFilePath) +
+                                 " is saved as UTF-16 (\"Unicode\"), whose lines are no "
+                                 "settings: save it as ANSI or UTF-8");
+      }
+      const bool had_directory = !s.Config.OutputDirectory.empty();
       ApplyConfigLine(s, line);
-      WarnOfNearMiss(s, line, number);
+      WarnOfNearMiss(s, FindConfigNearMiss(line), number);
+      if (!SetsDirectory(line)) continue;
+      // A PATH= of blanks is taken, and so drops the directory of an earlier one unseen.
+      if (s.Config.OutputDirectory.empty() && had_directory && directory_line > 0) {
+        WarnOfNearMiss(
+            s,
+            {line, "gives no directory, so the one of line " + std::to_string(directory_line) +
+                       " is not used: PATH= needs a drive and directory behind it"},
+            number);
+      }
+      directory_line = s.Config.OutputDirectory.empty() ? 0 : number;
     }
     s.Files.ConfigFile.Close();
   } catch (const dos::TextFileError& failure) {

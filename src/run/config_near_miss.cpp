@@ -2,6 +2,7 @@
 
 #include "dos/ascii_text.h"
 #include "run/config_keys.h"
+#include "run/near_words.h"
 
 namespace natalgen {
 
@@ -43,6 +44,25 @@ std::string TakenAdvice(std::string_view key, std::string_view value) {
   return {};
 }
 
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A word of letters in the first column right before "=", one slip from a key
+// ("EXCLUED=TWIT"): what it would need, or nothing.
+std::string MistypedKeyAdvice(std::string_view line) {
+  std::size_t letters = 0;
+  while (letters < line.size() && IsLetter(line[letters])) ++letters;
+  if (letters == 0 || letters == line.size() || line[letters] != '=') return {};
+  std::string word(line.substr(0, letters));
+  dos::ToUpperAscii(word);
+  for (const ConfigKeyEntry& entry : kConfigKeys) {
+    if (OneEditApart(word, entry.key.substr(0, entry.key.size() - 1))) {
+      return "is not read as a setting: " + word + "= is no key (did you mean " +
+             std::string(entry.key) + "?)";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 ConfigNearMiss FindConfigNearMiss(std::string_view line) {
@@ -74,6 +94,8 @@ ConfigNearMiss FindConfigNearMiss(std::string_view line) {
     }
     return miss;
   }
+  // Remarks begin with a blank or a ";", and never look like a mistyped key.
+  if (!mark) miss.advice = MistypedKeyAdvice(miss.shown);
   return miss;
 }
 

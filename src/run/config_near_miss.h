@@ -1,8 +1,8 @@
 #pragma once
 // Lines of NATALGEN.CFG that a sysop meant as settings but that the file's rules do not
 // take as they stand: a blank before the key or its "=", a byte-order mark an editor put in
-// front, a key with nothing it can use behind it. The rules stay (stored files rely on
-// them); such a line is only told.
+// front, a key with nothing it can use behind it, a key with a slip in it. The rules stay (stored
+// files rely on them); such a line is only told.
 
 #include <string>
 #include <string_view>
