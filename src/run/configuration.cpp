@@ -11,26 +11,36 @@ namespace natalgen {
 
 namespace {
 
-// How to mend a command tail that names no directory. A drive without its ":\" is most
-// often a directory typed without quotes to a shell that took its backslashes for escapes
-// ("C:\WC30\" arrives as "C:WC30\"); anything else is most often a host directory
-// given relative to the current one.
+bool NamesADrive(const std::string& typed) {
+  return typed.size() >= 2 && typed[1] == ':' && dos::UpperAscii(typed[0]) >= 'A' &&
+         dos::UpperAscii(typed[0]) <= 'Z';
+}
+
+// A drive without its ":\" is most often a directory typed without quotes to a shell that
+// took its backslashes for escapes: "C:\WC30\" arrives as "C:WC30", and "C:\WC30\ " as
+// "C:WC30 " (the escaped blank stays). How to type it, or "" where that cannot be it.
+std::string ShellTookBackslashesAdvice(const std::string& typed) {
+  // A host that takes no host directory (Windows) has no shell that eats backslashes.
+  if (!NamesADrive(typed) || !dos::SlashDirectoryRefusal().empty()) return {};
+  std::string example(dos::WithoutTrailingBlanks(typed));
+  example = example.substr(0, 2) + "\\" + example.substr(2);
+  if (example.back() != '\\') example += '\\';
+  return "typed without quotes, its backslashes were taken by the shell: give it in single "
+         "quotes, as in '" +
+         example + "'";
+}
+
+// How to mend a command tail that names no directory: for a drive, see above; anything else
+// is most often a host directory given relative to the current one.
 std::string NoDirectoryAdvice(const std::string& typed) {
-  const bool drive = typed.size() >= 2 && typed[1] == ':' && dos::UpperAscii(typed[0]) >= 'A' &&
-                     dos::UpperAscii(typed[0]) <= 'Z';
-  // A host that takes no host directory (Windows) has no shell that eats backslashes
-  // either: there the directory was typed without them, or relative to the current one.
+  const bool drive = NamesADrive(typed);
   const bool host_directories = dos::SlashDirectoryRefusal().empty();
   if (!drive && !host_directories) return "; a directory is taken only whole, from its drive";
   std::string example = drive ? typed.substr(0, 2) + "\\" + typed.substr(2) : "/srv/bbs/" + typed;
   const char separator = drive ? '\\' : '/';
   if (example.back() != separator) example += separator;
   if (!host_directories) return "; a drive's colon is followed by a backslash, as in " + example;
-  if (drive) {
-    return "; a shell that takes \\ for an escape drops the backslashes of a directory typed "
-           "without quotes: give it in quotes, as in '" +
-           example + "'";
-  }
+  if (drive) return "; " + ShellTookBackslashesAdvice(typed);
   return "; a host directory is taken only from the root, as in " + example;
 }
 
@@ -88,9 +98,12 @@ void WarnOfUnusedCommandLine(ProgramState& s) {
   const std::string& tail = s.Config.CommandTail;
   if (s.Config.OutputDirectory.empty() || tail.empty()) return;
   if (SameDirectory(s.Config.OutputDirectory, tail)) return;
-  s.End.Warnings.push_back("the directory on the command line, " + s.Config.CommandTailAsTyped +
+  const std::string typed = s.Config.CommandTailAsTyped;
+  const std::string shell = tail.find(":\\") == 1 ? "" : ShellTookBackslashesAdvice(typed);
+  s.End.Warnings.push_back("the directory on the command line, " + typed +
                            ", is not used: PATH= in " + NameWithHostPath(s.Config.ConfigFilePath) +
-                           " names " + s.Config.OutputDirectoryAsTyped + ", and it wins");
+                           " names " + s.Config.OutputDirectoryAsTyped + ", and it wins" +
+                           (shell.empty() ? "" : "; " + shell));
 }
 
 }  // namespace
