@@ -4,6 +4,7 @@
 
 #include "dos/cp437.h"
 #include "dos/dos_names.h"
+#include "dos/utf8_text.h"
 #include "records/birthday_list.h"
 #include "records/record_selection.h"
 #include "screen/error_screens.h"
@@ -19,12 +20,17 @@ const std::array<std::string_view, kRecordRuleCount> kRuleNames = {
     "no alias",
 };
 
+const std::array<std::string_view, kRecordRuleCount> kRuleIds = {
+    "listed",  "unused_slot",   "unfit_profile",  "excluded_profile", "inactive",
+    "no_name", "name_too_long", "no_usable_town", "no_birthday",      "no_alias",
+};
+
 namespace {
 
 bool Version3(const ProgramState& s) { return s.Install.UserFileVersion >= 3; }
 
 // What the rule that left the record out tested, after its name.
-std::string RuleDetail(const ProgramState& s) {
+std::string RuleDetail(const ProgramState& s, const ReportTexts& texts) {
   const std::string value = std::to_string(s.Record.RuleValue);
   switch (s.Record.LeftOutBy) {
     case RecordRule::kListed:
@@ -34,7 +40,7 @@ std::string RuleDetail(const ProgramState& s) {
     case RecordRule::kProfileUnfit:
       return " (length " + value + ")";
     case RecordRule::kExcludedProfile:
-      return " " + ScreenText(s.Record.ProfileName, s.Check.ReportInUtf8);
+      return " " + texts.Record(s.Record.ProfileName);
     case RecordRule::kInactive:
       return " (status byte " + value + ")";
     case RecordRule::kNoName:
@@ -53,17 +59,37 @@ std::string RuleDetail(const ProgramState& s) {
   return {};
 }
 
-NamedFile Named(const std::string& dos_path) {
+// The bytes in lower-case hex, when they are not UTF-8.
+std::string HexUnlessUtf8(std::string_view bytes) {
+  if (dos::IsUtf8(bytes)) return {};
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0x0F];
+  }
+  return hex;
+}
+
+NamedFile Named(const std::string& name, const std::string& host, const ReportTexts& texts) {
+  NamedFile file{texts.Host(name), {}, HexUnlessUtf8(name), {}};
+  if (host != name) {
+    file.host_path = texts.Host(host);
+    file.host_hex = HexUnlessUtf8(host);
+  }
+  return file;
+}
+
+NamedFile Named(const std::string& dos_path, const ReportTexts& texts) {
   const std::string name = dos_path.substr(0, dos_path.find('\0'));
-  const std::string host = dos::HostPathOf(name);
-  return {EscapeControlBytes(name), host == name ? std::string() : EscapeControlBytes(host)};
+  return Named(name, dos::HostPathOf(name), texts);
 }
 
-std::string Shown(const std::string& dos_path) {
-  return EscapeControlBytes(NameWithHostPath(dos_path));
-}
-
-std::string UserFileSource(const ProgramState& s) {
+std::string UserFileSource(const ProgramState& s, const ReportTexts& texts) {
+  const auto Shown = [&texts](const std::string& dos_path) {
+    return texts.Host(NameWithHostPath(dos_path));
+  };
   const std::string here = "in the current directory";
   switch (s.Install.MakewildFound) {
     case MakewildUse::kNotFound:
@@ -102,30 +128,28 @@ std::string_view ListWayName(dos::ListWay way) {
   return "refused";
 }
 
-std::string ListOutcome(const ProgramState& s) {
+std::string ListOutcome(const ProgramState& s, const ReportTexts& texts) {
   const dos::ListDestination& found = s.Check.BirthdayDestination;
   switch (found.way) {
     case dos::ListWay::kRefused:
-      return "a real run could not write it now: " +
-             EscapeControlBytes(ListFailureText(s, found.reason));
+      return "a real run could not write it now: " + texts.Host(ListFailureText(s, found.reason));
     case dos::ListWay::kCreate:
       return "a real run would create it";
     case dos::ListWay::kReplace:
       return "a real run would replace it";
     case dos::ListWay::kWriteInPlace:
-      return "a real run would write it over in place (" + EscapeControlBytes(found.reason) + ")";
+      return "a real run would write it over in place (" + texts.Host(found.reason) + ")";
   }
   return {};
 }
 
-void AddLogFacts(const ProgramState& s, SummaryFacts& facts) {
+void AddLogFacts(const ProgramState& s, const ReportTexts& texts, SummaryFacts& facts) {
   const dos::LogAccess& log = s.Check.ErrorLog;
-  facts.log = Named(s.Start.ErrorLogName);
+  facts.log = Named(s.Start.ErrorLogName, texts);
   if (!log.refusal.empty()) {
     facts.log_way = "refused";
-    facts.log_outcome =
-        "a run that fails could not log its error: " + EscapeControlBytes(log.refusal) +
-        " (the status stays the same)";
+    facts.log_outcome = "a run that fails could not log its error: " + texts.Host(log.refusal) +
+                        " (the status stays the same)";
   } else if (log.exists) {
     facts.log_way = "append";
     facts.log_outcome = "a run that fails would append its error to it";
@@ -135,16 +159,16 @@ void AddLogFacts(const ProgramState& s, SummaryFacts& facts) {
   }
 }
 
-void AddSettings(const ProgramState& s, SummaryFacts& facts) {
-  if (s.Config.ConfigFileRead) facts.config_file = Named(s.Config.ConfigFilePath);
+void AddSettings(const ProgramState& s, const ReportTexts& texts, SummaryFacts& facts) {
+  if (s.Config.ConfigFileRead) facts.config_file = Named(s.Config.ConfigFilePath, texts);
   if (s.Config.OutputDirectoryFromConfig) {
-    facts.path_setting = EscapeControlBytes(s.Config.OutputDirectoryAsTyped);
+    facts.path_setting = texts.Host(s.Config.OutputDirectoryAsTyped);
   }
   const std::size_t count =
       std::min(static_cast<std::size_t>(std::max<std::int16_t>(s.Config.ExcludedCount, 0)),
                s.Config.ExcludedProfiles.size() - 1);
   for (std::size_t i = 1; i <= count; ++i) {
-    facts.excluded.push_back(ScreenText(s.Config.ExcludedProfiles[i], s.Check.ReportInUtf8));
+    facts.excluded.push_back(texts.Record(s.Config.ExcludedProfiles[i]));
   }
   facts.excluded_past_room = s.Config.LeftOutCount;
   switch (s.Check.AliasModeSet) {
@@ -159,6 +183,24 @@ void AddSettings(const ProgramState& s, SummaryFacts& facts) {
   }
   facts.settings_apply = Version3(s);
 }
+
+// Whether the record got as far as the step that takes its town, or its birthday: no rule
+// before that step left it out. The rules stand in the order the steps apply them.
+bool TownTaken(RecordRule rule) {
+  return rule == RecordRule::kListed || rule > RecordRule::kNoUsableTown;
+}
+bool BirthdayDecoded(RecordRule rule) {
+  return rule == RecordRule::kListed || rule > RecordRule::kNoBirthday;
+}
+
+// MM/DD/YY and the century as a date: 1962-07-04.
+std::string IsoDate(const ProgramState& s) {
+  const std::string& date = s.Record.BirthdayText;
+  return s.Record.BirthdayCentury + date.substr(6, 2) + "-" + date.substr(0, 2) + "-" +
+         date.substr(3, 2);
+}
+
+ReportTexts TextsOf(const ProgramState& s) { return {s.Check.ReportAsJson, s.Check.ReportInUtf8}; }
 
 }  // namespace
 
@@ -178,51 +220,81 @@ std::string ScreenText(std::string_view bytes, bool utf8) {
   return text;
 }
 
+std::string ReportTexts::Record(std::string_view cp437) const {
+  if (!json) return ScreenText(cp437, utf8);
+  std::string text;
+  text.reserve(cp437.size());
+  for (const char c : cp437) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      text += c;  // control bytes too: JSON escapes them
+    } else {
+      text += dos::TerminalGlyph(byte, true);
+    }
+  }
+  return text;
+}
+
+std::string ReportTexts::Host(std::string_view bytes) const {
+  return json ? dos::BytesAsUnicode(bytes) : EscapeControlBytes(bytes);
+}
+
 SlotFacts FactsOfSlot(const ProgramState& s) {
-  const bool utf8 = s.Check.ReportInUtf8;
+  const ReportTexts texts = TextsOf(s);
+  const RecordRule rule = s.Record.LeftOutBy;
   SlotFacts facts;
   facts.slot = s.Access.RecordNumber;
-  facts.name = ScreenText(StoredUserName(s), utf8);
-  facts.listed = s.Record.LeftOutBy == RecordRule::kListed;
+  facts.name = texts.Record(StoredUserName(s));
+  facts.listed = rule == RecordRule::kListed;
   if (facts.listed) {
     std::string line;
     AppendBirthdayLine(s, line);
-    facts.line = ScreenText(line, utf8);
+    facts.line = texts.Record(line);
   } else {
-    facts.rule = kRuleNames[static_cast<std::size_t>(s.Record.LeftOutBy)];
-    facts.reason = std::string(facts.rule) + RuleDetail(s);
+    facts.rule = kRuleNames[static_cast<std::size_t>(rule)];
+    facts.rule_id = kRuleIds[static_cast<std::size_t>(rule)];
+    facts.reason = std::string(facts.rule) + RuleDetail(s, texts);
   }
   if (Version3(s)) {
-    facts.alias = ScreenText(StoredAlias(s), utf8);
-    facts.profile = ScreenText(StoredProfile(s), utf8);
+    facts.alias = texts.Record(StoredAlias(s));
+    facts.profile = texts.Record(StoredProfile(s));
   }
+  if (TownTaken(rule)) facts.town = texts.Record(s.Record.UserTown);
+  if (BirthdayDecoded(rule)) facts.birthday = IsoDate(s);
   return facts;
 }
 
 SummaryFacts FactsOfSummary(const ProgramState& s) {
+  const ReportTexts texts = TextsOf(s);
   SummaryFacts facts;
-  AddSettings(s, facts);
-  facts.user_file = Named(s.Install.UserFilePath);
-  facts.user_file_source = UserFileSource(s);
+  AddSettings(s, texts, facts);
+  facts.user_file = Named(s.Install.UserFilePath, texts);
+  facts.user_file_source = UserFileSource(s, texts);
   facts.layout = Version3(s) ? "3.x" : "2.x";
   facts.record_length = s.Access.RecordLength;
   facts.counts = s.Check.RuleCounts;
   facts.listed = facts.counts[0];
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) facts.left_out += facts.counts[rule];
   facts.slots_read = facts.listed + facts.left_out;
-  facts.user_filter = EscapeControlBytes(s.Check.UserFilter);
+  facts.user_filter = texts.Host(s.Check.UserFilter);
   facts.shown = s.Check.ShownCount;
   // The file a real run would write: where the user's own link leads, too.
-  const std::string& host = s.Check.BirthdayDestination.host_path;
-  facts.list.name = EscapeControlBytes(s.Config.OutputFilePath);
-  if (host != s.Config.OutputFilePath) facts.list.host_path = EscapeControlBytes(host);
+  facts.list = Named(s.Config.OutputFilePath, s.Check.BirthdayDestination.host_path, texts);
   facts.list_from_config = s.Config.OutputDirectoryFromConfig;
   facts.list_way = ListWayName(s.Check.BirthdayDestination.way);
-  facts.list_outcome = ListOutcome(s);
-  AddLogFacts(s, facts);
+  facts.list_outcome = ListOutcome(s, texts);
+  AddLogFacts(s, texts, facts);
+  for (const std::string& warning : RunWarnings(s)) facts.warnings.push_back(texts.Host(warning));
   std::string reason;
   facts.status = StatusOfRun(s, reason);
+  facts.error = texts.Host(reason);
   return facts;
+}
+
+std::vector<std::string> RunWarnings(const ProgramState& s) {
+  std::vector<std::string> warnings = s.Check.EarlyWarnings;
+  warnings.insert(warnings.end(), s.End.Warnings.begin(), s.End.Warnings.end());
+  return warnings;
 }
 
 int StatusOfRun(const ProgramState& s, std::string& reason) {

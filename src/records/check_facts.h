@@ -15,18 +15,36 @@
 
 namespace natalgen {
 
-// The rules in the words of the report, in the order of RecordRule.
+// The rules in the words of the report, in the order of RecordRule, and the identifiers
+// that scripts key on, which stay when a rule's words change.
 extern const std::array<std::string_view, kRecordRuleCount> kRuleNames;
+extern const std::array<std::string_view, kRecordRuleCount> kRuleIds;
 
 // Record text as the screen shows it: code page 437 in the report's encoding, and control
 // bytes escaped as on standard error.
 std::string ScreenText(std::string_view bytes, bool utf8);
 
+// How the report writes the texts it takes from records and from the host. The text report
+// shows them as standard error does, in the locale's encoding; JSON takes Unicode only, so
+// there they are Unicode whatever the locale, with their control characters left for the
+// JSON escapes.
+struct ReportTexts {
+  bool json = false;
+  bool utf8 = false;  // the text report's locale
+  // Code page 437 bytes of a record or a setting.
+  std::string Record(std::string_view cp437) const;
+  // Bytes from the host: file names, the environment, system messages.
+  std::string Host(std::string_view bytes) const;
+};
+
 // A file as the report names it: its DOS name, and the host file behind it when that
-// differs; both with their control characters escaped.
+// differs; both as ReportTexts::Host writes them. A name that is not UTF-8 has its bytes in
+// hex too, so that a byte shown as a letter can be told from that letter.
 struct NamedFile {
   std::string name;
   std::string host_path;
+  std::string name_hex;  // empty when the name is UTF-8
+  std::string host_hex;  // empty when the host path is UTF-8 or not given
 };
 
 // The slot just handled.
@@ -34,13 +52,18 @@ struct SlotFacts {
   std::int64_t slot = 0;
   std::string name;  // the name field as the record holds it, as the screen shows it
   bool listed = false;
-  std::string line;       // listed: the TODAY.BIR line
-  std::string_view rule;  // left out: the rule's name
-  std::string reason;     // left out: the rule's name and the values it tested
+  std::string line;          // listed: the TODAY.BIR line
+  std::string_view rule;     // left out: the rule's name
+  std::string_view rule_id;  // left out: the rule's identifier
+  std::string reason;        // left out: the rule's name and the values it tested
   // A 3.x record's alias (shown on left-out lines) and security profile; a 2.x record has
   // neither.
   std::optional<std::string> alias;
   std::optional<std::string> profile;
+  // What the record gave before a rule left it out: the town as the list writes it, and the
+  // birthday as a date (1962-07-04); none for a step not reached.
+  std::optional<std::string> town;
+  std::optional<std::string> birthday;
 };
 
 // The summary: what decided the run, the counts, and where its files would go.
@@ -66,12 +89,17 @@ struct SummaryFacts {
   std::string_view list_way;      // "create", "replace", "write in place" or "refused"
   std::string list_outcome;       // "a real run would create it", ...
   NamedFile log;
-  std::string_view log_way;  // "append", "create" or "refused"
-  std::string log_outcome;   // "a run that fails would append its error to it", ...
-  int status = 0;            // the status a real run would end with
+  std::string_view log_way;           // "append", "create" or "refused"
+  std::string log_outcome;            // "a run that fails would append its error to it", ...
+  std::vector<std::string> warnings;  // the lines standard error is told before the summary
+  int status = 0;                     // the status a real run would end with
+  std::string error;                  // why a real run would fail; empty when it would not
 };
 
 SlotFacts FactsOfSlot(const ProgramState& s);
+
+// The warnings of the run so far, in the order standard error is told them.
+std::vector<std::string> RunWarnings(const ProgramState& s);
 
 SummaryFacts FactsOfSummary(const ProgramState& s);
 

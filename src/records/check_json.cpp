@@ -3,25 +3,35 @@
 #include <cstdio>
 #include <optional>
 
-#include "screen/standard_error.h"
+#include "dos/utf8_text.h"
 
 namespace natalgen {
 
 namespace {
 
-// A JSON string: always UTF-8, whatever the locale, since a JSON reader takes nothing else,
-// so a byte that is not UTF-8 is escaped as elsewhere (\xNN); then the escapes of JSON.
+void AppendCodeEscape(std::string& json, unsigned code) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+  json += escaped;
+}
+
+// A JSON string of UTF-8 text, with the escapes of JSON and every control character as one
+// (C0, DEL and the C1 controls U+0080-U+009F), so that a reader that prints it prints no
+// control.
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
-  for (const char c : EscapeControlBytes(text, true)) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
+    const unsigned next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0U;
     if (c == '"' || c == '\\') {
       json += '\\';
       json += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendCodeEscape(json, byte);
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      AppendCodeEscape(json, next);
+      ++at;
     } else {
       json += c;
     }
@@ -55,9 +65,16 @@ class JsonObject {
   std::string members_;
 };
 
-std::optional<std::string> HostPathOf(const NamedFile& file) {
-  if (file.host_path.empty()) return std::nullopt;
-  return file.host_path;
+std::optional<std::string> Given(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// "user_file", "user_file_host", and the hex of either when it is not UTF-8.
+void AddFile(JsonObject& object, const std::string& field, const NamedFile& file) {
+  object.Text(field, file.name).TextOrNull(field + "_host", Given(file.host_path));
+  if (!file.name_hex.empty()) object.Text(field + "_hex", file.name_hex);
+  if (!file.host_hex.empty()) object.Text(field + "_host_hex", file.host_hex);
 }
 
 std::string JsonTexts(const std::vector<std::string>& texts) {
@@ -69,9 +86,16 @@ std::string JsonTexts(const std::vector<std::string>& texts) {
 std::string JsonCounts(const SummaryFacts& facts) {
   JsonObject counts;
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) {
-    counts.Number(kRuleNames[rule], facts.counts[rule]);
+    counts.Number(kRuleIds[rule], facts.counts[rule]);
   }
   return counts.Object();
+}
+
+// The members that end every summary: the warnings, the status and why it is not 0.
+void AddEnding(JsonObject& summary, const std::vector<std::string>& warnings, int status,
+               const std::string& error) {
+  summary.Raw("warnings", JsonTexts(warnings));
+  summary.Number("status", status).TextOrNull("error", Given(error));
 }
 
 }  // namespace
@@ -83,49 +107,52 @@ std::string JsonLine(const SlotFacts& facts) {
   if (facts.listed) {
     slot.Text("line", facts.line);
   } else {
-    slot.Text("rule", facts.rule).Text("reason", facts.reason);
+    slot.Text("rule_id", facts.rule_id).Text("rule", facts.rule).Text("reason", facts.reason);
   }
   if (facts.alias) slot.Text("alias", *facts.alias);
   if (facts.profile) slot.Text("profile", *facts.profile);
+  slot.TextOrNull("town", facts.town).TextOrNull("birthday", facts.birthday);
   return slot.Line();
 }
 
 std::string JsonSummary(const SummaryFacts& facts) {
   JsonObject summary;
-  summary.Text("type", "summary");
-  summary.TextOrNull("config_file", facts.config_file
-                                        ? std::optional<std::string>(facts.config_file->name)
-                                        : std::nullopt);
-  summary.TextOrNull("config_file_host",
-                     facts.config_file ? HostPathOf(*facts.config_file) : std::nullopt);
+  summary.Text("type", "summary").Number("schema", kJsonSchema);
+  if (facts.config_file) {
+    AddFile(summary, "config_file", *facts.config_file);
+  } else {
+    summary.Raw("config_file", "null").Raw("config_file_host", "null");
+  }
   summary.TextOrNull("path", facts.path_setting);
   summary.Raw("exclude", JsonTexts(facts.excluded));
   summary.Number("exclude_without_room", facts.excluded_past_room);
-  summary.TextOrNull("alias", facts.alias_setting.empty()
-                                  ? std::nullopt
-                                  : std::optional<std::string>(facts.alias_setting));
+  summary.TextOrNull("alias", Given(facts.alias_setting));
   summary.Flag("settings_apply", facts.settings_apply);
-  summary.Text("user_file", facts.user_file.name)
-      .TextOrNull("user_file_host", HostPathOf(facts.user_file))
-      .Text("user_file_source", facts.user_file_source);
+  AddFile(summary, "user_file", facts.user_file);
+  summary.Text("user_file_source", facts.user_file_source);
   summary.Text("layout", facts.layout).Number("record_length", facts.record_length);
   summary.Number("slots_read", facts.slots_read);
-  summary.TextOrNull("user", facts.user_filter.empty()
-                                 ? std::nullopt
-                                 : std::optional<std::string>(facts.user_filter));
+  summary.TextOrNull("user", Given(facts.user_filter));
   summary.Number("shown", facts.shown);
   summary.Number("listed", facts.listed).Number("left_out", facts.left_out);
   summary.Raw("left_out_by", JsonCounts(facts));
-  summary.Text("today_bir", facts.list.name)
-      .TextOrNull("today_bir_host", HostPathOf(facts.list))
-      .Text("today_bir_from", facts.list_from_config ? "PATH=" : "command line")
+  AddFile(summary, "today_bir", facts.list);
+  summary.Text("today_bir_from", facts.list_from_config ? "PATH=" : "command line")
       .Text("today_bir_way", facts.list_way)
       .Text("today_bir_outcome", facts.list_outcome);
-  summary.Text("error_log", facts.log.name)
-      .TextOrNull("error_log_host", HostPathOf(facts.log))
-      .Text("error_log_way", facts.log_way)
-      .Text("error_log_outcome", facts.log_outcome);
-  summary.Number("status", facts.status);
+  AddFile(summary, "error_log", facts.log);
+  summary.Text("error_log_way", facts.log_way).Text("error_log_outcome", facts.log_outcome);
+  AddEnding(summary, facts.warnings, facts.status, facts.error);
+  return summary.Line();
+}
+
+std::string JsonEndingSummary(int status, std::string_view error,
+                              const std::vector<std::string>& warnings) {
+  std::vector<std::string> texts;
+  for (const std::string& warning : warnings) texts.push_back(dos::BytesAsUnicode(warning));
+  JsonObject summary;
+  summary.Text("type", "summary").Number("schema", kJsonSchema);
+  AddEnding(summary, texts, status, dos::BytesAsUnicode(error));
   return summary.Line();
 }
 

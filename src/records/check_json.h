@@ -1,18 +1,29 @@
 #pragma once
 // The dry run's report as JSON Lines, for the sysop's own tools: one object a slot, then
-// one for the summary, each on a line of its own.
+// one for the summary, each on a line of its own. The texts are Unicode whatever the locale.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "records/check_facts.h"
 
 namespace natalgen {
 
+// The version of the objects' form, raised when a field changes its meaning or goes.
+inline constexpr int kJsonSchema = 1;
+
 // {"type":"slot","slot":1,"name":"PAT SAMPLE","listed":true,"line":"B07041962 ...",
-// "alias":"Patty","profile":"REGULAR"}; a left-out slot has "rule" and "reason" for "line".
+// "alias":"Patty","profile":"REGULAR","town":"Anytown, NY","birthday":"1962-07-04"}; a
+// left-out slot has "rule_id", "rule" and "reason" for "line".
 std::string JsonLine(const SlotFacts& facts);
 
-// {"type":"summary",...}: the summary's facts under names of their own.
+// {"type":"summary","schema":1,...}: the summary's facts under names of their own.
 std::string JsonSummary(const SummaryFacts& facts);
+
+// The summary of a run that ended before its report: the status, why (the host's bytes), and
+// the warnings told before.
+std::string JsonEndingSummary(int status, std::string_view error,
+                              const std::vector<std::string>& warnings);
 
 }  // namespace natalgen

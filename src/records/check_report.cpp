@@ -56,7 +56,19 @@ void ReportRecord(ProgramState& s) {
   WriteReport(s, s.Check.ReportAsJson ? JsonLine(facts) : TextLine(facts));
 }
 
+void ReportEndingWithoutSummary(const ProgramState& s) {
+  if (!s.Check.ReportAsJson || s.Check.SummaryBegun || s.Check.ReaderGone) return;
+  ReportEndingWithoutSummary(s.End.ExitStatus, s.End.ExitReason, RunWarnings(s));
+}
+
+void ReportEndingWithoutSummary(int status, const std::string& error,
+                                const std::vector<std::string>& warnings) {
+  // Nothing more can be said of a standard output that fails here.
+  std::cout << JsonEndingSummary(status, error, warnings) << std::flush;
+}
+
 [[noreturn]] void FinishCheckReport(ProgramState& s) {
+  s.Check.SummaryBegun = true;
   const SummaryFacts facts = FactsOfSummary(s);
   WriteReport(s, s.Check.ReportAsJson ? JsonSummary(facts) : TextSummary(facts), true);
   s.End.ExitStatus = StatusOfRun(s, s.End.ExitReason);

@@ -3,6 +3,9 @@
 // summary, on standard output as the records are read. TODAY.BIR and NATALGEN.ERR are only
 // looked at.
 
+#include <string>
+#include <vector>
+
 #include "state/program_state.h"
 
 namespace natalgen {
@@ -15,6 +18,12 @@ void BeginCheckReport(ProgramState& s);
 // its line: "listed:" and its TODAY.BIR line, or "left out:" and the rule in LeftOutBy
 // with its values; as text or as JSON.
 void ReportRecord(ProgramState& s);
+
+// For --json, when the run ends before its summary (a setting it cannot use, no user file, a
+// failure): the one summary object that says with what status and why, on standard output.
+void ReportEndingWithoutSummary(const ProgramState& s);
+void ReportEndingWithoutSummary(int status, const std::string& error,
+                                const std::vector<std::string>& warnings);
 
 // The summary, then the exit with the status a real run would end with: 0, or 73 when it
 // could not write TODAY.BIR; 70 when the report itself could not be written.

@@ -38,7 +38,7 @@ std::string TextLine(const SlotFacts& facts) {
   std::string line = std::to_string(facts.slot) + " " + Quoted(facts.name) + " ";
   line += facts.listed ? "listed: " + facts.line : "left out: " + facts.reason;
   std::string record;
-  if (!facts.listed && facts.alias) record = "alias " + Quoted(*facts.alias);
+  if (facts.alias) record = "alias " + Quoted(*facts.alias);
   if (facts.profile)
     record += (record.empty() ? "" : ", ") + std::string("profile ") + Quoted(*facts.profile);
   if (!record.empty()) line += " | " + record;

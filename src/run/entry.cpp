@@ -8,6 +8,7 @@
 #include "dos/host_start.h"
 #include "dos/slash_argument.h"
 #include "dos/text_locale.h"
+#include "records/check_report.h"
 #include "run/command_tail.h"
 #include "run/options.h"
 #include "run/run_flow.h"
@@ -23,19 +24,27 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   const Options options = ReadOptions(arguments);
   switch (options.request) {
     case Options::Request::kUnknownOption:
-    case Options::Request::kRefusedDirectory:
-      SayOnStandardError(
+    case Options::Request::kRefusedDirectory: {
+      const std::string problem =
           options.request == Options::Request::kUnknownOption
               ? "unknown option '" + options.unknown + "'" +
                     (options.near_option.empty() ? std::string()
                                                  : ": did you mean " + options.near_option + "?")
               : "'" + options.unknown +
-                    "' cannot be a directory: " + std::string(dos::SlashDirectoryRefusal()));
+                    "' cannot be a directory: " + std::string(dos::SlashDirectoryRefusal());
+      SayOnStandardError(problem);
       std::cerr << "Try 'natalgen --help'.\n";
+      if (options.check && options.json) {
+        ReportEndingWithoutSummary(kStatusUnknownOption, problem, {});
+      }
       return kStatusUnknownOption;
+    }
     case Options::Request::kMisusedOption:
       SayOnStandardError(options.misuse);
       std::cerr << "Try 'natalgen --help'.\n";
+      if (options.check && options.json) {
+        ReportEndingWithoutSummary(kStatusUnknownOption, options.misuse, {});
+      }
       return kStatusUnknownOption;
     case Options::Request::kHelp:
       return AnswerInformationRequest(InformationRequest::kHelp, std::cout, std::cerr);
@@ -61,9 +70,15 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), dos::HostDriveDefaults(), drives, problem,
                           &notes)) {
     SayOnStandardError("NATALGEN_DRIVES: " + problem);
+    if (options.check && options.json) {
+      ReportEndingWithoutSummary(kStatusConfiguration, "NATALGEN_DRIVES: " + problem, {});
+    }
     return kStatusConfiguration;
   }
-  for (const std::string& note : notes) SayOnStandardError("NATALGEN_DRIVES: " + note);
+  for (std::string& note : notes) {
+    note = "NATALGEN_DRIVES: " + note;
+    SayOnStandardError(note);
+  }
   dos::UseDriveMap(drives);
   // The dry run draws nothing and waits for nothing: the console stays the detached one.
   if (!options.check) dos::InstallHostConsole();
@@ -76,7 +91,9 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   s.Check.UserFilter = options.user;
   s.Config.CommandTail = MakeCommandTail(options.words);
   s.Config.CommandTailAsTyped = TypedCommandTail(options.words);
+  s.Check.EarlyWarnings = notes;
   const int exit_status = RunNatalgen(s);
+  ReportEndingWithoutSummary(s);
   if (!s.End.ListSummary.empty()) SayOnStandardError(s.End.ListSummary);
   return exit_status;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "dos/text_locale.h"
+#include "dos/utf8_text.h"
 
 namespace natalgen {
 
@@ -11,32 +12,6 @@ namespace {
 
 bool IsControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F);
-}
-
-// The length of the well-formed UTF-8 character that starts at text[at], or 0 when none does:
-// no overlong forms, surrogates or code points past U+10FFFF.
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the bounds of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  }
-  if (length == 0 || at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[at + i]);
-    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
 }
 
 // Whether the character, one byte or a well-formed UTF-8 sequence, is shown escaped.
@@ -66,7 +41,7 @@ std::string EscapeControlBytes(std::string_view text, bool utf8) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = std::max<std::size_t>(Utf8Length(text, at), 1);
+    const std::size_t length = std::max<std::size_t>(dos::Utf8CharacterLength(text, at), 1);
     const std::string_view character = text.substr(at, length);
     if (IsEscaped(character, utf8)) {
       for (const char c : character) AppendEscaped(out, static_cast<unsigned char>(c));

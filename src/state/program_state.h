@@ -172,6 +172,7 @@ struct ProgramState {
     std::array<std::int64_t, kRecordRuleCount> RuleCounts{};  // records per RecordRule
     bool ReaderGone = false;    // standard output's reader stopped early: the rest goes unwritten
     bool ReportAsJson = false;  // --json: one JSON object a line instead of the text
+    bool SummaryBegun = false;  // the report has come to its summary
     // --user: only the slots whose name or alias holds it, without regard to case, are
     // shown; the counts are of all. Empty for all.
     std::string UserFilter;
@@ -180,6 +181,8 @@ struct ProgramState {
     // holds no aliases, and the summary says so.
     AliasUse AliasModeSet = AliasUse::kNone;
     dos::LogAccess ErrorLog;  // whether a run that fails could append to NATALGEN.ERR
+    // Warnings told on standard error before the run began (NATALGEN_DRIVES), for the report.
+    std::vector<std::string> EarlyWarnings;
   };
 
   // The run's end: written by whichever stage ends the run, read by the exit. The exit

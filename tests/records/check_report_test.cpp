@@ -91,8 +91,9 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 }
 
 std::vector<std::string> ListedLines(const std::string& report) {
-  // A 3.x record's profile follows the line, after " | ".
-  static const std::regex kListed("^[0-9]+ \".*\" listed: (.*?)( \\| profile \".*\")?$");
+  // A 3.x record's alias and profile follow the line, after " | ".
+  static const std::regex kListed(
+      "^[0-9]+ \".*\" listed: (.*?)( \\| alias \".*\", profile \".*\")?$");
   std::vector<std::string> lines;
   std::istringstream in(report);
   std::smatch m;
@@ -160,20 +161,24 @@ TEST_P(CheckOnBoard, ListsWhatTheRealRunWritesAndTouchesNothing) {
 
 // Reads the JSON Lines report back with a JSON parser and holds it against the text report
 // of the same board: the same slots with the same names, lines and rules, one summary last
-// with the same counts and the status the run ends with.
+// with the same counts and the status the run ends with. JSON escapes control characters
+// its own way, and the text report as standard error does.
 constexpr char kJsonAgainstText[] = R"(
 import json, sys
+def shown(text):
+    return ''.join('\\x%02x' % ord(c) if ord(c) < 0x20 or ord(c) == 0x7f else c for c in text)
 objects = [json.loads(line) for line in open(sys.argv[1], encoding='utf-8')]
 text = open(sys.argv[2], encoding='utf-8').read().splitlines()
 slots, summary = objects[:-1], objects[-1]
 assert summary['type'] == 'summary', summary
 assert all(slot['type'] == 'slot' for slot in slots)
 for slot, line in zip(slots, text):
-    start = '%d "%s" ' % (slot['slot'], slot['name'])
-    start += 'listed: ' + slot['line'] if slot['listed'] else 'left out: ' + slot['reason']
+    start = '%d "%s" ' % (slot['slot'], shown(slot['name']))
+    start += 'listed: ' + slot['line'] if slot['listed'] else 'left out: ' + shown(slot['reason'])
     assert line.startswith(start), (line, start)
     if 'profile' in slot:
-        assert line.endswith('profile "%s"' % slot['profile']), (line, slot)
+        end = '| alias "%s", profile "%s"' % (shown(slot['alias']), shown(slot['profile']))
+        assert line.endswith(end), (line, slot)
 assert text[len(slots)].startswith('NATALGEN.CFG: '), text[len(slots)]
 assert summary['slots_read'] == summary['shown'] == len(slots)
 assert summary['listed'] == sum(slot['listed'] for slot in slots)
