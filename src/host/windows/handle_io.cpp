@@ -12,6 +12,12 @@ void WriteAll(HANDLE handle, std::string_view bytes, const std::string& host_pat
       dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path,
                             ReasonOf(GetLastError()));
     }
+    // A success that took nothing would be asked again for ever (a full pipe that does not
+    // wait does that): the list would never end.
+    if (count == 0) {
+      dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path,
+                            ReasonOf(ERROR_WRITE_FAULT));
+    }
     bytes.remove_prefix(count);
   }
 }

@@ -8,8 +8,8 @@
 
 namespace natalgen::host {
 
-// Writes every byte, as many calls as it takes; a failed write ends the run as a failed
-// write of the file at host_path.
+// Writes every byte, as many calls as it takes; a failed write, or one that reports success
+// with nothing written, ends the run as a failed write of the file at host_path.
 void WriteAll(HANDLE handle, std::string_view bytes, const std::string& host_path);
 
 }  // namespace natalgen::host
