@@ -28,7 +28,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   if (!path || path->components.empty()) {
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", typed, "no such drive");
   }
-  ListTarget target{*path, dos::HostPathOf(typed), false, 0};
+  ListTarget target{*path, dos::HostPathOf(typed), false, 0, 0};
 
   WindowsPath directory = target.path;
   directory.components.pop_back();
@@ -44,6 +44,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   }
   const DWORD attributes = data.dwFileAttributes;
   target.exists = true;
+  target.kept_attributes = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   target.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                           data.nFileSizeLow);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -52,7 +53,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   }
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
-                          ReasonOf(ERROR_ACCESS_DENIED));
+                          "it is read-only (its read-only attribute is set)");
   }
   if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,

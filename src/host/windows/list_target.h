@@ -2,6 +2,8 @@
 // The TODAY.BIR that a DOS name stands for on Windows, and whether a list may take its
 // place: the checks a run makes before it writes anything, shared with the dry run.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,8 @@ struct ListTarget {
   WindowsPath path;
   std::string host_path;  // for messages: the name as typed where the disk has no spelling
   bool exists = false;
-  std::int64_t size = 0;  // of the existing file
+  std::int64_t size = 0;      // of the existing file
+  DWORD kept_attributes = 0;  // its Hidden and System attributes, which a new list takes on
 };
 
 // Throws TextFileError (kCannotCreate) naming the reason: a NUL inside the name, no such

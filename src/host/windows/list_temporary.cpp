@@ -37,7 +37,7 @@ HANDLE Marked(HANDLE handle) {
 
 }  // namespace
 
-HANDLE CreateListTemporary(const WindowsPath& target, WindowsPath& temporary) {
+HANDLE CreateListTemporary(const WindowsPath& target, DWORD attributes, WindowsPath& temporary) {
   temporary = target;
   const std::wstring prefix = Prefix(target);
   unsigned long seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
@@ -48,7 +48,7 @@ HANDLE CreateListTemporary(const WindowsPath& target, WindowsPath& temporary) {
     temporary.components.back() = name;
     const HANDLE handle =
         CreateFileW(ApiPath(temporary).c_str(), kTemporaryAccess, kTemporarySharing, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                    CREATE_NEW, attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
       return Marked(handle);
     }

@@ -10,10 +10,10 @@
 
 namespace natalgen::host {
 
-// Creates the temporary file for the list at target, open for reading and writing and
-// marked: its handle, with temporary set to its path, or INVALID_HANDLE_VALUE
-// (GetLastError).
-HANDLE CreateListTemporary(const WindowsPath& target, WindowsPath& temporary);
+// Creates the temporary file for the list at target with the given attributes, open for
+// reading and writing and marked: its handle, with temporary set to its path, or
+// INVALID_HANDLE_VALUE (GetLastError).
+HANDLE CreateListTemporary(const WindowsPath& target, DWORD attributes, WindowsPath& temporary);
 
 // Opens a temporary file again that was closed for a swap that did not happen, and marks it
 // again: its handle, or INVALID_HANDLE_VALUE (GetLastError).

@@ -103,7 +103,10 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   // A run ended from the console (Ctrl-C, the window closed) leaves no temporary file: it
   // comes no sooner than the file is told to it.
   host::ConsoleEndingsHeld held;
-  const HANDLE handle = host::CreateListTemporary(target.path, host.temporary_path);
+  // The old list's Hidden and System attributes from the start: the swap under Wine keeps
+  // only the new file's.
+  const HANDLE handle =
+      host::CreateListTemporary(target.path, target.kept_attributes, host.temporary_path);
   if (handle == INVALID_HANDLE_VALUE) {
     ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path_,
                      host::ReasonOf(GetLastError()));

@@ -38,7 +38,8 @@ TEST_F(ReplacementFileTest, ANewListIsMovedInWhole) {
 
 TEST_F(ReplacementFileTest, AnOldListIsReplacedInPlaceAndKeepsItsAttributes) {
   const std::filesystem::path old = Make("TODAY\\TODAY.BIR", "B01011950 Earlier List\r\n");
-  SetFileAttributesW(old.wstring().c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  constexpr DWORD kKept = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(SetFileAttributesW(old.wstring().c_str(), kKept));
   // A relative name from the current directory: the swap needs full names.
   std::filesystem::current_path(root() / "TODAY");
   ReplacementFile list;
@@ -46,7 +47,7 @@ TEST_F(ReplacementFileTest, AnOldListIsReplacedInPlaceAndKeepsItsAttributes) {
   list.WriteLines("B03151967 Wendy Carter, from Boulder, CO\r\n");
   list.Commit();
   EXPECT_EQ(testing::ReadFile(old), "B03151967 Wendy Carter, from Boulder, CO\r\n");
-  EXPECT_NE(GetFileAttributesW(old.wstring().c_str()) & FILE_ATTRIBUTE_ARCHIVE, 0u);
+  EXPECT_EQ(GetFileAttributesW(old.wstring().c_str()) & kKept, kKept);
   EXPECT_EQ(EntriesIn(root() / "TODAY"), 1u);
 }
 
@@ -72,7 +73,8 @@ TEST_F(ReplacementFileTest, AListThatMayNotBeWrittenIsRefusedBeforeAnythingIsWri
   } catch (const TextFileError& failure) {
     EXPECT_EQ(failure.kind(), FileFailure::kCannotCreate);
     EXPECT_EQ(std::string(failure.what()),
-              "cannot create " + root().string() + "\\TODAY\\TODAY.BIR: Permission denied");
+              "cannot create " + root().string() +
+                  "\\TODAY\\TODAY.BIR: it is read-only (its read-only attribute is set)");
   }
   SetFileAttributesW(old.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(testing::ReadFile(old), "old\r\n");
