@@ -6,11 +6,13 @@
 namespace natalgen::dos {
 
 ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
-                    std::string& host_path, std::string& /*reason*/) {
+                    std::string& host_path, std::string& reason) {
   const host::ListTarget target = host::FindListTarget(dos_path, spelling);
   host_path = target.host_path;
-  // The list is always built beside the old one and swapped for it in one step.
-  return target.exists ? ListWay::kReplace : ListWay::kCreate;
+  if (!target.exists) return ListWay::kCreate;
+  if (target.in_place_reason.empty()) return ListWay::kReplace;
+  reason = target.in_place_reason;
+  return ListWay::kWriteInPlace;
 }
 
 }  // namespace natalgen::dos

@@ -19,6 +19,72 @@ bool IsDirectory(const WindowsPath& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The path the system gives an open file in the end, links worked out; empty when it
+// gives none.
+std::wstring FinalPathOf(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+HANDLE OpenForQuestions(const WindowsPath& path) {
+  return CreateFileW(ApiPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Whether the file at path is reached through a link at its own name: one the system
+// tells as a reparse point, or (under Wine, where a Unix symbolic link is no reparse
+// point) one whose final path is not in its directory under its name.
+bool ReachedThroughLink(const WindowsPath& path, HANDLE file, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+  WindowsPath directory = path;
+  directory.components.pop_back();
+  const HANDLE opened = OpenForQuestions(directory);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  std::wstring expected = FinalPathOf(opened);
+  CloseHandle(opened);
+  const std::wstring final = FinalPathOf(file);
+  if (expected.empty() || final.empty()) return false;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += path.components.back();
+  return CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+}
+
+// Why the existing list at path is written over in place: replacing a link would put the
+// list in place of the link and leave (or, under Wine, remove) the file it leads to, and
+// replacing one of several names would leave the others with the old list. Empty when it
+// is replaced.
+std::string InPlaceReason(const WindowsPath& path, const std::string& host_path) {
+  const HANDLE file = OpenForQuestions(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", host_path,
+                          ReasonOf(GetLastError()));
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  const DWORD error = GetLastError();
+  const bool link = known && ReachedThroughLink(path, file, information.dwFileAttributes);
+  CloseHandle(file);
+  if (!known) {
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", host_path, ReasonOf(error));
+  }
+  if (link) return "it is a link";
+  if (information.nNumberOfLinks > 1) {
+    return "it has " + std::to_string(information.nNumberOfLinks) + " names (hard links)";
+  }
+  return {};
+}
+
 }  // namespace
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
@@ -28,7 +94,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   if (!path || path->components.empty()) {
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", typed, "no such drive");
   }
-  ListTarget target{*path, dos::HostPathOf(typed), false, 0, 0};
+  ListTarget target{*path, dos::HostPathOf(typed), false, 0, 0, {}};
 
   WindowsPath directory = target.path;
   directory.components.pop_back();
@@ -67,6 +133,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
     FindClose(search);
     target.path.components.back() = found.cFileName;
   }
+  target.in_place_reason = InPlaceReason(target.path, target.host_path);
   return target;
 }
 

@@ -17,10 +17,14 @@ struct ListTarget {
   bool exists = false;
   std::int64_t size = 0;      // of the existing file
   DWORD kept_attributes = 0;  // its Hidden and System attributes, which a new list takes on
+  // Why the existing file is written over in place rather than replaced (a link, several
+  // names); empty when it is replaced.
+  std::string in_place_reason;
 };
 
 // Throws TextFileError (kCannotCreate) naming the reason: a NUL inside the name, no such
-// drive or directory, a directory or a device at the name, a list that may not be written.
+// drive or directory, a directory or a device at the name, a list that may not be written
+// or cannot be looked at.
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling);
 
 }  // namespace natalgen::host

@@ -75,6 +75,9 @@ struct ReplacementFile::HostState {
   // Under the console's lock: the temporary file unmarked, closed and swapped for the list.
   // 0 once the list is in place; else the error, with the temporary open and marked again.
   DWORD Swap(const std::string& host_path);
+  // The finished list written over the old one; false, with nothing changed, while another
+  // program holds it without sharing writing.
+  bool WriteInPlace(const std::string& host_path);
   // After the system took the old list away and left the new one under its own name: the
   // new one moved to the list's name. Throws TextFileError, keeping the temporary file and
   // naming it, when it cannot be.
@@ -84,7 +87,8 @@ struct ReplacementFile::HostState {
   host::WindowsPath temporary_path;
   std::wstring temporary;  // its full path, while it has one
   host::WindowsPath target_path;
-  std::wstring target;  // the list's full path
+  std::wstring target;    // the list's full path
+  bool in_place = false;  // a link or a file of several names: never replaced
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
@@ -115,6 +119,7 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   host.temporary = host::ApiPath(host.temporary_path);
   host.target_path = target.path;
   host.target = ApiPath(target.path);
+  host.in_place = !target.in_place_reason.empty();
   host::RemoveFileOnConsoleEnding(host.temporary);
 }
 
@@ -130,10 +135,13 @@ void ReplacementFile::CommitOnHost() {
   }
   // Another program that has the list open without delete sharing keeps it from being
   // swapped: the run waits for it as for a lock on POSIX, then writes over it in place
-  // where that program shares writing.
+  // where that program shares writing. A list that is never replaced waits only for a
+  // program that shares no writing.
   const auto deadline = std::chrono::steady_clock::now() + kListLockLimit;
   for (;;) {
-    if (!HeldNow(host.target)) {
+    if (host.in_place) {
+      if (host.WriteInPlace(host_path_)) return;
+    } else if (!HeldNow(host.target)) {
       const DWORD error = host.Swap(host_path_);
       if (error == 0) return;
       if (!HeldError(error, host.target)) {
@@ -143,12 +151,17 @@ void ReplacementFile::CommitOnHost() {
     if (std::chrono::steady_clock::now() >= deadline) break;
     Sleep(kHeldPauseMilliseconds);
   }
-  // A Ctrl-C waits for the whole list rather than leave it part old, part new.
-  host::ListSwap swap;
-  if (!host::WriteListInPlace(host.target_path, host.handle, host_path_)) {
+  if (host.in_place || !host.WriteInPlace(host_path_)) {
     ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, kHeldReason);
   }
+}
+
+bool ReplacementFile::HostState::WriteInPlace(const std::string& host_path) {
+  // A Ctrl-C waits for the whole list rather than leave it part old, part new.
+  host::ListSwap swap;
+  if (!host::WriteListInPlace(target_path, handle, host_path)) return false;
   swap.Done();
+  return true;
 }
 
 DWORD ReplacementFile::HostState::Swap(const std::string& host_path) {

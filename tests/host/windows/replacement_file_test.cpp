@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "dos/list_destination.h"
 #include "dos/text_file.h"
 #include "host/windows/board_test_base.h"
 #include "host/windows/replace_call.h"
+#include "host/windows/unix_link.h"
 
 namespace natalgen::dos {
 namespace {
@@ -50,6 +52,50 @@ TEST_F(ReplacementFileTest, AnOldListIsReplacedInPlaceAndKeepsItsAttributes) {
   EXPECT_EQ(GetFileAttributesW(old.wstring().c_str()) & kKept, kKept);
   EXPECT_EQ(EntriesIn(root() / "TODAY"), 1u);
 }
+
+struct LinkedCase {
+  const char* name;
+  bool unix_link;  // else a second name of the same file
+  const char* reason;
+};
+
+class LinkedListTest : public ReplacementFileTest,
+                       public ::testing::WithParamInterface<LinkedCase> {};
+
+// A list reached through a link, or with another name, is written over in place, never
+// replaced: the file it leads to (here outside TODAY) gets the new list under every name;
+// replacing would have put a file in place of the link, and under Wine removed what it
+// led to, or left the other name with the old list.
+TEST_P(LinkedListTest, IsWrittenOverInPlaceWhereItLeads) {
+  const LinkedCase& linked = GetParam();
+  const std::filesystem::path elsewhere = Make("ELSEWHERE\\LIST.TXT", "old list\r\n");
+  const std::filesystem::path list = MakeDirectory("TODAY") / "TODAY.BIR";
+  if (linked.unix_link) {
+    ASSERT_TRUE(testing::MakeUnixLink("../ELSEWHERE/LIST.TXT", list));
+  } else {
+    ASSERT_TRUE(CreateHardLinkW(list.wstring().c_str(), elsewhere.wstring().c_str(), nullptr));
+  }
+  const ListDestination destination = ExamineListDestination("C:\\TODAY\\TODAY.BIR");
+  EXPECT_EQ(destination.way, ListWay::kWriteInPlace);
+  EXPECT_EQ(destination.reason, linked.reason);
+
+  ReplacementFile replacement;
+  replacement.Begin("C:\\TODAY\\TODAY.BIR");
+  replacement.WriteLines("B03151967 Wendy Carter, from Boulder, CO\r\n");
+  replacement.Commit();
+  EXPECT_EQ(testing::ReadFile(elsewhere), "B03151967 Wendy Carter, from Boulder, CO\r\n");
+  EXPECT_EQ(testing::ReadFile(list), "B03151967 Wendy Carter, from Boulder, CO\r\n");
+  EXPECT_EQ(EntriesIn(root() / "TODAY"), 1u);
+  EXPECT_EQ(EntriesIn(root() / "ELSEWHERE"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkOrName, LinkedListTest,
+                         ::testing::Values(LinkedCase{"UnixSymbolicLink", true, "it is a link"},
+                                           LinkedCase{"SecondName", false,
+                                                      "it has 2 names (hard links)"}),
+                         [](const ::testing::TestParamInfo<LinkedCase>& linked) {
+                           return std::string(linked.param.name);
+                         });
 
 TEST_F(ReplacementFileTest, AnAbandonedListLeavesTheOldOneAndNoTemporaryFile) {
   const std::filesystem::path old = Make("TODAY\\TODAY.BIR", "old\r\n");
