@@ -44,6 +44,15 @@ std::int32_t CountMatches(const HostPath& directory, std::string_view pattern,
       ++count;
     }
   }
+  const ListingFailure failure = LastListingFailure();
+  if (failure.dos_error == 0) return count;
+  // A directory that cannot be listed is not empty: a plain name is looked up as it is.
+  if (!plain.empty()) {
+    for (const HostEntry& entry : EntriesLookedUp(directory, plain)) {
+      if (Wanted(directory, entry, attributes)) ++count;
+    }
+  }
+  if (count == 0) NoteUnlistedDirectory(directory, failure);
   return count;
 }
 
@@ -129,6 +138,7 @@ void DosVersionQuery(std::int16_t& DosVersion) {
 }
 
 void FileFindCount(std::string& Spec, std::int32_t& FoundCount) {
+  SetUnlistedDirectory(std::nullopt);
   FoundCount = CountHostEntries(ParseDosPath(Spec), kEveryEntry);
 }
 
@@ -150,6 +160,7 @@ void CurrentDir(std::int16_t& Operation, std::int16_t& DriveNumber, std::string&
 void PathSearch(std::string& FileName, std::int16_t& Attribute, std::string& DirectoryBuffer,
                 std::int16_t& ECode) {
   ECode = ECodeOf(kFileNotFound);
+  SetUnlistedDirectory(std::nullopt);
   if (FileName.empty()) return;
   const PathParts name = ParseDosPath(FileName);
   if (CountHostEntries(name, Attribute) > 0) {
@@ -159,7 +170,12 @@ void PathSearch(std::string& FileName, std::int16_t& Attribute, std::string& Dir
   }
   // Only a relative name can lie along the path.
   if (name.start != PathStart::kCurrentDirectory) return;
-  if (std::optional<std::string> directory = DirectoryAlongSearchPath(name, Attribute)) {
+  // A directory of the search path that cannot be read is passed over, as DOS does; only
+  // the first look, in the current directory, is told.
+  const std::optional<UnlistedDirectory> unlisted = LastUnlistedDirectory();
+  const std::optional<std::string> directory = DirectoryAlongSearchPath(name, Attribute);
+  SetUnlistedDirectory(unlisted);
+  if (directory) {
     PutDirectoryText(DirectoryBuffer, *directory);
     ECode = 0;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/ascii_text.h"
+#include "dos/dos_errors.h"
 #include "dos/drive_map.h"
 #include "dos/emulator_names.h"
 #include "dos/name_matching.h"
@@ -103,6 +105,7 @@ bool AliasesHold(const HostPath& start, const PathParts& parts) {
 
 // The entry a name component names: where aliases hold, an alias as the emulator shows
 // it; else the exact spelling, else the first in byte order that differs only in case.
+// Where the directory cannot be listed, only the spelling in capitals is left to try.
 std::optional<std::string> EntryNamed(const HostPath& directory, const std::string& name,
                                       bool aliases) {
   if (aliases) {
@@ -111,10 +114,49 @@ std::optional<std::string> EntryNamed(const HostPath& directory, const std::stri
   if (LookAtHostEntry(directory, name)) return name;
   std::vector<std::string> names;
   for (const HostEntry& entry : ListHostDirectory(directory, name)) names.push_back(entry.name);
-  return ChooseEntry(name, names);
+  const ListingFailure failure = LastListingFailure();
+  if (failure.dos_error == 0) return ChooseEntry(name, names);
+  const std::vector<HostEntry> found = EntriesLookedUp(directory, name);
+  if (!found.empty()) return found.front().name;
+  NoteUnlistedDirectory(directory, failure);
+  return std::nullopt;
+}
+
+std::optional<UnlistedDirectory>& Unlisted() {
+  static std::optional<UnlistedDirectory> unlisted;
+  return unlisted;
 }
 
 }  // namespace
+
+std::optional<UnlistedDirectory> LastUnlistedDirectory() { return Unlisted(); }
+
+void SetUnlistedDirectory(std::optional<UnlistedDirectory> unlisted) {
+  Unlisted() = std::move(unlisted);
+}
+
+void NoteUnlistedDirectory(const HostPath& directory, const ListingFailure& failure) {
+  if (!Unlisted()) Unlisted() = UnlistedDirectory{HostPathText(directory), failure};
+}
+
+std::string UnlistedText(const UnlistedDirectory& unlisted) {
+  const std::string text =
+      unlisted.host_path + " could not be listed (" + unlisted.failure.reason + ")";
+  if (unlisted.failure.dos_error != kAccessDenied) return text;
+  return text + ", so names were looked for there only as written and in capitals";
+}
+
+std::vector<HostEntry> EntriesLookedUp(const HostPath& directory, const std::string& name) {
+  std::vector<HostEntry> found;
+  if (std::optional<HostEntry> entry = LookAtHostEntry(directory, name)) found.push_back(*entry);
+  std::string capitals = name;
+  ToUpperAscii(capitals);
+  if (capitals == name) return found;
+  if (std::optional<HostEntry> entry = LookAtHostEntry(directory, capitals)) {
+    found.push_back(*entry);
+  }
+  return found;
+}
 
 std::optional<HostPath> DriveRoot(int drive) {
   if (drive < 0 || drive >= 26) return std::nullopt;
@@ -186,6 +228,7 @@ HostPath ResolveFrom(const HostPath& start, const PathParts& parts) {
 }
 
 std::optional<HostPath> ResolveDosPath(const std::string& dos_path) {
+  SetUnlistedDirectory(std::nullopt);
   const PathParts parts = ParseDosPath(dos_path);
   std::optional<HostPath> start = StartOf(parts);
   if (!start) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dos/dos_path.h"
 #include "dos/host_directory.h"
@@ -32,6 +33,29 @@ std::optional<HostPath> StartOf(const PathParts& parts);
 // matched against the directory's entries without regard to case; a component that
 // matches nothing keeps its spelling.
 HostPath ResolveFrom(const HostPath& start, const PathParts& parts);
+
+// A directory that a look-up had to list and could not: a name not found there may still
+// be there.
+struct UnlistedDirectory {
+  std::string host_path;
+  ListingFailure failure;
+};
+
+// The first such directory that the last look-up (ResolveDosPath, or one of the directory
+// queries) met where it found nothing; none when it needed no listing it did not get.
+std::optional<UnlistedDirectory> LastUnlistedDirectory();
+// Sets what LastUnlistedDirectory gives: none when a look-up begins.
+void SetUnlistedDirectory(std::optional<UnlistedDirectory> unlisted);
+// Notes the directory, unless the look-up met one already.
+void NoteUnlistedDirectory(const HostPath& directory, const ListingFailure& failure);
+
+// "/srv/bbs could not be listed (Input/output error)", for messages; for one that may be
+// searched but not read, with how names were looked for there.
+std::string UnlistedText(const UnlistedDirectory& unlisted);
+
+// In a directory that could not be listed, the entries a name is still found as: its own
+// spelling, then its spelling in capitals.
+std::vector<HostEntry> EntriesLookedUp(const HostPath& directory, const std::string& name);
 
 // The host path a DOS path (or, where the host has them, a host path beginning with "/")
 // names; none when its drive is not mapped.

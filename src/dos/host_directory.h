@@ -68,6 +68,15 @@ bool IsHostDirectory(const HostPath& directory, std::string_view name);
 const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
                                                 std::string_view only_name = {});
 
+// Why the last ListHostDirectory could not list a directory that is there: the DOS error
+// number of the host's failure (kAccessDenied for one that may be searched but not read)
+// and the host's words for it; dos_error 0 when it was listed, or is not there at all.
+struct ListingFailure {
+  int dos_error = 0;
+  std::string reason;
+};
+ListingFailure LastListingFailure();
+
 // A text that is the same for two paths only when they name the same directory (device
 // and inode on POSIX, so exactly then; the path as written on Windows, where two
 // spellings of one directory give two texts); empty when the directory cannot be looked

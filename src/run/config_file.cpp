@@ -134,13 +134,20 @@ bool FindConfigFile(ProgramState& s) {
   if (s.FoundCount >= 1) {
     s.Config.ConfigFilePath = kConfigFileName;
   } else {
+    RefuseUnlistedSearch(s, kConfigFileName, kStatusConfiguration);
     AskCurrentDirectory(s);  // only the drive it reports is used
     SearchAlongPath(s, kConfigFileName);
     if (DirectoryBufferIsBlank(s)) return false;
     s.Config.ConfigFilePath = CompletedDirectory(s) + kConfigFileName;
   }
   CountMatchingFiles(s, s.Config.ConfigFilePath);
+  if (s.FoundCount == 0) RefuseUnlistedSearch(s, kConfigFileName, kStatusConfiguration);
   return s.FoundCount >= 1;
+}
+
+std::string ConfigFileUnlistedNote(ProgramState& s) {
+  CountMatchingFiles(s, kConfigFileName);
+  return s.FoundCount == 0 ? UnlistedNote() : std::string();
 }
 
 void ReadConfigFile(ProgramState& s) {

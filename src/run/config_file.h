@@ -11,6 +11,10 @@ namespace natalgen {
 // it is there; ConfigFilePath is then the name it was found under.
 bool FindConfigFile(ProgramState& s);
 
+// When NATALGEN.CFG is not in the current directory, which could not be listed: what to
+// say of it ("; /srv/bbs could not be listed ..."); else "".
+std::string ConfigFileUnlistedNote(ProgramState& s);
+
 // Reads ConfigFilePath line by line (through ConfigFile) and applies each line; a line
 // meant as a setting but not taken as one gets a warning that names it. A file that cannot
 // be opened or read ends the run in the error trap with status 78.

@@ -52,7 +52,8 @@ void TakeCommandLine(ProgramState& s) {
   if (!host_directory && tail.find(":\\") != 1) {
     s.End.ExitReason = tail.empty()
                            ? "no output directory: give one on the command line (for example "
-                             "C:\\TODAY\\) or in NATALGEN.CFG"
+                             "C:\\TODAY\\) or in NATALGEN.CFG" +
+                                 ConfigFileUnlistedNote(s)
                            : "no output directory: \"" + s.Config.CommandTailAsTyped +
                                  "\" on the command line is not a drive and directory such as "
                                  "C:\\TODAY\\" +

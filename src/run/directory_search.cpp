@@ -2,6 +2,10 @@
 
 #include "dos/ascii_text.h"
 #include "dos/directory_queries.h"
+#include "dos/dos_errors.h"
+#include "dos/dos_names.h"
+#include "screen/error_screens.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 
@@ -31,6 +35,21 @@ void SearchAlongPath(ProgramState& s, const std::string& name) {
   std::int16_t attribute = kNormalFiles;
   s.DirectoryBuffer.assign(kDirectoryBufferLength, ' ');
   dos::PathSearch(file_name, attribute, s.DirectoryBuffer, s.ECode);
+}
+
+void RefuseUnlistedSearch(ProgramState& s, const std::string& name, int status) {
+  const std::optional<dos::UnlistedDirectory> unlisted = dos::LastUnlistedDirectory();
+  if (!unlisted || unlisted->failure.dos_error == dos::kAccessDenied) return;
+  const std::string failure = "cannot look for " + name + ": " + dos::UnlistedText(*unlisted);
+  if (status != kStatusInputOutput) ErrorTrap(s, status, failure);
+  s.ECode = dos::ECodeOf(unlisted->failure.dos_error);
+  ReportECodeFailure(s, failure);
+}
+
+std::string UnlistedNote() {
+  const std::optional<dos::UnlistedDirectory> unlisted = dos::LastUnlistedDirectory();
+  if (!unlisted) return {};
+  return "; " + dos::UnlistedText(*unlisted);
 }
 
 bool DirectoryBufferIsBlank(const ProgramState& s) {

@@ -20,6 +20,15 @@ void AskCurrentDirectory(ProgramState& s);
 // of 67 blanks; ECode 0 when found.
 void SearchAlongPath(ProgramState& s, const std::string& name);
 
+// After a count or search that found nothing: ends the run when a directory it looked in
+// could not be listed for a reason other than its permissions, since name may be there
+// all the same. Status 74 ends on the ECode error screen, any other in the error trap.
+void RefuseUnlistedSearch(ProgramState& s, const std::string& name, int status);
+
+// After a count or search that found nothing: "; /srv/bbs could not be listed (Permission
+// denied), ..." when a directory it looked in may be searched but not read, else "".
+std::string UnlistedNote();
+
 // True when the last search left DirectoryBuffer as it was given: only blanks.
 bool DirectoryBufferIsBlank(const ProgramState& s);
 

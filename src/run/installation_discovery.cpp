@@ -11,6 +11,7 @@
 #include "run/advice_screens.h"
 #include "run/directory_search.h"
 #include "screen/error_screens.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 
@@ -33,6 +34,7 @@ bool LocateMakewild(ProgramState& s) {
     AskCurrentDirectory(s);
     if (s.ECode != 0) ReportECodeFailure(s, "cannot learn the current directory");
   } else {
+    RefuseUnlistedSearch(s, kMakewildName, kStatusInputOutput);
     AskCurrentDirectory(s);  // only the drive it reports is used
     int attempt = 1;
     SearchAlongPath(s, kMakewildName);
@@ -44,6 +46,7 @@ bool LocateMakewild(ProgramState& s) {
   }
   s.Install.MakewildPath = CompletedDirectory(s) + kMakewildName;
   CountMatchingFiles(s, s.Install.MakewildPath);
+  if (s.FoundCount == 0) RefuseUnlistedSearch(s, kMakewildName, kStatusInputOutput);
   return s.FoundCount >= 1;
 }
 
@@ -117,8 +120,9 @@ std::string DriveMapHint(ProgramState& s) {
 // Neither tried nor USERFILE.DAT was found: the reason (with a hint where the drives may
 // be what is wrong), told apart from a file that is not
 // there when the current directory cannot be read (a name longer than the host allows) or
-// MAKEWILD.DAT names a drive that is not mapped.
-std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
+// MAKEWILD.DAT names a drive that is not mapped. unlisted: what the searches said of
+// directories that could not be listed.
+std::string WhyNoUserFile(ProgramState& s, const std::string& tried, const std::string& unlisted) {
   AskCurrentDirectory(s);
   if (s.ECode == dos::ECodeOf(dos::kPathNotFound)) {
     return "the current directory could not be read (its name may be longer than the system "
@@ -126,12 +130,23 @@ std::string WhyNoUserFile(ProgramState& s, const std::string& tried) {
            tried + " nor " + s.Install.UserFilePath + " could be looked for";
   }
   const std::string neither = "neither " + NameWithHostPath(tried) + " nor " +
-                              NameWithHostPath(s.Install.UserFilePath) + " exists";
+                              NameWithHostPath(s.Install.UserFilePath) + " exists" + unlisted;
   const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
   if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither + DriveMapHint(s);
   return NameWithHostPath(s.Install.MakewildPath) + " names " + tried + ", but " +
          dos::UnmappedDriveAdvice(tried[0]) + "; and " + NameWithHostPath(s.Install.UserFilePath) +
-         " does not exist";
+         " does not exist" + unlisted;
+}
+
+// Counts the user file, which ends the run where its directory could not be listed for a
+// reason other than its permissions; what the count said of one that could not be read
+// is added to unlisted.
+void CountUserFile(ProgramState& s, std::string& unlisted) {
+  CountMatchingFiles(s, s.Install.UserFilePath);
+  if (s.FoundCount != 0) return;
+  RefuseUnlistedSearch(s, s.Install.UserFilePath, kStatusInputOutput);
+  const std::string note = UnlistedNote();
+  if (unlisted.find(note) == std::string::npos) unlisted += note;
 }
 
 }  // namespace
@@ -142,7 +157,8 @@ void FindMakewild(ProgramState& s) {
 
 void ChooseUserFile(ProgramState& s) {
   if (s.Install.UserFilePath.empty()) s.Install.UserFilePath = kUserFile3Name;
-  CountMatchingFiles(s, s.Install.UserFilePath);
+  std::string unlisted;
+  CountUserFile(s, unlisted);
   if (s.FoundCount != 0) {
     s.Install.UserFileVersion = 3;
     return;
@@ -150,9 +166,9 @@ void ChooseUserFile(ProgramState& s) {
   const std::string tried = s.Install.UserFilePath;
   s.Install.UserFilePath = kUserFile2Name;
   s.Install.UserFileVersion = 2;
-  CountMatchingFiles(s, s.Install.UserFilePath);
+  CountUserFile(s, unlisted);
   if (s.FoundCount != 0) return;
-  s.End.ExitReason = "no user file: " + WhyNoUserFile(s, tried);
+  s.End.ExitReason = "no user file: " + WhyNoUserFile(s, tried, unlisted);
   MissingUserFileScreen(s);
 }
 

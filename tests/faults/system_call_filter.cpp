@@ -42,6 +42,7 @@ sock_filter JumpIf(unsigned short test, unsigned value, unsigned char if_true,
 }
 
 constexpr unsigned kRefuse = SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA);
+constexpr unsigned kFailToRead = SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA);
 
 }  // namespace
 
@@ -56,6 +57,11 @@ bool RefuseSystemCalls(const RefusedCalls& refused) {
     program.push_back(Load(offsetof(seccomp_data, nr)));
     program.push_back(JumpIf(BPF_JEQ, SYS_fallocate, 0, 1));
     program.push_back(Return(kRefuse));
+  }
+  if (refused.listings) {
+    program.push_back(Load(offsetof(seccomp_data, nr)));
+    program.push_back(JumpIf(BPF_JEQ, SYS_getdents64, 0, 1));
+    program.push_back(Return(kFailToRead));
   }
   if (refused.nameless_files) {
     struct OpenCall {

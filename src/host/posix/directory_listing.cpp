@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 
+#include "host/posix/host_errors.h"
 #include "host/posix/link_rule.h"
 
 namespace natalgen::host {
@@ -36,7 +39,25 @@ bool QuietSince(const timespec& modified, const timespec& now) {
   return now.tv_sec - modified.tv_sec > kQuietSeconds;
 }
 
-std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory) {
+// A directory that is not there, or that the rule for links will not enter, has no entries;
+// any other failure to list one that is there is told.
+bool NotThere(const WalkFailure& failure) {
+  if (!failure.refusal.empty()) return true;
+  switch (failure.error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+dos::ListingFailure FailureOf(int error) { return {DosErrorOf(error), std::strerror(error)}; }
+
+std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory,
+                                        dos::ListingFailure& failed) {
   std::vector<dos::HostEntry> entries;
   struct CloseDirectory {
     void operator()(DIR* directory) const { closedir(directory); }
@@ -45,13 +66,20 @@ std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory) {
   WalkFailure failure;
   const int descriptor =
       OpenUnderLinkRule(host_directory, O_RDONLY, EntryKind::kDirectory, status, failure);
-  if (descriptor < 0) return entries;
+  if (descriptor < 0) {
+    if (!NotThere(failure)) failed = FailureOf(failure.error);
+    return entries;
+  }
   std::unique_ptr<DIR, CloseDirectory> directory(fdopendir(descriptor));
   if (!directory) {
+    failed = FailureOf(errno);
     close(descriptor);
     return entries;
   }
-  while (const dirent* entry = readdir(directory.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory.get());
+    if (entry == nullptr) break;
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     dos::HostEntry found{std::move(name), std::nullopt};
@@ -60,6 +88,11 @@ std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory) {
       found.directory = entry->d_type == DT_DIR;
     }
     entries.push_back(std::move(found));
+  }
+  // Part of a listing is no listing: a name not in it may still be there.
+  if (errno != 0) {
+    failed = FailureOf(errno);
+    entries.clear();
   }
   return entries;
 }
@@ -74,6 +107,7 @@ const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_dire
   static std::map<std::string, Listing> kept;
   static Listing uncached;
 
+  LastFailure() = {};
   if (!S_ISDIR(status.st_mode)) {
     uncached.entries.clear();
     return uncached.entries;
@@ -88,8 +122,9 @@ const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_dire
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   Listing listing{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim,
-                  ReadEntries(host_directory)};
-  if (!QuietSince(status.st_mtim, now) || !QuietSince(status.st_ctim, now)) {
+                  ReadEntries(host_directory, LastFailure())};
+  if (LastFailure().dos_error != 0 || !QuietSince(status.st_mtim, now) ||
+      !QuietSince(status.st_ctim, now)) {
     if (found != kept.end()) kept.erase(found);
     uncached = std::move(listing);
     return uncached.entries;
@@ -99,10 +134,19 @@ const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_dire
   return stored.entries;
 }
 
+dos::ListingFailure& LastFailure() {
+  static dos::ListingFailure failure;
+  return failure;
+}
+
 const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory) {
   struct stat status {};
-  if (stat(host_directory.c_str(), &status) != 0) status.st_mode = 0;
-  return DirectoryEntries(host_directory, status);
+  if (stat(host_directory.c_str(), &status) == 0) return DirectoryEntries(host_directory, status);
+  const int error = errno;
+  status.st_mode = 0;
+  const std::vector<dos::HostEntry>& none = DirectoryEntries(host_directory, status);
+  if (!NotThere(WalkFailure{error, {}, {}})) LastFailure() = FailureOf(error);
+  return none;
 }
 
 }  // namespace natalgen::host

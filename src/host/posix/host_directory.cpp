@@ -94,6 +94,8 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
   return host::DirectoryEntries(path, last.status);
 }
 
+ListingFailure LastListingFailure() { return host::LastFailure(); }
+
 std::string HostDirectoryIdentity(const HostPath& directory) {
   LookedAt& last = LastLookedAt();
   last.path = HostPathText(directory);

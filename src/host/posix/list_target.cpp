@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos_errors.h"
 #include "dos/dos_names.h"
 #include "dos/text_file.h"
 #include "host/posix/extended_attributes.h"
@@ -20,11 +21,12 @@ namespace {
 
 // A walk to the list that failed: a directory on the way that the host has not got is
 // named as it was typed; a link or a kind of file refused on the way is named itself.
+// unlisted: what the look-up of the name said of a directory that could not be read.
 [[noreturn]] void RefuseWalk(const std::string& host_path, const std::string& typed_path,
-                             const WalkFailure& failure) {
+                             const WalkFailure& failure, const std::string& unlisted) {
   if (failure.path.empty()) {
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", typed_path,
-                          std::strerror(failure.error));
+                          std::strerror(failure.error) + unlisted);
   }
   dos::ThrowFileFailure(dos::FileFailure::kCannotCreate,
                         failure.refusal.empty() ? "create" : "replace", host_path,
@@ -80,11 +82,18 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create",
                           typed.substr(0, dos_path.find('\0')), "no such drive");
   }
+  // A directory on the way that could not be listed may hold the name in another case.
+  const std::optional<dos::UnlistedDirectory> unlisted = dos::LastUnlistedDirectory();
+  if (unlisted && unlisted->failure.dos_error != dos::kAccessDenied) {
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create",
+                          typed.substr(0, typed.find('\0')), dos::UnlistedText(*unlisted));
+  }
   WalkedEntry entry;
   WalkFailure failure;
   // Parts of the name that the host has not got are shown as they were typed.
   if (!WalkToEntry(target.host_path, entry, failure)) {
-    RefuseWalk(target.host_path, dos::HostPathOf(typed), failure);
+    RefuseWalk(target.host_path, dos::HostPathOf(typed), failure,
+               unlisted ? "; " + dos::UnlistedText(*unlisted) : std::string());
   }
   target.directory = OpenListDirectory(entry.directory, target.directory_readable);
   if (target.directory.get() < 0) {

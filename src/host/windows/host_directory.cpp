@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "host/windows/host_errors.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
 
@@ -56,6 +57,28 @@ std::optional<HostPath> ElementDirectory(std::wstring element) {
   std::optional<host::WindowsPath> path = host::ParseWindowsPath(full);
   if (!path) return std::nullopt;
   return host::HostPathOfWindows(*path);
+}
+
+ListingFailure& LastFailure() {
+  static ListingFailure failure;
+  return failure;
+}
+
+// A failed search that says the directory, or the one name asked for, is not there, or
+// that there is nothing in it, found no entries; any other failure is told.
+void NoteSearchFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return;
+    default:
+      LastFailure() = ListingFailure{host::DosErrorOf(error), host::ReasonOf(error)};
+  }
 }
 
 }  // namespace
@@ -125,20 +148,29 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
                                                 std::string_view only_name) {
   static std::vector<HostEntry> entries;
   entries.clear();
+  LastFailure() = {};
   // A plain name is looked up by itself, which costs one look however long the directory.
   const bool one = !only_name.empty() && only_name.find_first_of("?*") == std::string_view::npos;
   const std::wstring pattern = ApiPathOf(directory, one ? only_name : std::string_view("*"));
   if (one && Absent(pattern)) return entries;
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  if (search == INVALID_HANDLE_VALUE) {
+    NoteSearchFailure(GetLastError());
+    return entries;
+  }
   do {
     const std::wstring_view name = found.cFileName;
     if (name != L"." && name != L"..") entries.push_back(EntryOf(found));
   } while (FindNextFileW(search, &found));
+  NoteSearchFailure(GetLastError());
   FindClose(search);
+  // Part of a listing is no listing: a name not in it may still be there.
+  if (LastFailure().dos_error != 0) entries.clear();
   return entries;
 }
+
+ListingFailure LastListingFailure() { return LastFailure(); }
 
 // The directory's path as written. Its volume and file index would tell two spellings of
 // one directory apart too, but Windows gives the volume only by asking it (under Wine a
