@@ -26,6 +26,8 @@ std::string DescribeDosError(int dos_error) {
       return "general failure";
     case kSharingViolation:
       return "sharing violation";
+    case kLockViolation:
+      return "lock violation";
     case kDiskFull:
       return "disk full";
     default:

@@ -17,6 +17,7 @@ enum DosError : int {
   kInvalidDrive = 15,
   kGeneralFailure = 31,
   kSharingViolation = 32,
+  kLockViolation = 33,
   kDiskFull = 39,
 };
 

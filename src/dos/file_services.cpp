@@ -4,6 +4,7 @@
 #include "dos/dos_errors.h"
 #include "dos/file_service_rules.h"
 #include "dos/handle_table.h"
+#include "dos/held_files.h"
 #include "dos/host_file.h"
 #include "dos/read_ahead.h"
 
@@ -51,7 +52,11 @@ void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& Acce
   if (ECode != 0) return;
   OpenRefusal().clear();
   OpenFile opened;
-  ECode = opened.file.Open(FileName, access, AccessMode, OpenRefusal());
+  const bool free = WaitWhileHeld([&] {
+    ECode = opened.file.Open(FileName, access, AccessMode, OpenRefusal());
+    return !IsHeld(ECode);
+  });
+  if (!free) OpenRefusal() = HeldText();
   if (ECode != 0) return;
   if (std::optional<std::uint16_t> added = Handles().Add(std::move(opened))) {
     FileHandle = *added;
@@ -78,8 +83,12 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
   }
   if (ReadPosition != 0) open_file->position = ReadPosition;
   std::size_t got = 0;
-  ECode = ReadThrough(open_file->file, open_file->ahead, Buffer.data(),
-                      ReadableCount(Buffer, TransferCount), open_file->position, got);
+  // A part of the file locked by another process (Windows) is waited for as at the open.
+  WaitWhileHeld([&] {
+    ECode = ReadThrough(open_file->file, open_file->ahead, Buffer.data(),
+                        ReadableCount(Buffer, TransferCount), open_file->position, got);
+    return !IsHeld(ECode);
+  });
   if (ECode != 0) return;
   open_file->position += static_cast<std::int64_t>(got);
   TransferCount = static_cast<std::int32_t>(got);

@@ -22,7 +22,9 @@ constexpr std::int16_t ReadOnlyAccessMode(std::int16_t ShareMode) {
 
 // Operation 0 or 2 opens the existing file named by FileName (text followed by a NUL) with
 // the access bits of AccessMode; an empty FileName closes FileHandle instead (which keeps
-// its value). FileHandle is written only by a successful open.
+// its value). FileHandle is written only by a successful open. A file that another process
+// holds is tried again for up to kListLockLimit; then ECode is the sharing or lock
+// violation, and FileOpenRefusal says that another process holds it.
 void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& AccessMode,
               std::int16_t& Attribute, std::uint16_t& FileHandle, std::int16_t& ECode);
 
@@ -33,7 +35,8 @@ std::string FileOpenRefusal();
 
 // Operation 0 reads TransferCount bytes into the start of Buffer (sized by the caller to
 // at least that), at ReadPosition when it is not 0, else at the current position.
-// TransferCount comes back as the number of bytes read.
+// TransferCount comes back as the number of bytes read. Bytes that another process has
+// locked are tried again for up to kListLockLimit.
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode);
 

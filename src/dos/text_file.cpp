@@ -1,5 +1,7 @@
 #include "dos/text_file.h"
 
+#include "dos/held_files.h"
+
 namespace natalgen::dos {
 
 namespace {
@@ -18,7 +20,16 @@ void ThrowFileFailure(FileFailure kind, std::string_view doing, std::string_view
 
 void TextFile::OpenForReading(const std::string& dos_path) {
   Close();
-  OpenOnHost(dos_path, false);
+  const bool free = WaitWhileHeld([&] {
+    try {
+      OpenOnHost(dos_path, false);
+      return true;
+    } catch (const TextFileError& failure) {
+      if (failure.kind() != FileFailure::kHeld) throw;
+      return false;
+    }
+  });
+  if (!free) ThrowFileFailure(FileFailure::kHeld, "open", host_path_, HeldText());
   open_ = true;
 }
 

@@ -19,6 +19,7 @@ enum class FileFailure {
   kOther,         // for instance a file that cannot be opened
   kCannotCreate,  // the file cannot be created or replaced at its name
   kInputOutput,   // reading or writing failed part-way (disk full, file size limit)
+  kHeld,          // another process holds the file (a lease, a sharing mode, a lock)
 };
 
 // what() is the line for standard error, for example
@@ -46,6 +47,7 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();  // closes without reporting
 
+  // A file that another process holds is tried again for up to kListLockLimit.
   void OpenForReading(const std::string& dos_path);
   // Creates the file when it does not exist.
   void OpenForAppending(const std::string& dos_path);

@@ -114,6 +114,7 @@ std::string ListFailureText(const ProgramState& s, const std::string& failure) {
     case dos::FileFailure::kInputOutput:
       ErrorTrap(s, kStatusInputOutput, failure.what());
     case dos::FileFailure::kOther:
+    case dos::FileFailure::kHeld:
       break;
   }
   ErrorTrap(s, kStatusErrorTrap, failure.what());

@@ -16,6 +16,7 @@
 
 #include "faults/child_run.h"
 #include "faults/fault_board.h"
+#include "faults/file_lease.h"
 
 namespace natalgen::testing {
 namespace {
@@ -61,42 +62,14 @@ class SharedFlock : public Holder {
   int fd_ = -1;
 };
 
-// A read lease, held by a child that ignores the signal telling it to give the lease up,
-// for as long as the kernel lets it (lease-break-time, 45 seconds unless set otherwise).
+// A read lease, which refuses the run's open for writing.
 class ReadLease : public Holder {
  public:
-  ~ReadLease() override { LetGo(); }
-  bool Hold(const fs::path& list) override {
-    std::ifstream break_time("/proc/sys/fs/lease-break-time");
-    long break_seconds = 0;
-    if (!(break_time >> break_seconds) || break_seconds <= 2 * kLimit.count()) return false;
-    int ready[2];
-    if (pipe(ready) != 0) return false;
-    child_ = fork();
-    if (child_ == 0) {
-      close(ready[0]);
-      signal(SIGIO, SIG_IGN);
-      const int fd = open(list.c_str(), O_RDONLY);
-      if (fd < 0 || fcntl(fd, F_SETLEASE, F_RDLCK) != 0) _exit(1);
-      const char held = 'y';
-      if (write(ready[1], &held, 1) != 1) _exit(1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char held = 0;
-    const bool holding = child_ > 0 && read(ready[0], &held, 1) == 1;
-    close(ready[0]);
-    return holding;
-  }
-  void LetGo() override {
-    if (child_ <= 0) return;
-    kill(child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
-    child_ = -1;
-  }
+  bool Hold(const fs::path& list) override { return lease_.Hold(list, 2 * kLimit); }
+  void LetGo() override { lease_.LetGo(); }
 
  private:
-  pid_t child_ = -1;
+  FileLease lease_{F_RDLCK};
 };
 
 struct HolderCase {

@@ -34,6 +34,8 @@ int DosErrorOf(int error_number) {
 }
 
 int DosErrorOfOpen(int error_number, const std::string& host_path) {
+  // An open that does not wait is refused so while another process holds a lease.
+  if (error_number == EWOULDBLOCK) return dos::kSharingViolation;
   if (error_number != ENOENT) return DosErrorOf(error_number);
   std::string directory = std::filesystem::path(host_path).parent_path().string();
   struct stat status {};

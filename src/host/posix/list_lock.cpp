@@ -5,18 +5,14 @@
 #include <sys/file.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
+#include "dos/held_files.h"
 #include "dos/lock_limit.h"
 #include "dos/text_file.h"
 
 namespace natalgen::host {
 
 namespace {
-
-// Between two tries; short against the limit, long enough not to busy the processor.
-constexpr std::chrono::milliseconds kPause{50};
 
 [[noreturn]] void FailLocked(const std::string& host_path, const std::string& more = {}) {
   dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", host_path,
@@ -27,17 +23,17 @@ constexpr std::chrono::milliseconds kPause{50};
 // (EWOULDBLOCK), or the limit has passed: its last result, with its errno.
 template <typename Attempt>
 int UntilUnlocked(Attempt attempt) {
-  const auto deadline = std::chrono::steady_clock::now() + dos::kListLockLimit;
-  for (;;) {
-    const int result = attempt();
-    const int error = errno;
-    if (result >= 0 || (error != EWOULDBLOCK && error != EINTR)) return result;
-    if (error == EWOULDBLOCK) {
-      if (std::chrono::steady_clock::now() >= deadline) return result;
-      std::this_thread::sleep_for(kPause);
-    }
-    errno = error;
-  }
+  int result = -1;
+  int error = 0;
+  dos::WaitWhileHeld([&] {
+    do {
+      result = attempt();
+      error = errno;
+    } while (result < 0 && error == EINTR);
+    return result >= 0 || error != EWOULDBLOCK;
+  });
+  errno = error;
+  return result;
 }
 
 }  // namespace

@@ -30,8 +30,11 @@ host::Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::str
   host::WalkFailure failure;
   host::Descriptor descriptor(
       OpenUnderLinkRule(host_path, flags, host::EntryKind::kRegularFile, status, failure));
-  if (descriptor.get() < 0)
-    ThrowFileFailure(FileFailure::kOther, "open", host_path, failure.Reason(host_path));
+  if (descriptor.get() < 0) {
+    // An open that does not wait is refused so while another process holds a lease.
+    ThrowFileFailure(failure.error == EWOULDBLOCK ? FileFailure::kHeld : FileFailure::kOther,
+                     "open", host_path, failure.Reason(host_path));
+  }
   return descriptor;
 }
 

@@ -35,7 +35,10 @@ HANDLE OpenHandle(const std::string& dos_path, DWORD access, DWORD creation, std
       CreateFileW(api_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    ThrowFileFailure(FileFailure::kOther, "open", host_path, host::ReasonOf(GetLastError()));
+    const DWORD error = GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    ThrowFileFailure(held ? FileFailure::kHeld : FileFailure::kOther, "open", host_path,
+                     host::ReasonOf(error));
   }
   // A device (CON, NUL, COM1) or a pipe under the file's name is no regular file: the
   // caller decides, from that, before it reads anything.

@@ -1,0 +1,47 @@
+#pragma once
+// Input files that another process holds: a lease on POSIX, a sharing mode or a lock on
+// Windows. They are tried again for at most kListLockLimit, as TODAY.BIR's lock is: a board
+// that holds a file for a moment must not stop the run, and a user who holds one for ever
+// must not hold the run.
+
+#include <cstdint>
+#include <string>
+
+#include "dos/dos_errors.h"
+#include "dos/host_clock.h"
+#include "dos/lock_limit.h"
+
+namespace natalgen::dos {
+
+// What a run says of a file still held at the limit: "another process holds it (10 s
+// waited)".
+std::string HeldText();
+
+// Whether an ECode is the refusal of a file that another process holds.
+constexpr bool IsHeld(std::int16_t ecode) {
+  return ecode == ECodeOf(kSharingViolation) || ecode == ECodeOf(kLockViolation);
+}
+
+// A wait for a held file: it ends kListLockLimit after it begins.
+class HeldWait {
+ public:
+  HeldWait();
+  // Whether there is time to try again; if so, it first pauses a little.
+  bool TryAgain();
+
+ private:
+  long long deadline_;
+};
+
+// Calls attempt() until it returns true (done, or failed otherwise than by finding the file
+// held) or kListLockLimit has passed: false when it was still held at the limit.
+template <typename Attempt>
+bool WaitWhileHeld(Attempt attempt) {
+  HeldWait wait;
+  while (!attempt()) {
+    if (!wait.TryAgain()) return false;
+  }
+  return true;
+}
+
+}  // namespace natalgen::dos
