@@ -87,13 +87,10 @@ ChildRun::ChildRun(const fs::path& program, const ChildOptions& options)
   }
   command.directory = options.directory;
   command.closed_descriptors = options.closed_descriptors;
-  // As a shell leaves it for the commands it starts.
-  command.default_signals = {SIGPIPE};
   command.ignored_signals = options.ignored_signals;
   command.limits = {{RLIMIT_CORE, 0}};
   if (options.file_size_limit >= 0) {
-    (options.file_size_signal_ignored ? command.ignored_signals : command.default_signals)
-        .push_back(SIGXFSZ);
+    if (options.file_size_signal_ignored) command.ignored_signals.push_back(SIGXFSZ);
     command.limits.push_back({RLIMIT_FSIZE, static_cast<rlim_t>(options.file_size_limit)});
   }
   if (options.address_space_limit >= 0) {

@@ -29,6 +29,8 @@ struct Board {
   std::string list;
   std::string config;  // NATALGEN.CFG after its PATH= line
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const Board& c, std::ostream* out) { *out << c.name; }
 
 const Board kBoards[] = {
     {"ExclusionsAndAliasOnly", "ALLUSERS.DAT",

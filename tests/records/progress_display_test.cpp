@@ -157,6 +157,8 @@ struct StageEnding {
   int status;
   std::function<int(StageRun&)> run;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const StageEnding& c, std::ostream* out) { *out << c.name; }
 
 fixtures::UserFile SyntheticFile(int version, std::int64_t users) {
   fixtures::UserFile file;

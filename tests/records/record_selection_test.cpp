@@ -16,6 +16,8 @@ struct SelectionCase {
   std::vector<std::string> excluded = {};
   int alias_mode = 0;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.what; }
 
 UserRecord With(UserRecord record, void (*change)(UserRecord&)) {
   change(record);

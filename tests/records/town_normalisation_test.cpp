@@ -13,6 +13,8 @@ struct TownCase {
   std::string alternative_town;  // 3.x
   std::string shown;             // the town in TODAY.BIR; empty when the user is skipped
 };
+// The case by its version and town in test results, not as the bytes of the object.
+void PrintTo(const TownCase& c, std::ostream* out) { *out << c.version << ".x " << c.town; }
 
 // Each user is read from a file of its own, so no state is carried from one to the next.
 const TownCase kTownCases[] = {

@@ -15,6 +15,8 @@ struct ConfigCase {
   std::vector<std::string> excluded;
   int alias_mode;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::string> Excluded(const ProgramState& s) {
   return {s.Config.ExcludedProfiles.begin() + 1,

@@ -13,6 +13,8 @@ struct NearMissCase {
   std::string shown;
   std::string advice;  // empty: no near miss
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const NearMissCase& c, std::ostream* out) { *out << c.name; }
 
 class NearMisses : public ::testing::TestWithParam<NearMissCase> {};
 

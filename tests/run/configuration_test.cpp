@@ -19,6 +19,8 @@ struct OutputNameCase {
   std::string output_directory;
   std::string output_file_path;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const OutputNameCase& c, std::ostream* out) { *out << c.name; }
 
 class OutputName : public ::testing::TestWithParam<OutputNameCase> {};
 
@@ -49,6 +51,8 @@ struct CommandTailCase {
   int status;  // -1: the stage returns
   std::string output_file_path;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const CommandTailCase& c, std::ostream* out) { *out << c.name; }
 
 // In a board without NATALGEN.CFG and without a search path, only the tail counts.
 class CommandTail : public ::testing::TestWithParam<CommandTailCase> {

@@ -13,6 +13,8 @@ struct CompletionCase {
   std::int16_t drive;
   std::string directory;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const CompletionCase& c, std::ostream* out) { *out << c.name; }
 
 class DirectoryCompletion : public ::testing::TestWithParam<CompletionCase> {};
 

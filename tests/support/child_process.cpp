@@ -76,10 +76,7 @@ bool ChangeDirectory(const ChildCommand& command, const Prepared& prepared) {
   }
   for (int descriptor : command.closed_descriptors) close(descriptor);
 
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int signal_number : command.default_signals) signal(signal_number, SIG_DFL);
+  DefaultEverySignal();
   for (int signal_number : command.ignored_signals) signal(signal_number, SIG_IGN);
   for (const ResourceLimit& limit : command.limits) {
     const rlimit value{limit.value, limit.value};
@@ -93,6 +90,15 @@ bool ChangeDirectory(const ChildCommand& command, const Prepared& prepared) {
 }
 
 }  // namespace
+
+void DefaultEverySignal() {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (signal_number != SIGKILL && signal_number != SIGSTOP) signal(signal_number, SIG_DFL);
+  }
+}
 
 StreamFile::StreamFile(const fs::path& path, int flags, mode_t mode)
     : descriptor_(open(path.c_str(), flags | O_CLOEXEC, mode)) {

@@ -37,8 +37,8 @@ struct ChildCommand {
   // Closed in the child once its streams are in place: the parent's other descriptors it
   // must not keep, or some of 0, 1 and 2 for a program started without them.
   std::vector<int> closed_descriptors;
-  // The program starts with no signal blocked, these as their default and these ignored.
-  std::vector<int> default_signals;
+  // The program starts with no signal blocked and every signal at its default action but
+  // these, ignored: what the test process inherited (nohup's SIGHUP) does not reach it.
   std::vector<int> ignored_signals;
   std::vector<ResourceLimit> limits;
   // When set (the tests run as root), the child takes this user and group id.
@@ -59,6 +59,10 @@ struct ChildExit {
 };
 
 // A descriptor opened close-on-exec for a child's stream, closed with the object.
+// Unblocks every signal and gives each its default action (async-signal-safe), as ctest
+// starts a test program.
+void DefaultEverySignal();
+
 class StreamFile {
  public:
   // Throws when the file cannot be opened.

@@ -21,6 +21,8 @@ struct EndCase {
   bool signalled;
   int code_or_signal;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class ChildEndTest : public ::testing::TestWithParam<EndCase> {};
 

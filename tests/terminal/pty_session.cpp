@@ -89,7 +89,6 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
   for (const auto& [key, value] : options.environment) environment[key] = value;
   for (const auto& [key, value] : environment) command.environment.push_back(key + "=" + value);
   command.directory = options.directory;
-  command.default_signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD};
   if (options.file_size_limit >= 0) {
     command.ignored_signals = {SIGXFSZ};
     command.limits = {{RLIMIT_FSIZE, static_cast<rlim_t>(options.file_size_limit)}};

@@ -76,6 +76,8 @@ struct NotARegularFile {
   const char* kind;
   bool needs_root;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const NotARegularFile& c, std::ostream* out) { *out << c.name; }
 
 class NotARegularFileTest : public ListTargetTest,
                             public ::testing::WithParamInterface<NotARegularFile> {};
