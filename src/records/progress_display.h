@@ -7,15 +7,13 @@
 namespace natalgen {
 
 // The labels, the alias label only when AliasMode is not 0, and UserFilePath behind
-// "Reading data from "; from here the screen stage writes the noted values into the screen
-// whenever it draws it or writes over it.
+// "Reading data from ".
 void ShowProgressLabels(ProgramState& s);
 
 // The values are noted for every record and go into the screen only when it is about
 // to be drawn or written over (screen/screen_notes.h): every screen drawn or left at the
 // end shows them as if each had been written at once. The record number goes in as
-// "##,###": right-aligned in 6 columns, a comma between thousands; wider numbers in full
-// ("123,456").
+// "##,###" ("123,456" when wider).
 void NoteRecordNumber(ProgramState& s);
 void NoteUserName(ProgramState& s);
 void NoteUserTown(ProgramState& s);

@@ -54,6 +54,7 @@ void SetPlainColours(ProgramState& s) {
 }
 
 void ApplyColours(ProgramState& s) {
+  TakeScreenNotes(s);  // the values noted keep the colours they were noted under
   QueryFrameDisplay(s);
   std::int16_t& foreground = s.Display.TextForeground;
   std::int16_t& background = s.Display.TextBackground;

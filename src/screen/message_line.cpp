@@ -18,6 +18,7 @@ void ShowScreenNow(ProgramState& s, dos::Console& console) {
 }  // namespace
 
 void ShowMessageLine(ProgramState& s) {
+  TakeScreenNotes(s);  // a message over the progress display goes over its values
   if (s.Display.MessageLine.size() > kLongestMessage) s.Display.MessageLine.resize(kLongestMessage);
   s.Display.Screen.MoveToColumn(40 - static_cast<int>(s.Display.MessageLine.size()) / 2);
   s.Display.Screen.Write(s.Display.MessageLine);

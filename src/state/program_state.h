@@ -145,10 +145,8 @@ struct ProgramState {
     std::int16_t ToneFrequency = 0;
     std::string ErrorText;
     dos::TextScreen Screen;
-    // Values noted for the screen but not yet written into it, and the routine that writes
-    // them (none until a stage notes any): the screen stage calls it before it draws the
-    // screen or writes over it, since far more records go by than a display can show.
-    void (*PutNotesOnScreen)(ProgramState& s) = nullptr;
+    // Values of the progress display noted but not yet written into Screen: the screen
+    // stage writes them before it draws the screen or writes over it (screen_notes.h).
     std::array<ProgressNote, kProgressFields> ProgressNotes{};
     std::int64_t ProgressRecordNumber = 0;  // the record number's field holds no text
     std::size_t LastProgressNote = 0;       // the field given last, written last
