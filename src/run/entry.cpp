@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "dos/drive_map.h"
 #include "dos/host_clock.h"
@@ -19,9 +20,11 @@
 
 namespace natalgen {
 
-int NatalgenMain(const std::vector<std::string>& arguments) {
-  // Options are settled before any file is looked at, so that none of them can start a run.
-  const Options options = ReadOptions(arguments);
+namespace {
+
+// The requests that are not runs, answered without a file looked at: a wrong option, --help
+// and --version. Empty for a run.
+std::optional<int> AnswerRequest(const Options& options) {
   switch (options.request) {
     case Options::Request::kUnknownOption:
     case Options::Request::kRefusedDirectory: {
@@ -53,7 +56,12 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
     case Options::Request::kRun:
       break;
   }
+  return std::nullopt;
+}
 
+// A run: the standard streams, the drive map and the console made ready, the run, then
+// what is said on standard error once the screen is handed back.
+int StartRun(const Options& options) {
   const long long started = dos::SteadyMilliseconds();
   // An answer to --help on a closed standard output still fails as it should; a run's
   // files must never take the place of a closed standard descriptor.
@@ -96,6 +104,15 @@ int NatalgenMain(const std::vector<std::string>& arguments) {
   ReportEndingWithoutSummary(s);
   if (!s.End.ListSummary.empty()) SayOnStandardError(s.End.ListSummary);
   return exit_status;
+}
+
+}  // namespace
+
+int NatalgenMain(const std::vector<std::string>& arguments) {
+  // Options are settled before any file is looked at, so that none of them can start a run.
+  const Options options = ReadOptions(arguments);
+  if (const std::optional<int> answered = AnswerRequest(options)) return *answered;
+  return StartRun(options);
 }
 
 }  // namespace natalgen
