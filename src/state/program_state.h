@@ -36,8 +36,8 @@ struct ProgramState {
   static constexpr std::int16_t False = 0;
   static constexpr std::int16_t True = static_cast<std::int16_t>(~False);
 
-  // Start-up: written by the run flow before the frame; the banner read by the frame, the
-  // sharing mode by every open, the log's name by the error screens.
+  // Start-up: written by the entry (StartedAt) and the run flow before the frame; the banner
+  // read by the frame, the sharing mode by every open, the log's name by the error screens.
   struct StartUp {
     std::int16_t DosVersion = 0;
     std::int16_t ShareMode = 0;  // dos::kSharingModes or dos::kNoSharingModes
@@ -48,8 +48,9 @@ struct ProgramState {
     long long StartedAt = 0;  // the host's steady clock at the run's start, in milliseconds
   };
 
-  // Configuration: written by the entry (the command line) and the configuration stage
-  // (command tail, NATALGEN.CFG); read by the record stage and the warnings at the exit.
+  // Configuration: written by the entry (the command line), the configuration stage
+  // (command tail, NATALGEN.CFG) and the record loop (AliasMode off for a 2.x file); read
+  // by the record stage and the warnings at the exit.
   struct Configuration {
     std::string CommandTail;         // as the host hands it over: arguments joined, capitals
     std::string CommandTailAsTyped;  // the same before capitals, for messages
@@ -88,10 +89,10 @@ struct ProgramState {
     std::int16_t UserFileVersion = 0;
   };
 
-  // Record access: written by the reads of MAKEWILD.DAT and of the user file; read by the
-  // record stage's tests and field takings. RecordNumber is the slot being handled. Record
-  // numbers and lengths are wider than the original 16 bits so that large user files are
-  // read to their end.
+  // Record access: written by the reads of MAKEWILD.DAT (discovery) and of the user file,
+  // and by the record loop (RecordNumber, the slot being handled); read by the record
+  // stage's tests and field takings. Record numbers and lengths are wider than the original
+  // 16 bits so that large user files are read to their end.
   struct RecordAccess {
     std::int32_t RecordLength = 0;
     std::string RecordBuffer;
@@ -102,8 +103,9 @@ struct ProgramState {
     std::int16_t LeadWordFlag = 0;
   };
 
-  // The current record: written by the record stage's field takings, town rules and
-  // birthday decoding; read by the progress display, the list writer and the dry run.
+  // The current record: written by the record stage's field takings (record selection),
+  // town rules (town normalisation) and birthday decoding; read by the progress display,
+  // the list writer and the dry run.
   struct CurrentRecord {
     std::string UserName;
     std::int32_t NameLength = 0;
@@ -130,8 +132,10 @@ struct ProgramState {
     std::int64_t LinesListed = 0;  // in the whole list
   };
 
-  // The screen: written by the frame, the message line and the error screens, and by the
-  // progress display's notes; read by the console when it draws.
+  // The screen: written by the screen stage (frame, message line, screen notes, error
+  // screens, exit), the run flow (the first colours), the advice screens, the progress
+  // display (labels, notes) and the list writer (its closing message); read by the console
+  // when it draws.
   struct ScreenState {
     std::int16_t VideoRows = 0;
     std::int16_t VideoFlags = 0;
@@ -152,8 +156,9 @@ struct ProgramState {
     std::size_t LastProgressNote = 0;       // the field given last, written last
   };
 
-  // The program's own text files: the configuration stage's, the error log's and the
-  // list's; the exit closes whichever is open.
+  // The program's own text files: NATALGEN.CFG opened by the configuration stage, the log
+  // by the error screens, the list by the list writer; the exit (text files) closes or
+  // abandons whichever is open.
   struct TextFiles {
     dos::TextFile ConfigFile;
     dos::TextFile ErrorLogFile;
@@ -162,7 +167,8 @@ struct ProgramState {
 
   // The dry run (--check), set by the entry: the record stage reports every slot on
   // standard output instead of writing TODAY.BIR, and nothing is drawn, waited for or
-  // logged. The destination and the counts are the report's own.
+  // logged. The destination, the counts and ReaderGone are written by the check report,
+  // AliasModeSet by the record loop.
   struct DryRun {
     bool CheckOnly = false;
     bool ReportInUtf8 = false;  // the report's code page 437 as UTF-8, else ASCII stand-ins
@@ -183,25 +189,30 @@ struct ProgramState {
     std::vector<std::string> EarlyWarnings;
   };
 
-  // The run's end: written by whichever stage ends the run, read by the exit. The exit
-  // status, and the one line for standard error that says why when the run did not
-  // succeed (empty on success).
+  // The run's end: written by whichever stage ends the run (configuration, discovery, the
+  // advice screens, the list writer, the check report, the error screens, the exit), read
+  // by the exit and the entry. The exit status, and the one line for standard error that
+  // says why when the run did not succeed (empty on success).
   struct RunEnd {
     int ExitStatus = 0;
     std::string ExitReason;
     // TODAY.BIR is in place: whatever happens after, the run has done its work.
     bool ListInPlace = false;
-    // Lines for standard error about settings that could not be followed in full; said
-    // after the screen is handed back, whatever the ending.
+    // Lines for standard error about settings that could not be followed in full (from the
+    // configuration stage and the list writer); said after the screen is handed back,
+    // whatever the ending.
     std::vector<std::string> Warnings;
     // The line for standard error that a finished list gets, said after the warnings: what
     // was listed, where and how fast, the same every night but for the figures.
     std::string ListSummary;
   };
 
-  // Words handed to the DOS services, the shared words of every stage that calls one.
-  // They stay here, outside the parts: nearly every stage passes them to a DOS service
-  // and none owns them, so a part's name in front of each would say nothing.
+  // Words handed to the DOS services, shared by the stages that call one: FileHandle and
+  // AccessMode by discovery and the user file (the exit closes the handle), ECode by them,
+  // the directory search and the error screens, FoundCount by the configuration stage,
+  // discovery and the directory search, DriveNumber and DirectoryBuffer by the directory
+  // search, Element by the error screens, RC by the exit. They stay outside the parts: no
+  // stage owns them, so a part's name in front of each would say nothing.
   std::uint16_t FileHandle = 0;
   std::int16_t AccessMode = 0;
   std::int16_t ECode = 0;
