@@ -138,6 +138,8 @@ struct HeldCase {
   bool written;  // the new list is in place: replaced, or written over the old one
   bool waits;    // the run tries the swap until the lock limit first
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << host::Utf8FromWide(c.sharing); }
 
 class HeldListTest : public ListRunTest, public ::testing::WithParamInterface<HeldCase> {};
 

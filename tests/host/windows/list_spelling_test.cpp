@@ -20,6 +20,10 @@ struct Place {
   bool mapped;  // on a drive NATALGEN_DRIVES maps, else on a Windows drive of its own letter
   std::string name;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const Place& c, std::ostream* out) {
+  *out << (c.mapped ? "mapped " : "own drive ") << c.name;
+}
 
 class ListSpelling : public testing::BoardTest, public ::testing::WithParamInterface<Place> {
  protected:

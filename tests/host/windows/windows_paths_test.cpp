@@ -19,6 +19,8 @@ struct ParseCase {
   bool absolute;
   std::wstring joined;
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << host::Utf8FromWide(c.text); }
 
 class ParseWindowsPathTest : public ::testing::TestWithParam<ParseCase> {};
 
