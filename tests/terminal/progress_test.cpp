@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -114,11 +115,13 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
   EXPECT_EQ(session.Transcript().find("\x1b]"), std::string::npos);
   EXPECT_EQ(session.Transcript().find('\x07'), std::string::npos);
 
+  // The steps start short and grow: on a loaded machine a sleep may last many times what it
+  // asks for, and one step of a millisecond at once could be the rest of the run.
   first = RecordNumberShown(screen);
   long later = first;
-  for (int step = 0; step < 1000 && later <= first && session.Running(); ++step) {
+  for (int step = 1; step <= 1000 && later <= first && session.Running(); ++step) {
     session.Signal(SIGCONT);
-    std::this_thread::sleep_for(milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min(10 * step, 1000)));
     session.Signal(SIGSTOP);
     Settle(session);
     later = RecordNumberShown(screen);
