@@ -101,7 +101,7 @@ fi
 # 6. make package: a .deb that lintian passes without errors or warnings, and installs.
 if ! command -v dpkg-deb >/dev/null || ! command -v lintian >/dev/null; then
   echo "not installed (tools/setup.sh test installs them): ${skipped[*]} dpkg-deb or lintian: the package"
-  exit 77
+  exit 98
 fi
 run_make package >/dev/null
 only_the_program_built "make package"
@@ -130,5 +130,5 @@ fi
 echo "built, installed, uninstalled, packaged and unpacked: $deb"
 if [ ${#skipped[@]} -gt 0 ]; then
   echo "not installed (tools/setup.sh test installs them): ${skipped[*]}"
-  exit 77
+  exit 98
 fi

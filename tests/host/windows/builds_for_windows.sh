@@ -11,7 +11,7 @@ jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || {
   echo "MinGW-w64 is not installed (tools/setup.sh windows)"
-  exit 77
+  exit 98
 }
 if [ ! -f "$build_dir/Makefile" ] ||
   ! grep -qx 'BUILD_TESTING:BOOL=ON' "$build_dir/CMakeCache.txt" 2>/dev/null; then

@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 zip="$build/natalgen-$2-win64.zip"
 cmake --build "$build" --target package_windows >/dev/null
-command -v unzip >/dev/null || { echo "unzip is not installed"; exit 77; }
+command -v unzip >/dev/null || { echo "unzip is not installed"; exit 98; }
 names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$names" = "LICENSE.txt NATALGEN.CFG NATALGEN.DOC README.txt natalgen.exe " ] ||
   { echo "FAILED: the zip holds $names"; exit 1; }
