@@ -238,6 +238,7 @@ bool ReadDosboxMounts(std::string_view conf_path, DosboxMounts& mounts, std::str
     }
     file.Close();
   } catch (const TextFileError& failure) {
+    if (failure.kind() == FileFailure::kNoPermission) throw;
     error = failure.what();
     return false;
   }

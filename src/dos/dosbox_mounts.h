@@ -19,7 +19,8 @@ struct DosboxMounts {
 
 // The file at an absolute host path, opened under the rule for links; a relative directory
 // of a mount line is taken from the file's own directory. False with error set when the
-// file cannot be read or mounts no directory.
+// file cannot be read or mounts no directory. Throws TextFileError (kNoPermission) where
+// its owner may not say where this run goes.
 bool ReadDosboxMounts(std::string_view conf_path, DosboxMounts& mounts, std::string& error);
 
 }  // namespace natalgen::dos

@@ -55,7 +55,9 @@ std::optional<std::string> HostHomeDirectory(std::string_view user);
 // "@FILE" reads the drives a DOSBox configuration mounts, and the other entries win over
 // them. On a malformed entry, or a configuration that cannot be read or mounts no
 // directory, returns false and says what is wrong in error. Where notes is given, it
-// receives a line for each mount line of the configuration left unused.
+// receives a line for each mount line of the configuration left unused. Throws
+// TextFileError (kNoPermission) for a configuration whose owner may not say where this run
+// goes.
 bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& map,
                    std::string& error, std::vector<std::string>* notes = nullptr);
 

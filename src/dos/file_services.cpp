@@ -67,6 +67,11 @@ void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& Acce
 
 std::string FileOpenRefusal() { return OpenRefusal(); }
 
+std::string FilePlacesRefusal(std::uint16_t FileHandle, const std::string& shown) {
+  const OpenFile* const open_file = Handles().Find(FileHandle);
+  return open_file ? open_file->file.PlacesRefusal(shown) : std::string();
+}
+
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode) {
   ECode = ReadOperationECode(Operation);

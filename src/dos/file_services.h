@@ -33,6 +33,10 @@ void FileOpen(std::int16_t& Operation, std::string& FileName, std::int16_t& Acce
 // stays the DOS one (access denied).
 std::string FileOpenRefusal();
 
+// For an open file that names places, shown so (MAKEWILD.DAT): "" where its owner may say
+// where this run goes, else the line that says why not.
+std::string FilePlacesRefusal(std::uint16_t FileHandle, const std::string& shown);
+
 // Operation 0 reads TransferCount bytes into the start of Buffer (sized by the caller to
 // at least that), at ReadPosition when it is not 0, else at the current position.
 // TransferCount comes back as the number of bytes read. Bytes that another process has

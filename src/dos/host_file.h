@@ -31,6 +31,10 @@ class HostFile {
   // is the number read, 0 at the end of the file.
   std::int16_t ReadAt(std::int64_t position, char* bytes, std::size_t count, std::size_t& got);
 
+  // For a file that names places, shown so: "" where its owner may say where this run
+  // goes, else the line that says why not ("cannot use SHOWN: it belongs to ...").
+  std::string PlacesRefusal(const std::string& shown) const;
+
   // ECode of finding the file's size in bytes.
   std::int16_t Size(std::int64_t& size);
 

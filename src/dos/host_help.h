@@ -18,6 +18,7 @@ struct HostHelp {
   std::string_view drive_map;              // what NATALGEN_DRIVES holds, with examples
   std::span<const HelpEntry> environment;  // the host's own variables, after the shared ones
   std::span<const HelpEntry> endings;      // statuses of a run ended from outside
+  std::span<const int> never;              // statuses of the shared table this host never gives
   std::string_view manual;                 // the closing lines: where the whole manual is
 };
 

@@ -112,6 +112,9 @@ void TextFile::Fill() {
 void OpenSmallTextFile(TextFile& file, const std::string& dos_path, const std::string& shown,
                        std::int64_t largest, const std::string& what) {
   file.OpenForReading(dos_path);
+  if (const std::string refusal = file.PlacesRefusal(shown); !refusal.empty()) {
+    throw TextFileError(refusal, FileFailure::kNoPermission);
+  }
   if (!file.IsRegularFile())
     throw TextFileError("cannot use " + shown + ": it is not a regular file");
   const std::string most = "more than the " + std::to_string(largest) + " " + what + " may have";

@@ -20,6 +20,7 @@ enum class FileFailure {
   kCannotCreate,  // the file cannot be created or replaced at its name
   kInputOutput,   // reading or writing failed part-way (disk full, file size limit)
   kHeld,          // another process holds the file (a lease, a sharing mode, a lock)
+  kNoPermission,  // its owner may not say where a run started as root goes
 };
 
 // what() is the line for standard error, for example
@@ -56,6 +57,9 @@ class TextFile {
   // size in bytes (0 for anything else).
   bool IsRegularFile() const { return regular_; }
   std::int64_t Size() const { return size_; }
+  // For a file that names places, shown so: "" where its owner may say where this run goes,
+  // else the line that says why not ("cannot use SHOWN: it belongs to ...").
+  std::string PlacesRefusal(const std::string& shown) const;
 
   // Reads one line without its ending (CR LF or LF alone); false at the end of the file.
   // A Ctrl-Z byte ends the file. Past the limit of LimitReading, throws its refusal.
@@ -94,10 +98,11 @@ class TextFile {
   std::string limit_refusal_;
 };
 
-// Opens a small text file for reading, one that a device or a pipe could not make read
-// for ever and that cannot fill the memory: anything but a regular file, or a file longer
-// than `largest` bytes when opened or while read, is refused with TextFileError, naming it
-// as `shown` and saying what it is (`what`: "a configuration file").
+// Opens a small text file that names places for reading, one that a device or a pipe
+// could not make read for ever and that cannot fill the memory: anything but a regular
+// file, or a file longer than `largest` bytes when opened or while read, is refused with
+// TextFileError, naming it as `shown` and saying what it is (`what`: "a configuration
+// file"); so is one whose owner may not say where this run goes (kNoPermission).
 void OpenSmallTextFile(TextFile& file, const std::string& dos_path, const std::string& shown,
                        std::int64_t largest, const std::string& what);
 

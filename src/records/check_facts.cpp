@@ -288,6 +288,7 @@ SummaryFacts FactsOfSummary(const ProgramState& s) {
   std::string reason;
   facts.status = StatusOfRun(s, reason);
   facts.error = texts.Host(reason);
+  facts.rights = s.Start.Rights;
   return facts;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/board_rights.h"
 #include "state/program_state.h"
 #include "state/record_rules.h"
 
@@ -94,6 +95,7 @@ struct SummaryFacts {
   std::vector<std::string> warnings;  // the lines standard error is told before the summary
   int status = 0;                     // the status a real run would end with
   std::string error;                  // why a real run would fail; empty when it would not
+  dos::BoardRights rights;  // who a real run would work as, when not the user who started it
 };
 
 SlotFacts FactsOfSlot(const ProgramState& s);

@@ -142,6 +142,10 @@ std::string JsonSummary(const SummaryFacts& facts) {
       .Text("today_bir_outcome", facts.list_outcome);
   AddFile(summary, "error_log", facts.log);
   summary.Text("error_log_way", facts.log_way).Text("error_log_outcome", facts.log_outcome);
+  if (facts.rights.changed) {
+    summary.TextOrNull("works_as", Given(facts.rights.user_name));
+    summary.Number("works_as_uid", facts.rights.user_id);
+  }
   AddEnding(summary, facts.warnings, facts.status, facts.error);
   return summary.Line();
 }

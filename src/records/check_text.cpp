@@ -65,6 +65,12 @@ std::string TextSummary(const SummaryFacts& facts) {
                                                        : std::string("the command line")) +
           "\n  " + facts.list_outcome + "\n";
   text += "NATALGEN.ERR: " + FileText(facts.log) + "\n  " + facts.log_outcome + "\n";
+  if (facts.rights.changed) {
+    const std::string uid = "uid " + std::to_string(facts.rights.user_id);
+    text += "works as: " +
+            (facts.rights.user_name.empty() ? uid : facts.rights.user_name + " (" + uid + ")") +
+            "\n";
+  }
   return text;
 }
 

@@ -182,7 +182,8 @@ void ReadConfigFile(ProgramState& s) {
     }
     s.Files.ConfigFile.Close();
   } catch (const dos::TextFileError& failure) {
-    // However it fails, the run cannot go on without the settings the board gave it.
+    if (failure.kind() == dos::FileFailure::kNoPermission) FileErrorTrap(s, failure);
+    // However else it fails, the run cannot go on without the settings the board gave it.
     ErrorTrap(s, kStatusConfiguration, failure.what());
   }
 }

@@ -4,10 +4,12 @@
 #include <iostream>
 #include <optional>
 
+#include "dos/board_rights.h"
 #include "dos/drive_map.h"
 #include "dos/host_clock.h"
 #include "dos/host_start.h"
 #include "dos/slash_argument.h"
+#include "dos/text_file.h"
 #include "dos/text_locale.h"
 #include "records/check_report.h"
 #include "run/command_tail.h"
@@ -71,17 +73,29 @@ int StartRun(const Options& options) {
     return kStatusErrorTrap;
   }
 
+  // An ending before the run: its line, and for --check --json a summary that says it.
+  const auto end_early = [&options](int status, const std::string& error) {
+    SayOnStandardError(error);
+    if (options.check && options.json) ReportEndingWithoutSummary(status, error, {});
+    return status;
+  };
+
+  // A root run in a board user's directory is that user's before it opens anything of the
+  // board's, the DOSBox configuration of the drive map included.
+  dos::BoardRights rights;
+  std::string problem;
+  if (!dos::TakeBoardRights(rights, problem)) return end_early(kStatusNoPermission, problem);
+
   // A broken drive map is told before anything is drawn.
   dos::DriveMap drives;
-  std::string problem;
   std::vector<std::string> notes;
-  if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), dos::HostDriveDefaults(), drives, problem,
-                          &notes)) {
-    SayOnStandardError("NATALGEN_DRIVES: " + problem);
-    if (options.check && options.json) {
-      ReportEndingWithoutSummary(kStatusConfiguration, "NATALGEN_DRIVES: " + problem, {});
+  try {
+    if (!dos::ParseDriveMap(std::getenv("NATALGEN_DRIVES"), dos::HostDriveDefaults(), drives,
+                            problem, &notes)) {
+      return end_early(kStatusConfiguration, "NATALGEN_DRIVES: " + problem);
     }
-    return kStatusConfiguration;
+  } catch (const dos::TextFileError& refusal) {
+    return end_early(kStatusNoPermission, "NATALGEN_DRIVES: " + std::string(refusal.what()));
   }
   for (std::string& note : notes) {
     note = "NATALGEN_DRIVES: " + note;
@@ -93,6 +107,7 @@ int StartRun(const Options& options) {
 
   ProgramState s;
   s.Start.StartedAt = started;
+  s.Start.Rights = rights;
   s.Check.CheckOnly = options.check;
   s.Check.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
   s.Check.ReportAsJson = options.json;

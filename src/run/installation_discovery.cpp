@@ -78,6 +78,10 @@ void ReadMakewild(ProgramState& s) {
   s.ECode = 0;
   dos::FileOpen(operation, file_name, s.AccessMode, attribute, s.FileHandle, s.ECode);
   if (s.ECode > 0) ReportECodeFailure(s, "cannot open " + shown_name);
+  if (const std::string refusal = dos::FilePlacesRefusal(s.FileHandle, shown_name);
+      !refusal.empty()) {
+    ErrorTrap(s, kStatusNoPermission, refusal);
+  }
 
   s.Access.RecordNumber = 0;
   SeekRecord(s);

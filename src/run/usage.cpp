@@ -80,6 +80,7 @@ void WriteHelp(std::ostream& out) {
   out << "\n"
          "Exit status:\n";
   for (const ExitStatusEntry& entry : kExitStatuses) {
+    if (std::find(host.never.begin(), host.never.end(), entry.status) != host.never.end()) continue;
     WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
   }
   for (const dos::HelpEntry& entry : host.endings) WriteEntry(out, entry.word, 6, entry.meaning);

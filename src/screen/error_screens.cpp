@@ -113,6 +113,8 @@ std::string ListFailureText(const ProgramState& s, const std::string& failure) {
       ErrorTrap(s, kStatusCannotCreateList, ListFailureText(s, failure.what()));
     case dos::FileFailure::kInputOutput:
       ErrorTrap(s, kStatusInputOutput, failure.what());
+    case dos::FileFailure::kNoPermission:
+      ErrorTrap(s, kStatusNoPermission, failure.what());
     case dos::FileFailure::kOther:
     case dos::FileFailure::kHeld:
       break;

@@ -15,7 +15,8 @@ namespace natalgen {
 // run ends with status 0.
 [[noreturn]] void ErrorTrap(ProgramState& s, int status, const std::string& reason);
 // The error trap for a text file that failed: 73 when TODAY.BIR cannot be put at its
-// name, 74 when a file failed part-way, else 70; the failure names the file.
+// name, 74 when a file failed part-way, 77 when its owner may not name places for a run
+// started as root, else 70; the failure names the file.
 [[noreturn]] void FileErrorTrap(ProgramState& s, const dos::TextFileError& failure);
 // MAKEWILD.DAT names no user-file directory: the traceback with its log entry.
 [[noreturn]] void ReportMakewildError(ProgramState& s);

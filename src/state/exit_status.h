@@ -19,6 +19,7 @@ enum ExitStatusCode : int {
   kStatusErrorTrap = 70,            // any other failure
   kStatusCannotCreateList = 73,     // TODAY.BIR cannot be created or replaced
   kStatusInputOutput = 74,          // a file failed part-way (an ECode, a failed write)
+  kStatusNoPermission = 77,         // a root run cannot take the board's rights, or trust its files
   kStatusConfiguration = 78,        // NATALGEN_DRIVES or its DOSBox file, or NATALGEN.CFG, unusable
 };
 
@@ -27,7 +28,7 @@ struct ExitStatusEntry {
   std::string_view meaning;
 };
 
-inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
+inline constexpr std::array<ExitStatusEntry, 9> kExitStatuses{{
     {kStatusListWritten,
      "TODAY.BIR was written (a final screen that cannot be shown then is told on standard error)"},
     {kStatusNoOutputDirectory,
@@ -45,6 +46,10 @@ inline constexpr std::array<ExitStatusEntry, 8> kExitStatuses{{
     {kStatusInputOutput,
      "an input or output error: the user file or MAKEWILD.DAT could not be opened or read (the "
      "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},
+    {kStatusNoPermission,
+     "a run started as root could not take the rights of the user who owns the current "
+     "directory, or NATALGEN.CFG, MAKEWILD.DAT or the DOSBox configuration belongs to a user "
+     "other than root and that owner (nothing was touched)"},
     {kStatusConfiguration,
      "NATALGEN_DRIVES is malformed or names a DOSBox configuration that cannot be read or "
      "mounts no directory, or NATALGEN.CFG is unusable"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/board_rights.h"
 #include "dos/list_destination.h"
 #include "dos/log_access.h"
 #include "dos/replacement_file.h"
@@ -46,6 +47,7 @@ struct ProgramState {
     std::string BannerLine2;
     std::string BannerLine3;
     long long StartedAt = 0;  // the host's steady clock at the run's start, in milliseconds
+    dos::BoardRights Rights;  // who the run works as, when it took a board user's rights
   };
 
   // Configuration: written by the entry (the command line), the configuration stage

@@ -9,6 +9,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
+#include "host/posix/board_rights.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/host_errors.h"
 #include "host/posix/link_rule.h"
@@ -23,6 +24,7 @@ std::int16_t ECodeOfErrno() { return ECodeOf(host::DosErrorOf(errno)); }
 
 struct HostFile::HostState {
   host::Descriptor descriptor;
+  struct stat status {};
 };
 
 HostFile::HostFile() : host_(std::make_unique<HostState>()) {}
@@ -37,14 +39,17 @@ std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
   // The sharing bits have no POSIX counterpart. Only a regular file is opened: a device such as
   // /dev/zero as a user file would be read for ever, and a FIFO waited on. A directory is access
   // denied (EISDIR), as DOS answers.
-  struct stat status {};
   host::WalkFailure failure;
   host_->descriptor = host::Descriptor(
       host::OpenUnderLinkRule(host_path, ByAccess(access, O_RDONLY, O_WRONLY, O_RDWR),
-                              host::EntryKind::kRegularFile, status, failure));
+                              host::EntryKind::kRegularFile, host_->status, failure));
   if (host_->descriptor.get() >= 0) return 0;
   if (!failure.refusal.empty()) refusal = failure.Reason(host_path);
   return ECodeOf(host::DosErrorOfOpen(failure.error, host_path));
+}
+
+std::string HostFile::PlacesRefusal(const std::string& shown) const {
+  return host::PlacesOwnerRefusal(host_->status, shown);
 }
 
 std::int16_t HostFile::ReadAt(std::int64_t position, char* bytes, std::size_t count,

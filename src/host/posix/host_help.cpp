@@ -31,6 +31,7 @@ const HostHelp& TheHostHelp() {
       "configuration, @/srv/dosbox.conf",
       kEnvironment,
       kEndings,
+      {},
       "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"
       "installation prefix (for example /usr/share/doc/natalgen/NATALGEN.DOC).\n",
   };

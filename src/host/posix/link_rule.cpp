@@ -71,6 +71,10 @@ class Walker {
   bool FollowLink(int directory, const std::string& directory_path, const std::string& name,
                   WalkedEntry& led);
   std::string LinkRefusal(uid_t owner, const std::string& leads_to) const;
+  // For a run as root: a link in a directory that is not root's alone is followed only
+  // when it and what it leads to belong to that directory's owner.
+  bool JudgeInOpenDirectory(int directory, const struct stat& link, const WalkedEntry& led,
+                            const std::string& link_path);
 
   WalkFailure& failure_;
   const uid_t user_ = geteuid();
@@ -151,6 +155,14 @@ bool Walker::FollowLink(int directory, const std::string& directory_path, const 
   text.resize(static_cast<std::size_t>(length));
 
   if (!Walk(directory, directory_path, text, led)) return false;
+  // As the kernel has it, a link whose text ends in "/" leads only to a directory.
+  if (text.back() == '/' && (!led.exists || !S_ISDIR(led.status.st_mode))) {
+    return Refuse(link_path,
+                  std::string("a symbolic link whose text ends in \"/\", which leads only to a "
+                              "directory, and it leads to ") +
+                      (led.exists ? KindOf(led.status.st_mode) : "nothing"));
+  }
+  if (user_ == 0 && !JudgeInOpenDirectory(directory, own, led, link_path)) return false;
   // Anyone who may write a directory may plant a link there: only the links of this user
   // and of root, and those whose owner owns what they lead to, say where a file belongs.
   if (own.st_uid == user_ || own.st_uid == 0) return true;
@@ -158,6 +170,29 @@ bool Walker::FollowLink(int directory, const std::string& directory_path, const 
   if (led.status.st_uid != own.st_uid) {
     return Refuse(link_path, LinkRefusal(own.st_uid, " (it leads to what " +
                                                          UserName(led.status.st_uid) + " owns)"));
+  }
+  return true;
+}
+
+bool Walker::JudgeInOpenDirectory(int directory, const struct stat& link, const WalkedEntry& led,
+                                  const std::string& link_path) {
+  struct stat holder {};
+  if (fstat(directory, &holder) != 0) return Fail(errno, link_path);
+  // With an access ACL the group bits are its mask: the most that any named user or group
+  // may do there.
+  if (holder.st_uid == 0 && (holder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  const auto refuse = [&](const std::string& what) {
+    return Refuse(link_path, "a symbolic link owned by " + UserName(link.st_uid) +
+                                 " in a directory of " + UserName(holder.st_uid) +
+                                 (holder.st_uid == 0 ? " that others may write" : "") +
+                                 "; a run as root follows a link there only when it and what it "
+                                 "leads to belong to that directory's owner" +
+                                 what);
+  };
+  if (link.st_uid != holder.st_uid) return refuse("");
+  if (!led.exists) return refuse(" (it leads to nothing)");
+  if (led.status.st_uid != holder.st_uid) {
+    return refuse(" (it leads to what " + UserName(led.status.st_uid) + " owns)");
   }
   return true;
 }

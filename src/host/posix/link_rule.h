@@ -3,7 +3,10 @@
 // in directories that the board's users may write, so a path is walked one component at a
 // time from its start, each entry looked at without following it, and a symbolic link is
 // followed only when it belongs to the user the program runs as or to root, or when its
-// owner also owns what it leads to. What is opened at the end must be the kind asked for;
+// owner also owns what it leads to; for a run as root, a link in a directory that another
+// user owns or that others than its owner may write, only when the link and what it leads
+// to belong to that directory's owner. A link whose text ends in "/" leads only to a
+// directory. What is opened at the end must be the kind asked for;
 // nothing else is opened, so that nothing is read from, written to or waited on before it
 // is known to be a regular file (or a directory).
 

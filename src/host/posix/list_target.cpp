@@ -11,9 +11,11 @@
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
 #include "dos/text_file.h"
+#include "host/posix/board_rights.h"
 #include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
 #include "host/posix/link_rule.h"
+#include "host/posix/pseudo_file_systems.h"
 
 namespace natalgen::host {
 
@@ -25,8 +27,10 @@ namespace {
 [[noreturn]] void RefuseWalk(const std::string& host_path, const std::string& typed_path,
                              const WalkFailure& failure, const std::string& unlisted) {
   if (failure.path.empty()) {
-    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", typed_path,
-                          std::strerror(failure.error) + unlisted);
+    const bool denied = failure.error == EACCES || failure.error == EPERM;
+    dos::ThrowFileFailure(
+        dos::FileFailure::kCannotCreate, "create", typed_path,
+        std::strerror(failure.error) + unlisted + (denied ? WorksAsNote() : std::string()));
   }
   dos::ThrowFileFailure(dos::FileFailure::kCannotCreate,
                         failure.refusal.empty() ? "create" : "replace", host_path,
@@ -66,9 +70,22 @@ bool CanKeepOwnerAndGroup(const struct stat& existing) {
   return std::find(groups.begin(), groups.end(), existing.st_gid) != groups.end();
 }
 
+// For a list this user may not write: whose it is and what to do, when it is another's.
+std::string OwnerAdvice(uid_t owner) {
+  const uid_t user = geteuid();
+  if (owner == user) return {};
+  return "; it belongs to " + UserName(owner) + ": chown it to " + UserName(user) + " or remove it";
+}
+
 bool MayWriteInto(int directory) { return faccessat(directory, ".", W_OK | X_OK, AT_EACCESS) == 0; }
 
 }  // namespace
+
+std::string SeveralNames(const struct stat& status) {
+  return "it has " + std::to_string(status.st_nlink) +
+         " names where the kernel does not protect hard links (fs.protected_hardlinks is 0), so "
+         "a run as root replaces it only by a rename";
+}
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;
@@ -103,6 +120,12 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
   target.directory_path = entry.directory_path;
   target.name = entry.name;
   target.host_path = entry.host_path;
+  // Writing there would set one of the kernel's values, or fail part-way, not store a list.
+  if (const std::string_view pseudo = PseudoFileSystemOf(target.directory.get()); !pseudo.empty()) {
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, entry.exists ? "replace" : "create",
+                          target.host_path,
+                          "its directory is on " + std::string(pseudo) + ", a pseudo file system");
+  }
   target.through_link = entry.through_link;
   if (!entry.exists) return target;  // no file yet, or a link that leads to none
   if (!S_ISREG(entry.status.st_mode)) {
@@ -137,7 +160,7 @@ dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place
     }
     if (!directory_writable) {
       dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
-                            std::strerror(directory_error));
+                            std::string(std::strerror(directory_error)) + WorksAsNote());
     }
     return dos::ListWay::kCreate;
   }
@@ -154,8 +177,25 @@ dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place
   // An existing list that this user may not write is not replaced: the run fails here,
   // before any record is read.
   if (faccessat(target.directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    const std::string why = std::strerror(errno);
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
-                          std::strerror(errno));
+                          why + OwnerAdvice(target.status.st_uid) + WorksAsNote());
+  }
+  // Where anyone may give root's own files a second name, root writes over no file of
+  // several names: the name gets a new file, and the others keep the old one.
+  if (target.status.st_nlink > 1 && geteuid() == 0 && !HardLinksProtected()) {
+    std::string why;
+    if (directory_flags.append_only) {
+      why = "its directory is append-only";
+    } else if (!directory_writable) {
+      why = "its directory is not writable";
+    } else if (!MayKeepAttributes(target.directory.get(), target.name, target.status)) {
+      why = "its extended attributes could not be kept";
+    } else {
+      return dos::ListWay::kReplace;
+    }
+    dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", target.host_path,
+                          SeveralNames(target.status) + ", and " + why);
   }
   // A rename gives the name a new file; where that would lose what the old one was, the
   // old one is written over instead.

@@ -33,8 +33,13 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
 // How the list can be put in place (kCreate, kReplace by a rename, or kWriteInPlace over
 // the old file, keeping what a rename would lose), and when not by a rename, why not
 // (in_place_reason). Throws TextFileError (kCannotCreate) when this user cannot put it
-// there at all.
+// there at all. A run as root replaces a file of several names only by a rename where the
+// kernel does not protect hard links.
 dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place_reason);
+
+// Why a run as root puts a list in place of a file of several names only by a rename:
+// "it has 2 names where the kernel does not protect hard links ...".
+std::string SeveralNames(const struct stat& status);
 
 // Where a list to be copied in place is built when its own directory cannot take it.
 std::vector<std::string> TemporaryDirectories();

@@ -153,9 +153,10 @@ struct ReplacementFile::HostState {
   std::string name;              // the target's name in its directory
   std::string temporary_prefix;  // the host path of the directory, for the temporary's name
   std::string temporary_name;    // the temporary file's, while it has one there
-  std::string built_in;  // for messages: where the list is built, when not beside the target
-  std::string notes;     // for standard error, once the run ends
-  unsigned mode = 0;     // the permissions the renamed list gets
+  std::string built_in;     // for messages: where the list is built, when not beside the target
+  std::string notes;        // for standard error, once the run ends
+  unsigned mode = 0;        // the permissions the renamed list gets
+  nlink_t other_names = 0;  // the replaced file's names besides the list's, which keep it
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
@@ -184,8 +185,15 @@ void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string
   if (placement == ListWay::kCreate) {
     host.BeginCreate(target, append_only_directory);
   } else if (placement != ListWay::kReplace || !host.BeginReplace(target)) {
+    // Only a rename may replace a file of several names that a run chose to rename.
+    if (placement == ListWay::kReplace && target.status.st_nlink > 1) {
+      ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
+                       host::SeveralNames(target.status) +
+                           ", and its owner or extended attributes could not be kept");
+    }
     host.BeginInPlace(target, !append_only_directory);
   }
+  if (placement == ListWay::kReplace) host.other_names = target.status.st_nlink - 1;
 }
 
 void ReplacementFile::HostState::BeginCreate(const host::ListTarget& target,
@@ -279,8 +287,15 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
     }
     host::ListWrittenOnEndingSignal();
   }
+  if (other_names > 0) {
+    notes = host_path + " had " + std::to_string(other_names + 1) +
+            " names: it was replaced by a new file, and " +
+            (other_names == 1 ? "its other name keeps" : "its other names keep") + " the old list";
+  }
   // The lock on the temporary file is held until it has no temporary name any more.
-  if (close(list.Release()) != 0) notes = AfterTheList("closing it", errno);
+  if (close(list.Release()) != 0) {
+    notes += (notes.empty() ? "" : "; ") + AfterTheList("closing it", errno);
+  }
   // The new name lasts through a crash only once the directory is on disk too.
   if (directory_syncable && fsync(directory.get()) != 0 && errno != EINVAL) {
     notes += (notes.empty() ? "" : "; ") + AfterTheList("syncing its directory", errno);

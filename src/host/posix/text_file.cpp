@@ -11,6 +11,7 @@
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
 #include "dos/dos_path.h"
+#include "host/posix/board_rights.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/link_rule.h"
 
@@ -42,6 +43,7 @@ host::Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::str
 
 struct TextFile::HostState {
   host::Descriptor descriptor;
+  struct stat status {};
 };
 
 TextFile::TextFile() : host_(std::make_unique<HostState>()) {}
@@ -49,11 +51,15 @@ TextFile::TextFile() : host_(std::make_unique<HostState>()) {}
 TextFile::~TextFile() = default;
 
 void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
-  struct stat status {};
+  struct stat& status = host_->status;
   host_->descriptor = OpenDescriptor(dos_path, appending ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY,
                                      host_path_, status);
   regular_ = S_ISREG(status.st_mode);
   size_ = regular_ ? status.st_size : 0;
+}
+
+std::string TextFile::PlacesRefusal(const std::string& shown) const {
+  return host::PlacesOwnerRefusal(host_->status, shown);
 }
 
 void TextFile::WriteBytes(const std::string& bytes) {

@@ -44,6 +44,9 @@ HostFile::~HostFile() {
   if (host_ && host_->handle != INVALID_HANDLE_VALUE) CloseHandle(host_->handle);
 }
 
+// Windows files have no owner whose rights a run could take: any file may name places.
+std::string HostFile::PlacesRefusal(const std::string& /*shown*/) const { return {}; }
+
 std::int16_t HostFile::Open(const std::string& dos_path, FileAccess access,
                             std::int16_t access_mode, std::string& refusal) {
   const std::optional<host::WindowsPath> path = host::WindowsPathOf(dos_path);

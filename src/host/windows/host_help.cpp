@@ -14,6 +14,9 @@ constexpr std::array<HelpEntry, 2> kEndings{{
     {"130", "Ctrl-C or Ctrl-Break ended the run before TODAY.BIR was in place"},
 }};
 
+// A Windows run has no user of the board's to work as.
+constexpr std::array<int, 1> kNever{77};
+
 }  // namespace
 
 const HostHelp& TheHostHelp() {
@@ -25,6 +28,7 @@ const HostHelp& TheHostHelp() {
       "that letter",
       {},
       kEndings,
+      kNever,
       "Full manual: NATALGEN.DOC, beside natalgen.exe in the zip; README.txt there\n"
       "shows a first run and a nightly one with the Task Scheduler.\n",
   };

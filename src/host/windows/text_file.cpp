@@ -69,6 +69,9 @@ void TextFile::OpenOnHost(const std::string& dos_path, bool appending) {
 }
 
 // With appending access, one write lands at the end as one piece.
+// Windows files have no owner whose rights a run could take: any file may name places.
+std::string TextFile::PlacesRefusal(const std::string& /*shown*/) const { return {}; }
+
 void TextFile::WriteBytes(const std::string& bytes) {
   DWORD written = 0;
   if (!WriteFile(host_->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
