@@ -150,6 +150,32 @@ TEST_P(BoardOwners, FilesOfAThirdUserThatNamePlacesEndTheRunUntouched) {
   }
 }
 
+TEST_P(BoardOwners, ListsAndLogsThatEarlierRootRunsLeftAreNamedWithWhatToDo) {
+  SKIP_UNLESS_ROOT();
+  const User owner = UserOf(GetParam());
+  const RightsTree tree(owner);
+  Own(tree.out() / "TODAY.BIR", kRoot, 0644);
+  const auto before = TreeListing(tree.root());
+  const ChildEnd end = tree.Run({"C:\\BBS\\OUT\\"});
+  EXPECT_EQ(end.code, 73) << end.standard_error;
+  EXPECT_TRUE(
+      Has(end.standard_error, "Permission denied; it belongs to root (uid 0): chown it to " +
+                                  owner.shown + " or remove it; the run works as " + owner.shown))
+      << end.standard_error;
+  EXPECT_EQ(ReadBytes(tree.out() / "TODAY.BIR"), kEarlierList);
+  EXPECT_EQ(TreeListing(tree.root()), before);
+
+  // A log of root's: the error is not logged, and standard error says why.
+  tree.Put("NATALGEN.ERR", "", kRoot);
+  tree.Put("MAKEWILD.DAT", std::string(256, '\0'), owner);
+  const ChildEnd unlogged = tree.Run({"C:\\BBS\\OUT\\"});
+  EXPECT_EQ(unlogged.code, 65) << unlogged.standard_error;
+  EXPECT_TRUE(Has(unlogged.standard_error,
+                  "NATALGEN.ERR: Permission denied; the run works as " + owner.shown))
+      << unlogged.standard_error;
+  EXPECT_EQ(ReadBytes(tree.board() / "NATALGEN.ERR"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Owners, BoardOwners,
                          ::testing::Values(Owner::kNobody, Owner::kDaemon, Owner::kNoEntry));
 

@@ -32,9 +32,13 @@ host::Descriptor OpenDescriptor(const std::string& dos_path, int flags, std::str
   host::Descriptor descriptor(
       OpenUnderLinkRule(host_path, flags, host::EntryKind::kRegularFile, status, failure));
   if (descriptor.get() < 0) {
-    // An open that does not wait is refused so while another process holds a lease.
+    // An open that does not wait is refused so while another process holds a lease; a run
+    // that took the board user's rights says so where they were too few.
+    const bool denied =
+        failure.refusal.empty() && (failure.error == EACCES || failure.error == EPERM);
     ThrowFileFailure(failure.error == EWOULDBLOCK ? FileFailure::kHeld : FileFailure::kOther,
-                     "open", host_path, failure.Reason(host_path));
+                     "open", host_path,
+                     failure.Reason(host_path) + (denied ? host::WorksAsNote() : std::string()));
   }
   return descriptor;
 }
