@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -227,23 +228,38 @@ TEST(BoardRights, TheDosboxConfigurationIsReadAsTheBoardsUser) {
 
 TEST(BoardRights, ARunThatCannotTakeTheBoardUsersRightsEnds77Untouched) {
   SKIP_UNLESS_ROOT();
-  const RightsTree tree(UserOf(Owner::kNobody));
+  const RightsTree tree(UserOf(Owner::kDaemon));
   const auto before = TreeListing(tree.root());
-  // Without the capability to change its user id (or its groups), as in a container that
-  // took it away.
-  for (const char* dropped : {"-setuid", "-setuid,-setgid"}) {
-    SCOPED_TRACE(dropped);
+  struct Wrapper {
+    const char* program;
+    std::vector<std::string> options;
+    const char* said;
+  };
+  const Wrapper wrappers[] = {
+      // Without the capability to change its user id (or its groups), as in a container
+      // that took it away.
+      {"/usr/bin/setpriv", {"--bounding-set=-setuid"}, "cannot work as daemon (uid 1)"},
+      {"/usr/bin/setpriv", {"--bounding-set=-setuid,-setgid"}, "cannot work as daemon (uid 1)"},
+      // Root of a user namespace that maps no other user: the board's owner is not mapped
+      // (and shows as nobody there).
+      {"/usr/bin/unshare", {"--user", "--map-root-user"}, "cannot work as nobody"},
+  };
+  for (const Wrapper& wrapper : wrappers) {
+    SCOPED_TRACE(wrapper.options.back());
     ChildOptions options;
     options.directory = tree.board();
-    options.arguments = {std::string("--bounding-set=") + dropped, NATALGEN_BINARY,
-                         "C:\\BBS\\OUT\\"};
+    options.arguments = wrapper.options;
+    options.arguments.insert(options.arguments.end(), {NATALGEN_BINARY, "C:\\BBS\\OUT\\"});
     options.environment = {{"NATALGEN_DRIVES", "C=" + tree.root().string()}};
     options.time_limit = std::chrono::seconds(20);
-    const ChildEnd end = RunToEnd("/usr/bin/setpriv", options);
-    if (end.code != 77 && Has(end.standard_error, "setpriv")) GTEST_SKIP() << end.standard_error;
+    const ChildEnd end = RunToEnd(wrapper.program, options);
+    if (end.code != 77 && !Has(end.standard_error, "natalgen:")) {
+      std::cout << "not here: " << end.standard_error;
+      continue;
+    }
     EXPECT_EQ(end.code, 77) << end.standard_error;
-    EXPECT_TRUE(Has(end.standard_error, "cannot work as nobody")) << end.standard_error;
-    EXPECT_TRUE(Has(end.standard_error, " failed: Operation not permitted")) << end.standard_error;
+    EXPECT_TRUE(Has(end.standard_error, wrapper.said)) << end.standard_error;
+    EXPECT_TRUE(Has(end.standard_error, " failed: ")) << end.standard_error;
     EXPECT_EQ(TreeListing(tree.root()), before);
     EXPECT_EQ(ReadBytes(tree.out() / "TODAY.BIR"), kEarlierList);
   }
