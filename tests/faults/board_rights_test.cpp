@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -50,6 +51,17 @@ TEST_P(BoardOwners, ARootRunWritesTheListAsTheBoardsUser) {
   const ChildEnd json = tree.Run({"--check", "--json", "C:\\BBS\\OUT\\"});
   EXPECT_TRUE(Has(json.standard_output, "\"works_as_uid\":" + std::to_string(owner.uid) + ","))
       << json.standard_output;
+  // Both fields as the man page's schema has them.
+  const fs::path report = tree.root() / "report.jsonl";
+  WriteBytes(report, json.standard_output);
+  const std::string validate = "python3 '" NATALGEN_SOURCE_DIR
+                               "/tests/records/json_schema_check.py' '" NATALGEN_SOURCE_DIR
+                               "/doc/natalgen.1' '" +
+                               report.string() + "' >'" + report.string() + ".out' 2>&1";
+  ASSERT_NE(std::system(validate.c_str()), -1);
+  EXPECT_EQ(ReadBytes(report.string() + ".out"), "valid\n");
+  fs::remove(report);
+  fs::remove(report.string() + ".out");
   EXPECT_EQ(TreeListing(tree.root()), before);
 }
 
