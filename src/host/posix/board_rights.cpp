@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,8 +80,9 @@ bool TakeBoardRights(BoardRights& rights, std::string& failure) {
   taken.board_directory = host::CurrentDirectory();
   struct stat here {};
   if (stat(".", &here) != 0) {
-    return host::CannotWorkAs(failure, "the owner of the current directory",
-                              host::CallFailed("stat"));
+    failure = "cannot tell who owns the current directory " + taken.board_directory + ": " +
+              host::CallFailed("stat");
+    return false;
   }
   taken.board_owner = here.st_uid;
   if (here.st_uid == 0) return true;
