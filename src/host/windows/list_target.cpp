@@ -85,7 +85,25 @@ std::string InPlaceReason(const WindowsPath& path, const std::string& host_path)
   return {};
 }
 
+// Whether opening path for access, every sharing allowed, fails because another program
+// holds it without sharing that access.
+bool HeldAgainst(const std::wstring& path, DWORD access) {
+  const HANDLE probe =
+      CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 }  // namespace
+
+bool HeldAgainstSwap(const std::wstring& path) { return HeldAgainst(path, DELETE); }
+
+bool HeldAgainstWriting(const std::wstring& path) { return HeldAgainst(path, GENERIC_WRITE); }
 
 ListTarget FindListTarget(const std::string& dos_path, const std::string& spelling) {
   const std::string& typed = spelling.empty() ? dos_path : spelling;

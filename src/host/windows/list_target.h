@@ -22,6 +22,17 @@ struct ListTarget {
   std::string in_place_reason;
 };
 
+// Why a list that another program holds is neither replaced nor written over in place.
+inline constexpr char kHeldListReason[] =
+    "TODAY.BIR is open in another program, which lets no other program replace or write it (a "
+    "sharing violation)";
+
+// Whether another program has the file at path (as the file functions take it) open without
+// delete sharing, which a swap needs, or without write sharing, which writing it over in
+// place needs.
+bool HeldAgainstSwap(const std::wstring& path);
+bool HeldAgainstWriting(const std::wstring& path);
+
 // Throws TextFileError (kCannotCreate) naming the reason: a NUL inside the name, no such
 // drive or directory, a directory or a device at the name, a list that may not be written
 // or cannot be looked at.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/windows/list_folder_lock.h"
+
 namespace natalgen::host {
 
 namespace {
@@ -71,6 +73,10 @@ DWORD MarkForDeletion(HANDLE temporary, bool marked) {
 }
 
 void RemoveStaleTemporaries(const WindowsPath& target) {
+  // Not while another run swaps its list: its temporary is then neither held nor marked.
+  // Without the turn the sweep is left to a later run.
+  const ListFolderLock turn(target);
+  if (!turn.Held()) return;
   const std::wstring prefix = Prefix(target);
   WindowsPath pattern = target;
   pattern.components.back() = prefix + L"*";

@@ -10,6 +10,7 @@
 #include "host/windows/console_control.h"
 #include "host/windows/handle_io.h"
 #include "host/windows/host_errors.h"
+#include "host/windows/list_folder_lock.h"
 #include "host/windows/list_in_place.h"
 #include "host/windows/list_target.h"
 #include "host/windows/list_temporary.h"
@@ -32,22 +33,6 @@ constexpr DWORD kHeldPauseMilliseconds = 50;
 constexpr int kMoveTries = 5;
 constexpr DWORD kMovePauseMilliseconds = 200;
 
-constexpr char kHeldReason[] =
-    "TODAY.BIR is open in another program, which lets no other program replace or write it (a "
-    "sharing violation)";
-
-// Another program has the file at path open without delete sharing, which a swap needs.
-bool HeldNow(const std::wstring& path) {
-  const HANDLE probe =
-      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
 // Whether a swap failed because another program holds the old list; a refusal of access
 // may be that or the list's own permissions.
 bool HeldError(DWORD error, const std::wstring& target) {
@@ -57,7 +42,7 @@ bool HeldError(DWORD error, const std::wstring& target) {
     case ERROR_UNABLE_TO_REMOVE_REPLACED:
       return true;
     case ERROR_ACCESS_DENIED:
-      return HeldNow(target);
+      return host::HeldAgainstSwap(target);
     default:
       return false;
   }
@@ -141,7 +126,7 @@ void ReplacementFile::CommitOnHost() {
   for (;;) {
     if (host.in_place) {
       if (host.WriteInPlace(host_path_)) return;
-    } else if (!HeldNow(host.target)) {
+    } else if (!host::HeldAgainstSwap(host.target)) {
       const DWORD error = host.Swap(host_path_);
       if (error == 0) return;
       if (!HeldError(error, host.target)) {
@@ -152,7 +137,7 @@ void ReplacementFile::CommitOnHost() {
     Sleep(kHeldPauseMilliseconds);
   }
   if (host.in_place || !host.WriteInPlace(host_path_)) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, kHeldReason);
+    ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, host::kHeldListReason);
   }
 }
 
@@ -165,6 +150,11 @@ bool ReplacementFile::HostState::WriteInPlace(const std::string& host_path) {
 }
 
 DWORD ReplacementFile::HostState::Swap(const std::string& host_path) {
+  // From the cleared mark to the swap the temporary is neither held nor marked: no other
+  // run's sweep may take it for a stale one meanwhile. Taken before the console's endings
+  // are held, so that a Ctrl-C does not wait for the turn.
+  const host::ListFolderLock turn(temporary_path);
+  if (!turn.Held()) return ERROR_SHARING_VIOLATION;
   host::ListSwap swap;
   // Closed already where it could not be opened again after a swap that did not happen.
   if (handle != INVALID_HANDLE_VALUE) {
@@ -203,13 +193,20 @@ void ReplacementFile::HostState::MoveAfterLoss(const std::string& host_path) {
     error = MoveOver(temporary, target);
     if (error == 0) return;
   }
-  // The new list is then the only one there is: it stays, under the name it has.
+  // The new list is then the only one there is: it stays, under a name that no sweep of
+  // stale temporaries takes (the temporary's own without its leading dot) where it can
+  // have one.
+  host::WindowsPath kept = temporary_path;
+  kept.components.back().erase(0, 1);
+  if (!MoveFileExW(temporary.c_str(), host::ApiPath(kept).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    kept = temporary_path;
+  }
   temporary.clear();
   host::RemoveFileOnConsoleEnding({});
   ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path,
                    "the old list was taken away, but the new one could not be moved to its name (" +
                        host::ReasonOf(error) + "); it is kept as " +
-                       host::Utf8FromWide(host::JoinWindowsPath(temporary_path)));
+                       host::Utf8FromWide(host::JoinWindowsPath(kept)));
 }
 
 std::string ReplacementFile::AbandonOnHost() {

@@ -45,18 +45,20 @@ class ListRunTest : public ::testing::Test {
   fs::path today() const { return root() / "TODAY"; }
   fs::path list() const { return today() / "TODAY.BIR"; }
 
-  // The run natalgen.exe C:\TODAY\ in BBS\, with C: mapped to the board.
-  WindowsChild Run() const {
+  // The run natalgen.exe C:\TODAY\ in BBS\ (with more words after it), with C: mapped to
+  // the board.
+  WindowsChild Run(const std::vector<std::wstring>& more = {}) const {
     WindowsChild child;
     child.words = {host::WideFromUtf8(NATALGEN_BINARY), L"C:\\TODAY\\"};
+    child.words.insert(child.words.end(), more.begin(), more.end());
     child.environment = {L"NATALGEN_DRIVES=C=" + root().wstring()};
     child.directory = root() / "BBS";
     return child;
   }
 
   // Runs it to its end: the status, with standard error.
-  int RunToEnd(std::string& standard_error) const {
-    WindowsChild child = Run();
+  int RunToEnd(std::string& standard_error, const std::vector<std::wstring>& more = {}) const {
+    WindowsChild child = Run(more);
     child.input = NullInput();
     child.output = CreateOutput(root() / "stdout");
     child.error = CreateOutput(root() / "stderr");
@@ -135,8 +137,9 @@ class Holder {
 struct HeldCase {
   const wchar_t* sharing;
   int status;
-  bool written;  // the new list is in place: replaced, or written over the old one
-  bool waits;    // the run tries the swap until the lock limit first
+  bool written;         // the new list is in place: replaced, or written over the old one
+  bool waits;           // the run tries the swap until the lock limit first
+  const char* dry_run;  // what the dry run says a real run would do
 };
 // The case by its name in test results, not as the bytes of the object.
 void PrintTo(const HeldCase& c, std::ostream* out) { *out << host::Utf8FromWide(c.sharing); }
@@ -174,12 +177,46 @@ TEST_P(HeldListTest, TheRunWaitsThenReplacesWritesInPlaceOrNamesTheSharingViolat
   }
 }
 
+// The dry run tells at once the status a run would end with, and why.
+TEST_P(HeldListTest, TheDryRunTellsHowARunWouldEnd) {
+  const HeldCase& held = GetParam();
+  MakeBoard(400);
+  const std::string earlier = ReadFile(list());
+  Holder holder(list(), held.sharing);
+  ASSERT_TRUE(holder.Held());
+  const auto start = std::chrono::steady_clock::now();
+  std::string standard_error;
+  const int status = RunToEnd(standard_error, {L"--check"});
+  const auto took = std::chrono::steady_clock::now() - start;
+  holder.LetGo();
+
+  EXPECT_EQ(status, held.status) << standard_error;
+  EXPECT_LT(took, std::chrono::seconds(5));
+  const std::string report = ReadFile(root() / "stdout");
+  if (held.status == 73) {
+    EXPECT_NE(report.find("a real run could not write it now: cannot replace " + list().string() +
+                          ": TODAY.BIR is open in another program"),
+              std::string::npos)
+        << report;
+  } else {
+    EXPECT_NE(report.find(held.dry_run), std::string::npos) << report;
+  }
+  EXPECT_EQ(ReadFile(list()), earlier);
+  EXPECT_EQ(TodayEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
 // Wine swaps a list held with delete sharing at once; Windows may write it in place.
 INSTANTIATE_TEST_SUITE_P(Sharing, HeldListTest,
-                         ::testing::Values(HeldCase{L"none", 73, false, true},
-                                           HeldCase{L"read", 73, false, true},
-                                           HeldCase{L"read-write", 0, true, true},
-                                           HeldCase{L"read-write-delete", 0, true, false}),
+                         ::testing::Values(HeldCase{L"none", 73, false, true, ""},
+                                           HeldCase{L"read", 73, false, true, ""},
+                                           HeldCase{L"read-write", 0, true, true,
+                                                    "a real run would write it over in place "
+                                                    "(TODAY.BIR is open in another program, "
+                                                    "which lets it be written but not replaced; "
+                                                    "a real run would wait up to 10 s for it "
+                                                    "first)"},
+                                           HeldCase{L"read-write-delete", 0, true, false,
+                                                    "a real run would replace it"}),
                          [](const ::testing::TestParamInfo<HeldCase>& held) {
                            std::string name = host::Utf8FromWide(held.param.sharing);
                            for (char& c : name) c = c == '-' ? '_' : c;

@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include "dos/list_destination.h"
 #include "dos/text_file.h"
 #include "host/windows/board_test_base.h"
+#include "host/windows/list_temporary.h"
 #include "host/windows/replace_call.h"
 #include "host/windows/unix_link.h"
 
@@ -226,6 +228,9 @@ TEST_P(LostOldListTest, TheNewListIsMovedToTheNameOrKeptAndNamed) {
     if (entry.path() != target) kept = entry.path();
   }
   ASSERT_FALSE(kept.empty()) << "the only copy of the list is gone";
+  // Another run's sweep of stale temporaries, later, leaves it as well.
+  host::RemoveStaleTemporaries(*host::ParseWindowsPath(target.wstring()));
+  EXPECT_TRUE(std::filesystem::exists(kept)) << "a sweep removed the only copy of the list";
   EXPECT_EQ(testing::ReadFile(kept), "new\r\n");
   EXPECT_EQ(message, "cannot replace " + target.string() +
                          ": the old list was taken away, but the new one could not be moved to "
@@ -234,6 +239,38 @@ TEST_P(LostOldListTest, TheNewListIsMovedToTheNameOrKeptAndNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NameFreeOrTaken, LostOldListTest, ::testing::Bool());
+
+// Stands in for ReplaceFileW as it is called in the swap's short window, when the
+// temporary is closed and no longer marked: another run's sweep of stale temporaries
+// starts then, and the swap goes on after the sweep has had its chance.
+std::thread g_sweep;
+
+BOOL WINAPI SweptDuringTheSwap(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                               LPVOID exclude, LPVOID reserved) {
+  const host::WindowsPath target = *host::ParseWindowsPath(replaced);
+  g_sweep = std::thread([target] { host::RemoveStaleTemporaries(target); });
+  Sleep(300);
+  return ReplaceFileW(replaced, replacement, backup, flags, exclude, reserved);
+}
+
+TEST_F(ReplacementFileTest, AnotherRunsSweepDuringTheSwapLeavesTheNewList) {
+  Make("TODAY\\TODAY.BIR", "old\r\n");
+  ReplacementFile list;
+  list.Begin("C:\\TODAY\\TODAY.BIR");
+  list.WriteLines("new\r\n");
+  host::g_replace_call = SweptDuringTheSwap;
+  try {
+    list.Commit();
+  } catch (const TextFileError& failure) {
+    ADD_FAILURE() << failure.what();
+  }
+  host::g_replace_call = ReplaceFileW;
+  // The sweep, which waited for the swap, has then nothing left to remove.
+  ASSERT_TRUE(g_sweep.joinable());
+  g_sweep.join();
+  EXPECT_EQ(testing::ReadFile(root() / "TODAY\\TODAY.BIR"), "new\r\n");
+  EXPECT_EQ(EntriesIn(root() / "TODAY"), 1u);
+}
 
 TEST(TextFileOnWindows, LinesAreAppendedWithCrLfAndReadBackWithoutThem) {
   testing::ScopedTempDir scratch;
