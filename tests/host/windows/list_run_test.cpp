@@ -141,8 +141,6 @@ struct HeldCase {
   bool waits;           // the run tries the swap until the lock limit first
   const char* dry_run;  // what the dry run says a real run would do
 };
-// The case by its name in test results, not as the bytes of the object.
-void PrintTo(const HeldCase& c, std::ostream* out) { *out << host::Utf8FromWide(c.sharing); }
 
 class HeldListTest : public ListRunTest, public ::testing::WithParamInterface<HeldCase> {};
 
@@ -238,11 +236,20 @@ TEST_F(ListRunTest, ARunKilledOutrightLeavesTheOldListAndNoTemporaryFile) {
   ASSERT_NE(process.hProcess, nullptr);
 
   // The run goes on in short steps until its temporary file is there, and a little
-  // further, past the mark that the file gets as it is made.
+  // further, past the mark that the file gets as it is made. The whole run takes a few
+  // hundredths of a second, and Sleep(1) may sleep for more than one of them: each step is
+  // timed by the counter instead.
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  const LONGLONG step_ticks = frequency.QuadPart / 20'000;  // 50 microseconds
   int steps_after = -1;
-  for (int step = 0; step < 20'000 && steps_after < 3; ++step) {
+  for (int step = 0; step < 200'000 && steps_after < 3; ++step) {
     ResumeThread(process.hThread);
-    Sleep(1);
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    for (const LONGLONG end = now.QuadPart + step_ticks; now.QuadPart < end;) {
+      QueryPerformanceCounter(&now);
+    }
     SuspendThread(process.hThread);
     if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
     if (steps_after >= 0 || TodayEntries().size() > 1) ++steps_after;
