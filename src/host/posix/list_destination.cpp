@@ -8,12 +8,15 @@ namespace natalgen::dos {
 
 ListWay FindListWay(const std::string& dos_path, const std::string& spelling,
                     std::string& host_path, std::string& reason) {
-  const host::ListTarget target = host::FindListTarget(dos_path, spelling);
-  host_path = target.host_path;
-  const ListWay way = host::ChooseListPlacement(target, reason);
-  // Only a list written over in place waits for its lock; the question does not.
-  if (way == ListWay::kWriteInPlace)
-    host::RefuseLockedList(target.directory.get(), target.name, host_path);
+  ListWay way = ListWay::kRefused;
+  host::WhileTargetChanges([&] {
+    const host::ListTarget target = host::FindListTarget(dos_path, spelling);
+    host_path = target.host_path;
+    way = host::ChooseListPlacement(target, reason);
+    // Only a list written over in place waits for its lock; the question does not.
+    if (way == ListWay::kWriteInPlace)
+      host::RefuseLockedList(target.directory.get(), target.name, host_path);
+  });
   return way;
 }
 

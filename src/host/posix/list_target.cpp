@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <thread>
 
 #include "dos/dos_errors.h"
 #include "dos/dos_names.h"
+#include "dos/lock_limit.h"
 #include "dos/text_file.h"
 #include "host/posix/board_rights.h"
 #include "host/posix/extended_attributes.h"
@@ -211,6 +215,7 @@ dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place
   } else if (!CanKeepOwnerAndGroup(target.status)) {
     in_place_reason = "its owner or group could not be kept";
   } else if (!MayKeepAttributes(target.directory.get(), target.name, target.status)) {
+    RefuseChangedTarget(target.directory.get(), target);
     in_place_reason = "its extended attributes could not be kept";
   } else {
     return dos::ListWay::kReplace;
@@ -225,6 +230,38 @@ dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place
     }
   }
   return dos::ListWay::kWriteInPlace;
+}
+
+void RefuseChangedTarget(int directory, const ListTarget& target) {
+  struct stat now {};
+  const bool there = fstatat(directory, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+  if (there != target.exists ||
+      (there && (now.st_dev != target.status.st_dev || now.st_ino != target.status.st_ino))) {
+    throw ListTargetChanged{target.host_path};
+  }
+}
+
+void WhileTargetChanges(const std::function<void()>& begin) {
+  // Each look takes a moment, and another run's rename lands inside one only now and then;
+  // runs started together finish together, so the next look waits a moment of its own.
+  constexpr int kLooks = 8;
+  constexpr int kLongestPauseMs = 20;
+  static std::minstd_rand random{std::random_device{}()};
+  const auto deadline = std::chrono::steady_clock::now() + dos::kListLockLimit;
+  for (int look = 1;; ++look) {
+    try {
+      begin();
+      return;
+    } catch (const ListTargetChanged& changed) {
+      if (look == kLooks || std::chrono::steady_clock::now() >= deadline) {
+        dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", changed.host_path,
+                              "another process replaced it each of the " + std::to_string(look) +
+                                  " times it was looked at");
+      }
+      std::uniform_int_distribution<int> pause(1, kLongestPauseMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+    }
+  }
 }
 
 std::vector<std::string> TemporaryDirectories() {

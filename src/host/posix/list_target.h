@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,21 @@ struct ListTarget {
   struct stat status {};  // of the existing file
   bool through_link = false;
 };
+
+// Thrown where the file at the list's name turned out to be another than the one found:
+// most often another run's list, renamed into place in between. The run looks again.
+struct ListTargetChanged {
+  std::string host_path;
+};
+
+// Throws ListTargetChanged when the file at the target's name in directory (its own, or
+// where it was moved to) is no longer the one found.
+void RefuseChangedTarget(int directory, const ListTarget& target);
+
+// Calls begin, which finds the target and acts on it, again while it throws
+// ListTargetChanged: a few times, within kListLockLimit. A target that keeps changing is
+// refused (TextFileError, kCannotCreate).
+void WhileTargetChanges(const std::function<void()>& begin);
 
 // Finds the file that dos_path (or a host path) names. Throws TextFileError (kCannotCreate)
 // for a link or a kind of file that is refused, or a directory that cannot be opened;

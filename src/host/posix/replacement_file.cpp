@@ -96,10 +96,8 @@ host::Descriptor OpenForWritingOver(int directory, const host::ListTarget& targe
   if (opened.get() < 0 || fstat(opened.get(), &status) != 0) {
     ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
   }
-  if (!S_ISREG(status.st_mode) || status.st_dev != target.status.st_dev ||
-      status.st_ino != target.status.st_ino) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
-                     "it changed while it was opened");
+  if (status.st_dev != target.status.st_dev || status.st_ino != target.status.st_ino) {
+    throw host::ListTargetChanged{target.host_path};
   }
   fcntl(opened.get(), F_SETFL, fcntl(opened.get(), F_GETFL) & ~O_NONBLOCK);
   return opened;
@@ -129,6 +127,11 @@ void CopyInto(int to, int from, off_t size, const std::string& path) {
 }  // namespace
 
 struct ReplacementFile::HostState {
+  // Finds the target and begins the list the way it can be put there: host_path and
+  // replaced_size become the target's. Throws ListTargetChanged where the target turns
+  // out to be another file by then.
+  void Begin(const std::string& dos_path, const std::string& spelling, std::string& host_path,
+             std::int64_t& replaced_size);
   // The three ways of building a list, each throwing TextFileError where it cannot be
   // built. BeginReplace is false, and has left nothing, where the new file could not be
   // made what the old one was: the old one is then written over in place.
@@ -167,33 +170,37 @@ bool ReplacementFile::IsOpen() const { return host_->list.get() >= 0; }
 
 void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   host::ListUnfinishedOnEndingSignal();
+  host::WhileTargetChanges([&] { host_->Begin(dos_path, spelling, host_path_, replaced_size_); });
+}
+
+void ReplacementFile::HostState::Begin(const std::string& dos_path, const std::string& spelling,
+                                       std::string& host_path, std::int64_t& replaced_size) {
   host::ListTarget target = host::FindListTarget(dos_path, spelling);
   std::string in_place_reason;
   const ListWay placement = host::ChooseListPlacement(target, in_place_reason);
   const bool append_only_directory = host::FlagsOf(target.directory.get()).append_only;
-  host_path_ = target.host_path;
-  if (target.exists) replaced_size_ = target.status.st_size;
-  HostState& host = *host_;
-  host.name = target.name;
-  host.temporary_prefix = Beside(target, "");
-  host.directory_syncable = target.directory_readable;
-  host.directory = std::move(target.directory);
-  host::RemoveStaleTemporaries(host.directory.get(), host.name);
+  host_path = target.host_path;
+  replaced_size = target.exists ? target.status.st_size : 0;
+  name = target.name;
+  temporary_prefix = Beside(target, "");
+  directory_syncable = target.directory_readable;
+  directory = std::move(target.directory);
+  host::RemoveStaleTemporaries(directory.get(), name);
 
   // Where a rename turns out unable to keep the old file what it was, the list is written
   // over it in place after all.
   if (placement == ListWay::kCreate) {
-    host.BeginCreate(target, append_only_directory);
-  } else if (placement != ListWay::kReplace || !host.BeginReplace(target)) {
+    BeginCreate(target, append_only_directory);
+  } else if (placement != ListWay::kReplace || !BeginReplace(target)) {
     // Only a rename may replace a file of several names that a run chose to rename.
     if (placement == ListWay::kReplace && target.status.st_nlink > 1) {
       ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path,
                        host::SeveralNames(target.status) +
                            ", and its owner or extended attributes could not be kept");
     }
-    host.BeginInPlace(target, !append_only_directory);
+    BeginInPlace(target, !append_only_directory);
   }
-  if (placement == ListWay::kReplace) host.other_names = target.status.st_nlink - 1;
+  other_names = placement == ListWay::kReplace ? target.status.st_nlink - 1 : 0;
 }
 
 void ReplacementFile::HostState::BeginCreate(const host::ListTarget& target,
@@ -219,6 +226,7 @@ bool ReplacementFile::HostState::BeginReplace(const host::ListTarget& target) {
       host::CopyAttributes(directory.get(), name, old, list.get()) != 0) {
     list = host::Descriptor();
     notes = RemoveNamedTemporary();
+    host::RefuseChangedTarget(directory.get(), target);
     return false;
   }
   mode = old.st_mode & 0777;
