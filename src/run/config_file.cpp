@@ -1,5 +1,6 @@
 #include "run/config_file.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "dos/ascii_text.h"
@@ -56,7 +57,9 @@ std::string LeftOutText(const ProgramState::Configuration& config) {
 
 // Names past the room there is are left out, and said so in one warning for the file,
 // which names only the first few: a file of thousands of EXCLUDE= lines gives one short line.
+// A name given again is counted once.
 void LeaveOutProfile(ProgramState& s, const std::string& name) {
+  if (!s.Config.LeftOutNames.insert(name).second) return;
   if (s.Config.LeftOutCount == 0) {
     s.Config.LeftOutWarning = s.End.Warnings.size();
     s.End.Warnings.emplace_back();
@@ -70,7 +73,14 @@ void LeaveOutProfile(ProgramState& s, const std::string& name) {
                                             LeftOutText(s.Config) + " stay in the list";
 }
 
+// A profile excluded already stays excluded, however often it is named again, and takes
+// no more room.
 void AddExcludedProfile(ProgramState& s, const std::string& name) {
+  const auto excluded = s.Config.ExcludedProfiles.begin() + 1;
+  if (std::find(excluded, excluded + s.Config.ExcludedCount, name) !=
+      excluded + s.Config.ExcludedCount) {
+    return;
+  }
   if (s.Config.ExcludedCount < kRoomForProfiles) {
     ++s.Config.ExcludedCount;
     s.Config.ExcludedProfiles[static_cast<std::size_t>(s.Config.ExcludedCount)] = name;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct ProgramState {
     // The profiles past the room in ExcludedProfiles: the first few by name, and how many
     // in all, for the one warning that says so (Warnings[LeftOutWarning]).
     std::vector<std::string> LeftOutProfiles;
+    std::set<std::string> LeftOutNames;  // every one, so that each is counted once
     std::int64_t LeftOutCount = 0;
     std::size_t LeftOutWarning = 0;
     // The lines meant as settings but not taken as they stand: how many, and the one warning

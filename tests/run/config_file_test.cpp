@@ -76,6 +76,25 @@ TEST(ConfigLines, ProfilesPastTwentyAreLeftOutAndSaidSo) {
       << s.End.Warnings[0];
 }
 
+// A profile named again is still one profile: excluded already, it is never said to stay in
+// the list; left out already, it is counted once; and a second mention takes no room.
+TEST(ConfigLines, ProfilesNamedAgainAreCountedOnce) {
+  ProgramState s;
+  s.Config.ConfigFilePath = "/BBS/NATALGEN.CFG";
+  ApplyConfigLine(s, "EXCLUDE=TWIT TWIT");
+  for (int n = 2; n <= 20; ++n) ApplyConfigLine(s, "EXCLUDE=P" + std::to_string(n));
+  EXPECT_TRUE(s.End.Warnings.empty()) << s.End.Warnings[0];
+  ApplyConfigLine(s, "EXCLUDE=TWIT P21 twit P21 P2");
+
+  ASSERT_EQ(s.Config.ExcludedCount, 20);
+  EXPECT_EQ(s.Config.ExcludedProfiles[1], "TWIT");
+  EXPECT_EQ(s.Config.ExcludedProfiles[20], "P20");
+  ASSERT_EQ(s.End.Warnings.size(), 1u);
+  EXPECT_NE(s.End.Warnings[0].find("; the users of P21 stay in the list"), std::string::npos)
+      << s.End.Warnings[0];
+  EXPECT_EQ(s.Config.LeftOutCount, 1);
+}
+
 // Thousands of names past the room give one short warning, not one line of all of them.
 TEST(ConfigLines, ManyProfilesPastTwentyAreCountedNotAllNamed) {
   ProgramState s;
