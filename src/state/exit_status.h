@@ -40,12 +40,14 @@ inline constexpr std::array<ExitStatusEntry, 9> kExitStatuses{{
     {kStatusNoUserFile, "neither ALLUSERS.DAT nor USERFILE.DAT was found"},
     {kStatusErrorTrap, "any other failure (\"Error has occurred in NATALGEN.\")"},
     {kStatusCannotCreateList,
-     "TODAY.BIR cannot be created or replaced: its directory is missing or not writable, a link or "
-     "file type at its name is refused, it is append-only or immutable, or it stayed locked by "
-     "another process for 10 seconds (\"Error has occurred in NATALGEN.\")"},
+     "TODAY.BIR cannot be created or replaced: its directory is missing, not writable or cannot "
+     "be listed, a link or file type at its name is refused, it is append-only or immutable, or "
+     "it stayed locked or kept changing for 10 seconds (\"Error has occurred in NATALGEN.\")"},
     {kStatusInputOutput,
-     "an input or output error: the user file or MAKEWILD.DAT could not be opened or read (the "
-     "ECode error screen), or writing TODAY.BIR failed part-way (a full disk, a file size limit)"},
+     "an input or output error: the user file or MAKEWILD.DAT could not be looked for, opened "
+     "or read (the ECode error screen), held by another process for 10 seconds among the "
+     "causes, or TODAY.BIR could not be written: a full disk or quota (no room or no free "
+     "inode, at any step), a file size limit"},
     {kStatusNoPermission,
      "a run started as root could not take the rights of the user who owns the current "
      "directory, or NATALGEN.CFG, MAKEWILD.DAT or the DOSBox configuration belongs to a user "

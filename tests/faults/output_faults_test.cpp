@@ -2,13 +2,19 @@
 // with the status of a list that could not be written to the end (74) or put in place
 // (73), and leaves the earlier TODAY.BIR as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "faults/child_run.h"
 #include "faults/fault_board.h"
+#include "faults/tree_listing.h"
 
 namespace natalgen::testing {
 namespace {
@@ -43,6 +49,37 @@ TEST(OutputFaults, SmallFileSystemFillsUpMidFile) {
       << end.standard_error;
   EXPECT_EQ(ReadBytes(out / "TODAY.BIR"), kEarlierList);
   EXPECT_TRUE(board.Leftovers().empty()) << board.Leftovers().front();
+}
+
+// A file system without a free inode (tmpfs counts them): the list's temporary file
+// cannot be made, which is a full disk, not a list that may not be put there.
+TEST(OutputFaults, NoFreeInodeIsAFullDisk) {
+  // Mounted in a mount namespace of this test's own, which goes with the test.
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "no mount namespace of its own here";
+  FaultBoard board(50);
+  const fs::path out = board.out();
+  fs::remove_all(out);
+  fs::create_directory(out);
+  if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=1m,nr_inodes=3,mode=0777") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  WriteBytes(out / "TODAY.BIR", kEarlierList);
+  for (int i = 0;; ++i) {
+    const int fd = open((out / ("FILL" + std::to_string(i))).c_str(), O_CREAT | O_WRONLY, 0644);
+    if (fd < 0) {
+      ASSERT_EQ(errno, ENOSPC);
+      break;
+    }
+    close(fd);
+  }
+  const std::string before = TreeListing(board.root(), {"NATALGEN.ERR"});
+
+  ChildEnd end = RunToEnd(NATALGEN_BINARY, board.Options());
+  EXPECT_EQ(end.code, kInputOutputStatus) << end.standard_error;
+  EXPECT_NE(end.standard_error.find("No space left on device"), std::string::npos)
+      << end.standard_error;
+  EXPECT_EQ(TreeListing(board.root(), {"NATALGEN.ERR"}), before);
+  umount2(out.c_str(), MNT_DETACH);
 }
 
 // A board whose run lasts: its users are followed by many empty records, so that the run

@@ -42,6 +42,14 @@ std::string AfterTheList(const std::string& what, int error) {
   return "TODAY.BIR is in place, but " + what + " failed: " + std::strerror(error);
 }
 
+// A full disk or quota (no room, or no free inode) is an input or output failure at
+// whatever step of putting the list in place it comes; any other failure there means the
+// list cannot be put at its name.
+FileFailure PlacementFailure(int error) {
+  return error == ENOSPC || error == EDQUOT ? FileFailure::kInputOutput
+                                            : FileFailure::kCannotCreate;
+}
+
 // What standard error is told of a named temporary file that could not be removed.
 std::string LeftBehind(const std::string& path, int error) {
   return "the temporary file " + path + " could not be removed: " + std::strerror(error);
@@ -207,7 +215,7 @@ void ReplacementFile::HostState::BeginCreate(const host::ListTarget& target,
                                              bool append_only_directory) {
   link_as_list = append_only_directory;
   if (const int error = CreateToBeNamed(!link_as_list)) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
+    ThrowFileFailure(PlacementFailure(error), "create", target.host_path, std::strerror(error));
   }
   mode = NewFileMode();
 }
@@ -217,7 +225,7 @@ bool ReplacementFile::HostState::BeginReplace(const host::ListTarget& target) {
   // The directory turned out not to take a new file.
   if (error == EACCES || error == EPERM) return false;
   if (error != 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate, "create", target.host_path, std::strerror(error));
+    ThrowFileFailure(PlacementFailure(error), "create", target.host_path, std::strerror(error));
   }
   // Nor may the new file lack the old one's owner or extended attributes.
   const struct stat& old = target.status;
@@ -237,7 +245,7 @@ void ReplacementFile::HostState::BeginInPlace(const host::ListTarget& target, bo
   in_place = OpenForWritingOver(directory.get(), target, in_place_readable);
   list = CreateScratch(directory.get(), target, may_name_there, built_in);
   if (list.get() < 0) {
-    ThrowFileFailure(FileFailure::kCannotCreate,
+    ThrowFileFailure(PlacementFailure(errno),
                      "create a temporary list (in its directory, TMPDIR or /tmp) for",
                      target.host_path, std::strerror(errno));
   }
@@ -276,20 +284,21 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
     host::EndingSignalsHeld held;
     if (link_as_list) {
       if (const int error = host::LinkTemporary(list.get(), directory.get(), name)) {
-        ThrowFileFailure(FileFailure::kCannotCreate, "create", host_path, std::strerror(error));
+        ThrowFileFailure(PlacementFailure(error), "create", host_path, std::strerror(error));
       }
     } else {
       if (temporary_name.empty()) {
         if (const int error =
                 host::NameTemporary(list.get(), directory.get(), name, temporary_name)) {
-          ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, std::strerror(error));
+          ThrowFileFailure(PlacementFailure(error), "replace", host_path, std::strerror(error));
         }
       }
       if (renameat(directory.get(), temporary_name.c_str(), directory.get(), name.c_str()) != 0) {
-        std::string why = std::strerror(errno);
+        const int error = errno;
+        std::string why = std::strerror(error);
         const std::string left = RemoveNamedTemporary();
         if (!left.empty()) why += "; " + left;
-        ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path, why);
+        ThrowFileFailure(PlacementFailure(error), "replace", host_path, why);
       }
       temporary_name.clear();
     }
