@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,13 +26,23 @@ constexpr int kRuns = 100;
 struct Temporaries {
   const char* name;
   bool nameless_refused;
+  // The list belongs to another user, whom a root run gives its named temporary file.
+  bool owned_by_another = false;
 };
 void PrintTo(const Temporaries& t, std::ostream* out) { *out << t.name; }
 
 class KilledRuns : public ::testing::TestWithParam<Temporaries> {
  protected:
   // Many empty records after the users make each run last a while.
-  KilledRuns() : board_(2000) { fs::resize_file(board_.user_file(), 1024UL * 150000); }
+  KilledRuns() : board_(2000) {
+    fs::resize_file(board_.user_file(), 1024UL * 150000);
+    if (GetParam().owned_by_another) GiveList(board_);
+  }
+
+  static void GiveList(const FaultBoard& board) {
+    const uid_t other = UnprivilegedUser();
+    ASSERT_EQ(lchown((board.out() / "TODAY.BIR").c_str(), other, other), 0);
+  }
 
   ChildOptions Options() const {
     ChildOptions options = board_.Options();
@@ -43,9 +54,12 @@ class KilledRuns : public ::testing::TestWithParam<Temporaries> {
 };
 
 TEST_P(KilledRuns, LeaveAtMostOneTemporaryFileWhichTheNextRunRemoves) {
+  if (GetParam().owned_by_another && UnprivilegedUser() == static_cast<uid_t>(-1))
+    GTEST_SKIP() << "only root gives a file to another user";
   // A whole run, to learn how long one lasts and what it writes.
   FaultBoard reference(0);
   fs::copy_file(board_.user_file(), reference.user_file(), fs::copy_options::overwrite_existing);
+  if (GetParam().owned_by_another) GiveList(reference);
   ChildOptions reference_options = FaultBoard::Options(reference.root());
   reference_options.refused_calls = Options().refused_calls;
   const auto start = steady_clock::now();
@@ -75,7 +89,8 @@ TEST_P(KilledRuns, LeaveAtMostOneTemporaryFileWhichTheNextRunRemoves) {
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, KilledRuns,
                          ::testing::Values(Temporaries{"Nameless", false},
-                                           Temporaries{"Named", true}),
+                                           Temporaries{"Named", true},
+                                           Temporaries{"NamedForTheListsOwner", true, true}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

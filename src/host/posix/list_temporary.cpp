@@ -137,7 +137,7 @@ int RemoveTemporary(int directory, const std::string& name) {
   return unlinkat(directory, name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
 }
 
-void RemoveStaleTemporaries(int directory, const std::string& list) {
+void RemoveStaleTemporaries(int directory, const std::string& list, uid_t list_owner) {
   Descriptor listed(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (listed.get() < 0) return;  // a directory that may not be read is not looked through
   DIR* entries = fdopendir(listed.get());
@@ -155,10 +155,11 @@ void RemoveStaleTemporaries(int directory, const std::string& list) {
         openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     struct stat named {};
-    // Only this user's own, of those only what no live run holds, and only while the name
-    // still leads to the file that was locked.
+    // Only this user's own and the list's owner's, of those only what no live run holds,
+    // and only while the name still leads to the file that was locked.
     if (file.get() < 0 || fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_uid != user || flock(file.get(), LOCK_EX | LOCK_NB) != 0 ||
+        (opened.st_uid != user && opened.st_uid != list_owner) ||
+        flock(file.get(), LOCK_EX | LOCK_NB) != 0 ||
         fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !SameFile(opened, named)) {
       continue;

@@ -5,6 +5,8 @@
 // on its own temporary file for as long as it has it open, which tells a later run
 // whether a named one is still in use.
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "host/posix/descriptor_io.h"
@@ -35,8 +37,9 @@ int NameTemporary(int fd, int directory, const std::string& list, std::string& n
 // Removes the named temporary file: 0 (also when it was gone already) or the errno.
 int RemoveTemporary(int directory, const std::string& name);
 
-// Removes the named temporary files of the list in directory that runs of this user left
-// behind, ended without cleaning up (SIGKILL, a power cut): those no run holds locked.
-void RemoveStaleTemporaries(int directory, const std::string& list);
+// Removes the named temporary files of the list in directory that runs left behind, ended
+// without cleaning up (SIGKILL, a power cut): those no run holds locked, of this user or
+// of the list's owner (list_owner), to whom a run as root gives the file it builds.
+void RemoveStaleTemporaries(int directory, const std::string& list, uid_t list_owner);
 
 }  // namespace natalgen::host

@@ -193,7 +193,8 @@ void ReplacementFile::HostState::Begin(const std::string& dos_path, const std::s
   temporary_prefix = Beside(target, "");
   directory_syncable = target.directory_readable;
   directory = std::move(target.directory);
-  host::RemoveStaleTemporaries(directory.get(), name);
+  host::RemoveStaleTemporaries(directory.get(), name,
+                               target.exists ? target.status.st_uid : geteuid());
 
   // Where a rename turns out unable to keep the old file what it was, the list is written
   // over it in place after all.
