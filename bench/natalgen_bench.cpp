@@ -3,7 +3,8 @@
 // floor) and cat, in alternating rounds; the fixed cost of a run along a 12-directory
 // search path; how the time grows with millions of records; its peak memory; and the
 // processor time that a 3-second advice-screen wait uses under a pseudo-terminal; and a
-// run that finds its user file by an emulator's alias in a directory of 160,000 entries.
+// run that finds its user file by an emulator's alias in a directory of 160,000 entries; and
+// a sparse user file of 2^62 bytes.
 //
 // Usage: natalgen_bench NATALGEN MKUSERFILE FLOOR LIMIT WORKDIR [ROUNDS]
 
@@ -192,6 +193,33 @@ void MeasureAliasDirectory(const fs::path& natalgen, const fs::path& mkuserfile,
       kEntries, seconds, Verdict(seconds < 0.5), static_cast<double>(alias_peak_kib) / 1024.0);
 }
 
+// A sparse 3.x user file of 2^62 bytes on tmpfs (/dev/shm), as a board user makes one
+// with truncate: its holes are passed over at once, and the record loop ends at its bound.
+void MeasureSparseFile(const fs::path& natalgen, const fs::path& mkuserfile, Goals& goals) {
+  std::string pattern = "/dev/shm/natalgen-sparse-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::printf("\na sparse user file: no /dev/shm here, not measured\n");
+    return;
+  }
+  const fs::path dir = pattern;
+  const BenchInput input = natalgen::bench::MakeBenchInput(mkuserfile, dir, 3, 100);
+  fs::resize_file(input.path, std::uintmax_t{1} << 62);
+  fs::create_directories(dir / "out");
+  std::vector<Case> cases = {
+      {"natalgen, 2^62 bytes sparse",
+       {{natalgen.string(), (dir / "out").string() + "/"}, dir.string(), false},
+       {}}};
+  long sparse_peak_kib = 0;
+  RunRounds(cases, 5, sparse_peak_kib, {0});
+  fs::remove_all(dir);
+  const double seconds = Median(cases[0].seconds);
+  goals.Check(seconds < 1.0);
+  std::printf(
+      "\na sparse 3.x user file of 2^62 bytes on tmpfs, 5 rounds: %.3f s (goal < 1 s: %s), "
+      "peak memory %.2f MiB\n",
+      seconds, Verdict(seconds < 1.0), static_cast<double>(sparse_peak_kib) / 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +252,7 @@ int main(int argc, char** argv) {
   MeasureFixedCost(natalgen, board, rounds, goals);
   MeasureGrowth(natalgen, mkuserfile, work, peak_kib, goals);
   MeasureAliasDirectory(natalgen, mkuserfile, work, goals);
+  MeasureSparseFile(natalgen, mkuserfile, goals);
 
   // The instruction screen: no argument and no NATALGEN.CFG, so a 3-second wait.
   double worst_cpu = 0, wall = 0;

@@ -127,6 +127,22 @@ void WriteUserFile(const UserFile& file, const std::string& path) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+void AppendEmptySlots(const std::string& path, std::int32_t record_length, std::int64_t slots) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!file) throw std::runtime_error("cannot open " + path);
+  file.seekg(0, std::ios::end);
+  const std::int64_t size = file.tellg();
+  for (std::int64_t slot = (size + record_length - 1) / record_length; slot < slots; ++slot) {
+    file.seekp(slot * record_length);
+    file.put('\0');
+  }
+  // The last slot whole.
+  file.seekp(slots * record_length - 1);
+  file.put('\0');
+  file.close();
+  if (!file) throw std::runtime_error("cannot write " + path);
+}
+
 std::int64_t StoredBirthday(int version, int year, int month, int day) {
   using namespace std::chrono;
   const year_month_day date{std::chrono::year{year},

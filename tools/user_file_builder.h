@@ -59,6 +59,12 @@ std::string UserFileBytes(const UserFile& file);
 // Throws std::runtime_error when the file cannot be written.
 void WriteUserFile(const UserFile& file, const std::string& path);
 
+// Makes the file at path `slots` slots of record_length bytes long (slot 0 included): the
+// slots past its end read as zeros, as a board's empty records do, and each holds data (a
+// zero written at its start), since a run passes over a slot that lies wholly inside a hole
+// without reading it. Long slots keep what is written small: one block of each.
+void AppendEmptySlots(const std::string& path, std::int32_t record_length, std::int64_t slots);
+
 // The stored day count of a date from 1 March 1900 on: 3.x counts days from
 // 1 January 1900, 2.x from 1 January 1600.
 std::int64_t StoredBirthday(int version, int year, int month, int day);

@@ -99,6 +99,16 @@ void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& 
   TransferCount = static_cast<std::int32_t>(got);
 }
 
+void FileNextData(std::uint16_t& FileHandle, std::int64_t& Position, std::int64_t& DataStart,
+                  std::int64_t& DataEnd, std::int16_t& ECode) {
+  OpenFile* const open_file = Handles().Find(FileHandle);
+  if (!open_file) {
+    ECode = ECodeOf(kInvalidHandle);
+    return;
+  }
+  ECode = open_file->file.NextDataAt(Position, DataStart, DataEnd);
+}
+
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode) {
   OpenFile* const open_file = Handles().Find(FileHandle);
   if (!open_file) {

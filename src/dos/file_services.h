@@ -44,6 +44,12 @@ std::string FilePlacesRefusal(std::uint16_t FileHandle, const std::string& shown
 void FileRead(std::uint16_t& FileHandle, std::int16_t& Operation, std::int64_t& ReadPosition,
               std::string& Buffer, std::int32_t& TransferCount, std::int16_t& ECode);
 
+// Finds the next data at or after Position: DataStart is where it begins, DataEnd where that
+// run of data ends; both the file's size when no data follows. The bytes from Position to
+// DataStart lie in a hole and read as zeros.
+void FileNextData(std::uint16_t& FileHandle, std::int64_t& Position, std::int64_t& DataStart,
+                  std::int64_t& DataEnd, std::int16_t& ECode);
+
 // Puts the file at its first byte and reports its size.
 void FileRewind(std::uint16_t& FileHandle, std::int64_t& FileSize, std::int16_t& ECode);
 

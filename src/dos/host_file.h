@@ -38,6 +38,13 @@ class HostFile {
   // ECode of finding the file's size in bytes.
   std::int16_t Size(std::int64_t& size);
 
+  // ECode of finding the next data at or after position: data_start is where it begins
+  // and data_end where that run of data ends (a hole or the end of the file follows); both
+  // are the file's size when no data follows. Between position and data_start the file
+  // holds only a hole, which reads as zeros. A host that knows no holes gives position and
+  // the largest position.
+  std::int16_t NextDataAt(std::int64_t position, std::int64_t& data_start, std::int64_t& data_end);
+
   // 0, or the DOS error number of the failed close.
   int Close();
 

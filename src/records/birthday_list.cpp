@@ -73,9 +73,8 @@ std::string SecondsText(long long milliseconds) {
 // a setting gone wrong (every profile excluded) gives as quietly as a board without users.
 void SayWhatWasListed(ProgramState& s) {
   const dos::ReplacementFile& list = s.Files.BirthdayFile;
-  const std::int64_t slots = s.Access.RecordNumber - 1;
   s.End.ListSummary = "listed " + std::to_string(s.List.LinesListed) + " of " +
-                      std::to_string(slots) + " slots in " +
+                      std::to_string(s.Access.SlotsRead) + " slots in " +
                       SecondsText(dos::SteadyMilliseconds() - s.Start.StartedAt) +
                       " s: " + list.TargetPath();
   if (s.List.LinesListed == 0 && list.ReplacedSize() > 0) {

@@ -264,6 +264,11 @@ SlotFacts FactsOfSlot(const ProgramState& s) {
   return facts;
 }
 
+HoleFacts FactsOfHole(const ProgramState& s, std::int64_t count) {
+  const SlotFacts slot = FactsOfSlot(s);
+  return {slot.slot, slot.slot + count - 1, slot.rule, slot.rule_id, slot.reason};
+}
+
 SummaryFacts FactsOfSummary(const ProgramState& s) {
   const ReportTexts texts = TextsOf(s);
   SummaryFacts facts;
@@ -275,7 +280,7 @@ SummaryFacts FactsOfSummary(const ProgramState& s) {
   facts.counts = s.Check.RuleCounts;
   facts.listed = facts.counts[0];
   for (std::size_t rule = 1; rule < kRecordRuleCount; ++rule) facts.left_out += facts.counts[rule];
-  facts.slots_read = facts.listed + facts.left_out;
+  facts.slots_read = s.Access.SlotsRead;
   facts.user_filter = texts.Host(s.Check.UserFilter);
   facts.shown = s.Check.ShownCount;
   // The file a real run would write: where the user's own link leads, too.

@@ -67,6 +67,16 @@ struct SlotFacts {
   std::optional<std::string> birthday;
 };
 
+// A run of slots wholly inside a hole of the file, handled as one: each reads as zeros, so
+// the rules leave each out alike.
+struct HoleFacts {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::string_view rule;
+  std::string_view rule_id;
+  std::string reason;
+};
+
 // The summary: what decided the run, the counts, and where its files would go.
 struct SummaryFacts {
   std::optional<NamedFile> config_file;     // none when no NATALGEN.CFG was read
@@ -99,6 +109,10 @@ struct SummaryFacts {
 };
 
 SlotFacts FactsOfSlot(const ProgramState& s);
+
+// The `count` slots from RecordNumber on, inside a hole, of which RecordNumber was just
+// handled.
+HoleFacts FactsOfHole(const ProgramState& s, std::int64_t count);
 
 // The warnings of the run so far, in the order standard error is told them.
 std::vector<std::string> RunWarnings(const ProgramState& s);

@@ -115,6 +115,13 @@ std::string JsonLine(const SlotFacts& facts) {
   return slot.Line();
 }
 
+std::string JsonHoleLine(const HoleFacts& facts) {
+  JsonObject hole;
+  hole.Text("type", "hole").Number("first", facts.first).Number("last", facts.last);
+  hole.Flag("listed", false).Text("rule_id", facts.rule_id).Text("rule", facts.rule);
+  return hole.Text("reason", facts.reason).Line();
+}
+
 std::string JsonSummary(const SummaryFacts& facts) {
   JsonObject summary;
   summary.Text("type", "summary").Number("schema", kJsonSchema);

@@ -18,6 +18,10 @@ inline constexpr int kJsonSchema = 1;
 // left-out slot has "rule_id", "rule" and "reason" for "line".
 std::string JsonLine(const SlotFacts& facts);
 
+// {"type":"hole","first":2,"last":1000,"listed":false,"rule_id":"no_name","rule":"no name",
+// "reason":"no name (length 0)"}.
+std::string JsonHoleLine(const HoleFacts& facts);
+
 // {"type":"summary","schema":1,...}: the summary's facts under names of their own.
 std::string JsonSummary(const SummaryFacts& facts);
 

@@ -56,6 +56,15 @@ void ReportRecord(ProgramState& s) {
   WriteReport(s, s.Check.ReportAsJson ? JsonLine(facts) : TextLine(facts));
 }
 
+void ReportSlotsInHole(ProgramState& s, std::int64_t count) {
+  s.Check.RuleCounts[static_cast<std::size_t>(s.Record.LeftOutBy)] += count;
+  if (!SlotIsLookedFor(s)) return;
+  s.Check.ShownCount += count;
+  if (s.Check.ReaderGone) return;
+  const HoleFacts facts = FactsOfHole(s, count);
+  WriteReport(s, s.Check.ReportAsJson ? JsonHoleLine(facts) : TextHoleLine(facts));
+}
+
 void ReportEndingWithoutSummary(const ProgramState& s) {
   if (!s.Check.ReportAsJson || s.Check.SummaryBegun || s.Check.ReaderGone) return;
   ReportEndingWithoutSummary(s.End.ExitStatus, s.End.ExitReason, RunWarnings(s));

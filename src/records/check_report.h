@@ -25,6 +25,10 @@ void ReportEndingWithoutSummary(const ProgramState& s);
 void ReportEndingWithoutSummary(int status, const std::string& error,
                                 const std::vector<std::string>& warnings);
 
+// Counts the `count` slots from RecordNumber on, all inside a hole, of which RecordNumber
+// was just handled, and, when they are ones --user looks for, writes one line for them all.
+void ReportSlotsInHole(ProgramState& s, std::int64_t count);
+
 // The summary, then the exit with the status a real run would end with: 0, or 73 when it
 // could not write TODAY.BIR; 70 when the report itself could not be written.
 [[noreturn]] void FinishCheckReport(ProgramState& s);

@@ -45,6 +45,11 @@ std::string TextLine(const SlotFacts& facts) {
   return line + "\n";
 }
 
+std::string TextHoleLine(const HoleFacts& facts) {
+  return "slots " + std::to_string(facts.first) + "-" + std::to_string(facts.last) +
+         ": hole, left out: " + facts.reason + "\n";
+}
+
 std::string TextSummary(const SummaryFacts& facts) {
   std::string text = SettingsText(facts);
   text += "user file: " + FileText(facts.user_file) + "\n  " + facts.user_file_source + "\n";

@@ -11,6 +11,9 @@ namespace natalgen {
 // " | ", the alias (left-out lines) and the profile: 'alias "Tom", profile "TWIT"'.
 std::string TextLine(const SlotFacts& facts);
 
+// 'slots N-M: hole, left out: RULE'.
+std::string TextHoleLine(const HoleFacts& facts);
+
 // The summary's lines.
 std::string TextSummary(const SummaryFacts& facts);
 

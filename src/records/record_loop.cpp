@@ -7,6 +7,7 @@
 #include "records/record_selection.h"
 #include "records/town_normalisation.h"
 #include "records/user_file.h"
+#include "screen/error_screens.h"
 #include "screen/message_line.h"
 
 namespace natalgen {
@@ -40,6 +41,31 @@ bool SlotRead(ProgramState& s) {
   return s.Access.TransferCount >= s.Access.RecordLength;
 }
 
+// Handles at once the slots from RecordNumber on that lie wholly inside a hole of the file
+// (a sparse file can hold billions), and leaves RecordNumber at the last of them: each
+// reads as zeros, so the rules leave each out alike, as no name. False where RecordNumber's
+// slot holds data.
+bool HandledSlotsInHole(ProgramState& s) {
+  const std::int64_t count = SlotsInHole(s, kLastSlot + 1 - s.Access.RecordNumber);
+  if (count == 0) return false;
+  TakeSlotInHole(s);
+  HandleRecord(s);
+  if (s.Check.CheckOnly) ReportSlotsInHole(s, count);
+  s.Access.SlotsRead += count;
+  s.Access.RecordNumber += count - 1;
+  NoteRecordNumber(s);
+  RefreshScreen(s);
+  return true;
+}
+
+// The loop stopped at its bound: standard error is told when the file holds more.
+void WarnOfSlotsPastTheLast(ProgramState& s) {
+  ReadUserRecord(s);
+  if (s.Access.TransferCount < s.Access.RecordLength) return;
+  s.End.Warnings.push_back(NameWithHostPath(s.Install.UserFilePath) + " holds slots past slot " +
+                           std::to_string(kLastSlot) + ", the last a run reads; they are left out");
+}
+
 }  // namespace
 
 [[noreturn]] void RunRecordLoop(ProgramState& s) {
@@ -55,7 +81,12 @@ bool SlotRead(ProgramState& s) {
   }
   ShowProgressLabels(s);
 
-  for (s.Access.RecordNumber = 1; SlotRead(s); ++s.Access.RecordNumber) {
+  s.Access.SlotsRead = 0;
+  s.Access.DataEnd = 0;
+  for (s.Access.RecordNumber = 1; s.Access.RecordNumber <= kLastSlot; ++s.Access.RecordNumber) {
+    if (HandledSlotsInHole(s)) continue;
+    if (!SlotRead(s)) break;
+    ++s.Access.SlotsRead;
     const bool listed = HandleRecord(s);
     if (s.Check.CheckOnly) {
       ReportRecord(s);
@@ -63,6 +94,7 @@ bool SlotRead(ProgramState& s) {
       AddBirthdayLine(s);
     }
   }
+  if (s.Access.RecordNumber > kLastSlot) WarnOfSlotsPastTheLast(s);
   if (s.Check.CheckOnly) {
     FinishCheckReport(s);
   } else {

@@ -1,5 +1,6 @@
 #include "records/user_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dos/file_services.h"
@@ -115,6 +116,28 @@ void ReadUserRecord(ProgramState& s) {
   } else if (lead_word != 0) {
     s.Access.LeadWordFlag = s.True;
   }
+}
+
+std::int64_t SlotsInHole(ProgramState& s, std::int64_t most) {
+  std::int64_t position = s.Access.RecordNumber * s.Access.RecordLength;
+  // A slot inside the run of data found last needs no look.
+  if (position < s.Access.DataEnd) return 0;
+  std::int64_t data_start = 0;
+  dos::FileNextData(s.FileHandle, position, data_start, s.Access.DataEnd, s.ECode);
+  if (s.ECode > 0) {
+    ReportUserFileError(
+        s, "cannot look for the data of record " + std::to_string(s.Access.RecordNumber) + " of");
+  }
+  // The slots that end at or before the data.
+  const std::int64_t slots = (data_start - position) / s.Access.RecordLength;
+  return std::clamp<std::int64_t>(slots, 0, most);
+}
+
+void TakeSlotInHole(ProgramState& s) {
+  s.Access.RecordBuffer.assign(static_cast<std::size_t>(s.Access.RecordLength), '\0');
+  s.Access.TransferCount = s.Access.RecordLength;
+  s.Access.EndMarkFlag = s.False;
+  s.Access.LeadWordFlag = s.False;
 }
 
 std::int32_t ReadHeaderWord(const ProgramState& s, int position) {

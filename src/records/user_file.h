@@ -11,6 +11,9 @@ namespace natalgen {
 
 // A 3.x RecordLength below this leaves the fields of a record outside it.
 inline constexpr std::int32_t kSmallest3xRecordLength = 813;
+// The last slot a run reads, a bound of our own: a user file of more (a huge sparse file
+// a board user made) would keep the run going for years.
+inline constexpr std::int64_t kLastSlot = 2147483647;
 
 // Opens UserFilePath for reading only and settles RecordLength (258 for 2.x, the header
 // word for 3.x) and the RecordBuffer of that size. A 3.x header too short to hold the
@@ -24,6 +27,14 @@ void SeekRecord(ProgramState& s);
 // EndMarkFlag set, except in slot 1: a file without one complete user record ends the run
 // with ECode 269. A LeadWord of 1 sets EndMarkFlag, any other non-zero one LeadWordFlag.
 void ReadUserRecord(ProgramState& s);
+
+// How many slots from RecordNumber on lie wholly inside a hole of the file, up to and not
+// past `most` (0 when RecordNumber's slot holds data). Each reads as RecordLength zeros.
+std::int64_t SlotsInHole(ProgramState& s, std::int64_t most);
+
+// Puts into RecordBuffer what a slot inside a hole reads, RecordLength zeros, with the flags
+// ReadUserRecord gives it.
+void TakeSlotInHole(ProgramState& s);
 
 // The unsigned little-endian word at the 1-based byte position of RecordBuffer.
 std::int32_t ReadHeaderWord(const ProgramState& s, int position);

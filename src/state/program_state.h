@@ -101,6 +101,10 @@ struct ProgramState {
     std::int32_t RecordLength = 0;
     std::string RecordBuffer;
     std::int64_t RecordNumber = 0;
+    std::int64_t SlotsRead = 0;  // the slots the record loop has handled, those in holes too
+    // Where the run of data that the last look for holes found ends: a slot that begins
+    // before it needs no look.
+    std::int64_t DataEnd = 0;
     std::int64_t ReadPosition = 0;
     std::int32_t TransferCount = 0;
     std::int16_t EndMarkFlag = 0;

@@ -85,6 +85,12 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
                                        "user\tJ\\x81RGEN\tBERLIN\t\t\t\t1970-01-01\n"
                                        "user\tOLD SLOT\tRENO NV\t\t\t\t1970-01-01\t1\n"
                                        "user\tSHORT TOWN\tAB\t\t\t\t1963-03-03\n"));
+  // A user file whose slots past its users lie in a hole.
+  fs::create_directories("holes");
+  ASSERT_NO_FATAL_FAILURE(MakeUserFile("holes", "ALLUSERS.DAT",
+                                       "version\t3\n"
+                                       "user\tPAT SAMPLE\tANYTOWN\tNY\t\tREGULAR\t1962-07-04\n"));
+  fs::resize_file("holes/ALLUSERS.DAT", 16 << 20);
   struct Case {
     fs::path directory;
     std::string environment;
@@ -97,6 +103,7 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
       {board_, "", "--check --json -u hans", 0},
       {"two", "", "--check --json '" + (dir_.path() / "missing").string() + "/'", 73},
       {"two", "", "--check --json '" + (dir_.path() / "two").string() + "/'", 0},
+      {"holes", "", "--check --json '" + (dir_.path() / "two").string() + "/'", 0},
       {"two", "", "--check --json --bogus", 64},
       {"two", bad_map, "--check --json /tmp/", 78},
       {dir_.path(), "", "--check --json '" + (dir_.path() / "two").string() + "/'", 66},
@@ -114,6 +121,8 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
     }
   }
   EXPECT_EQ(Validated(reports), "valid\n");
+  EXPECT_NE(ReadFile(reports[4]).find(R"({"type":"hole","first":)"), std::string::npos)
+      << ReadFile(reports[4]);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(ReadFile(reports[i]), ReadFile(reports[cases.size() + i]))
         << "the locale changed the report of " << cases[i].arguments;

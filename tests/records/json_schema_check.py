@@ -68,8 +68,10 @@ def problems_of(obj, schema):
     if kind == 'slot':
         if ('line' in obj) != obj.get('listed'):
             found.append('line and listed disagree')
-        if not obj.get('listed') and obj.get('rule_id') not in RULE_IDS:
-            found.append('rule_id %r' % obj.get('rule_id'))
+    if kind in ('slot', 'hole') and not obj.get('listed') and obj.get('rule_id') not in RULE_IDS:
+        found.append('rule_id %r' % obj.get('rule_id'))
+    if kind == 'hole' and not 1 <= obj.get('first', 0) <= obj.get('last', 0):
+        found.append('first and last %r %r' % (obj.get('first'), obj.get('last')))
     if kind == 'summary' and sorted(obj['left_out_by']) != sorted(RULE_IDS):
         found.append('left_out_by keys %r' % sorted(obj['left_out_by']))
     if kind in ('summary', 'ending') and obj.get('schema') != 1:
@@ -79,7 +81,7 @@ def problems_of(obj, schema):
 
 def main():
     schema = read_schema(sys.argv[1])
-    assert set(schema) >= {'slot', 'summary', 'ending'}, schema.keys()
+    assert set(schema) >= {'slot', 'hole', 'summary', 'ending'}, schema.keys()
     failed = False
     for report in sys.argv[2:]:
         data = open(report, 'rb').read()

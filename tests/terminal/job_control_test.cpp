@@ -23,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr milliseconds kSoon(5000);
+// Records this long keep the data written for a long run small.
+constexpr std::int32_t kLongRecord = 32767;
 
 bool LineAtATime(const termios& modes) {
   return (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
@@ -34,14 +36,15 @@ class RunAsJob : public ::testing::Test {
   // a while, and OUT\ for TODAY.BIR.
   RunAsJob() {
     fixtures::UserFile file;
+    file.record_length = kLongRecord;
     fixtures::UserRecord user;
     user.name = "PAT SAMPLE";
     user.town = "ALBANY";
     user.birthday = fixtures::StoredBirthday(3, 1962, 7, 4);
     file.records.push_back(user);
     fixtures::WriteUserFile(file, (dir_.path() / "ALLUSERS.DAT").string());
-    fs::resize_file(dir_.path() / "ALLUSERS.DAT",
-                    static_cast<std::uintmax_t>(file.record_length) * 2000000);
+    // As long to read as two million records of 1,024 bytes.
+    fixtures::AppendEmptySlots((dir_.path() / "ALLUSERS.DAT").string(), kLongRecord, 62500);
     fs::create_directory(dir_.path() / "OUT");
   }
 

@@ -27,6 +27,9 @@ const std::string kHostileName = "A\x1b[2J\x1b]2;OWNED\x07Z";
 // How it must show: the code page 437 glyphs of ESC (a left arrow) and BEL (a bullet).
 const std::string kHostileNameShown = "A\xe2\x86\x90[2j\xe2\x86\x90]2;owned\xe2\x80\xa2z";
 
+// Records this long keep the data written for a long run small.
+constexpr std::int32_t kLongRecord = 32767;
+
 class RunInTerminal : public ::testing::TestWithParam<int> {
  protected:
   int Rows() const { return GetParam(); }
@@ -35,6 +38,7 @@ class RunInTerminal : public ::testing::TestWithParam<int> {
   // keep the loop busy while the progress display still shows that user.
   void WriteBoard(long empty_slots) {
     fixtures::UserFile file;
+    file.record_length = kLongRecord;
     fixtures::UserRecord user;
     user.name = kHostileName;
     user.town =
@@ -44,8 +48,8 @@ class RunInTerminal : public ::testing::TestWithParam<int> {
     user.birthday = fixtures::StoredBirthday(3, 1962, 7, 4);
     file.records.push_back(user);
     fixtures::WriteUserFile(file, (dir_.path() / "ALLUSERS.DAT").string());
-    fs::resize_file(dir_.path() / "ALLUSERS.DAT", static_cast<std::uintmax_t>(file.record_length) *
-                                                      static_cast<std::uintmax_t>(2 + empty_slots));
+    fixtures::AppendEmptySlots((dir_.path() / "ALLUSERS.DAT").string(), kLongRecord,
+                               2 + empty_slots);
     fs::create_directory(dir_.path() / "OUT");
   }
 
@@ -82,7 +86,7 @@ class RunInTerminal : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
-  WriteBoard(400000);
+  WriteBoard(12500);  // as long to read as 400,000 records of 1,024 bytes
   PtySession& session = Start();
   EmulatedTerminal& screen = session.Screen();
   long first = -1;
@@ -90,7 +94,7 @@ TEST_P(RunInTerminal, ShowsTheProgressWhileReading) {
                                 milliseconds(10000)))
       << "no record number during the run\n"
       << screen.ScreenText();
-  // The run reads a sparse board far quicker than the screen can be looked at: it is held
+  // The run reads a board of empty records far quicker than the screen can be looked at: it is held
   // while the screen is read, then let go on in short steps until the number moves.
   session.Signal(SIGSTOP);
   Settle(session);

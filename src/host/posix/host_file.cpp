@@ -70,6 +70,24 @@ std::int16_t HostFile::Size(std::int64_t& size) {
   return 0;
 }
 
+std::int16_t HostFile::NextDataAt(std::int64_t position, std::int64_t& data_start,
+                                  std::int64_t& data_end) {
+  const int descriptor = host_->descriptor.get();
+  const off_t start = lseek(descriptor, position, SEEK_DATA);
+  const off_t end = start < 0 ? start : lseek(descriptor, start, SEEK_HOLE);
+  if (end >= 0) {
+    data_start = start;
+    data_end = end;
+    return 0;
+  }
+  // ENXIO: nothing but a hole up to the end, a position past it, or a file cut short since.
+  if (errno != ENXIO) return ECodeOfErrno();
+  const off_t size = lseek(descriptor, 0, SEEK_END);
+  if (size < 0) return ECodeOfErrno();
+  data_start = data_end = size;
+  return 0;
+}
+
 int HostFile::Close() {
   const int descriptor = host_->descriptor.Release();
   if (descriptor < 0) return 0;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <limits>
 #include <optional>
 
 #include "dos/dos_errors.h"
@@ -87,6 +88,14 @@ std::int16_t HostFile::Size(std::int64_t& size) {
   LARGE_INTEGER length{};
   if (!GetFileSizeEx(host_->handle, &length)) return ECodeOfLastError();
   size = length.QuadPart;
+  return 0;
+}
+
+// No holes are known here: the whole file is read.
+std::int16_t HostFile::NextDataAt(std::int64_t position, std::int64_t& data_start,
+                                  std::int64_t& data_end) {
+  data_start = position;
+  data_end = std::numeric_limits<std::int64_t>::max();
   return 0;
 }
 
