@@ -148,12 +148,22 @@ class AliasTable {
   std::unordered_map<std::string, Block> blocks_;
 };
 
+// A closing "." goes from a short name, as the emulator has it (not from "." and ".."). It
+// takes the dot from an alias after sorting the alias in, so the alias stays where the name
+// with the dot belongs; that is where the name without it belongs too, but for an alias
+// whose name goes on below "." (a sign such as "-" after a "~" inside a host name): the
+// emulator's list then falls out of order, and this table does not follow it there.
+void DropClosingDot(std::string& name) {
+  if (name.ends_with('.') && name != "." && name != "..") name.pop_back();
+}
+
 }  // namespace
 
 std::vector<std::string> EmulatorShortNames(const std::vector<std::string>& listing) {
   std::vector<std::string> short_names;
   short_names.reserve(listing.size());
-  std::unordered_set<std::string> every;  // every short name so far
+  // Every short name so far; the host lists "." and ".." first.
+  std::unordered_set<std::string> every = {".", ".."};
   AliasTable aliases;
   for (const std::string& host_name : listing) {
     std::string name = host_name;
@@ -170,8 +180,9 @@ std::vector<std::string> EmulatorShortNames(const std::vector<std::string>& list
     const std::size_t stem = dot == std::string::npos ? name.size() : dot;
     make = make || stem > kStemLength;
     // A name an earlier entry already shows gets an alias of its own.
-    make = make || every.contains(name);
     std::string shown = name;
+    DropClosingDot(shown);
+    make = make || every.contains(shown);
     if (make) {
       const int number = aliases.NextNumber(name);
       const std::string digits = std::to_string(number);
@@ -180,6 +191,7 @@ std::vector<std::string> EmulatorShortNames(const std::vector<std::string>& list
       shown = name.substr(0, kept) + "~" + digits;
       if (dot != std::string::npos) shown += name.substr(name.rfind('.'), 4);
       shown.resize(std::min(shown.size(), kShortNameLength));
+      DropClosingDot(shown);
       aliases.Add(shown, number);
     }
     every.insert(shown);

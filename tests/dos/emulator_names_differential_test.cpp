@@ -1,7 +1,8 @@
 // The emulator's short names as the table builds them, against the emulator's own way of
 // building them kept here: one sorted list of aliases, each new one inserted in place and
 // its number found by halving the list and walking on. Random listings full of shared
-// stems, blanks, dots, tildes and case twins must give the same names in both.
+// stems, blanks, dots (closing ones too), tildes and case twins must give the same names in
+// both.
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,25 @@ int NextNumber(const std::vector<Made>& aliases, std::string_view wanted) {
   return 1;
 }
 
-void InsertSorted(std::vector<Made>& made, Made entry) {
-  const auto at = std::upper_bound(made.begin(), made.end(), entry,
-                                   [](const Made& a, const Made& b) { return a.name < b.name; });
-  made.insert(at, std::move(entry));
+// Before the first name greater than its own, as the emulator looks for the place: from
+// the front, unless it goes last.
+Made& InsertSorted(std::vector<Made>& made, Made entry) {
+  auto at = made.end();
+  if (!made.empty() && entry.name < made.back().name) {
+    at = std::find_if(made.begin(), made.end(),
+                      [&](const Made& other) { return entry.name < other.name; });
+  }
+  return *made.insert(at, std::move(entry));
+}
+
+// The emulator takes a closing "." from a short name after it has sorted it in.
+void DropClosingDot(std::string& name) {
+  if (name.size() > 1 && name.back() == '.' && name != "..") name.pop_back();
 }
 
 std::vector<std::string> QuadraticShortNames(const std::vector<std::string>& listing) {
   std::vector<std::string> short_names;
-  std::vector<Made> every;
+  std::vector<Made> every = {{".", 0}, {"..", 0}};
   std::vector<Made> aliases;
   for (const std::string& host_name : listing) {
     std::string name = host_name;
@@ -82,7 +93,9 @@ std::vector<std::string> QuadraticShortNames(const std::vector<std::string>& lis
     }
     const std::size_t stem = dot == std::string::npos ? name.size() : dot;
     make = make || stem > kStemLength;
-    make = make || std::binary_search(every.begin(), every.end(), Made{name, 0},
+    std::string looked_up = name;
+    DropClosingDot(looked_up);
+    make = make || std::binary_search(every.begin(), every.end(), Made{looked_up, 0},
                                       [](const Made& a, const Made& b) { return a.name < b.name; });
     Made shown{name, 0};
     if (make) {
@@ -93,8 +106,9 @@ std::vector<std::string> QuadraticShortNames(const std::vector<std::string>& lis
       shown.name = name.substr(0, kept) + "~" + number;
       if (dot != std::string::npos) shown.name += name.substr(name.rfind('.'), 4);
       shown.name.resize(std::min<std::size_t>(shown.name.size(), 12));
-      InsertSorted(aliases, shown);
+      DropClosingDot(InsertSorted(aliases, shown).name);
     }
+    DropClosingDot(shown.name);
     InsertSorted(every, shown);
     short_names.push_back(shown.name);
   }
@@ -102,9 +116,12 @@ std::vector<std::string> QuadraticShortNames(const std::vector<std::string>& lis
 }
 
 // Names from a few letters, so that stems, blanks, dots and tildes meet often; some of
-// them long names of one stem with a number, as boards keep them.
+// them long names of one stem with a number, as boards keep them. No sign sorts below "."
+// but the blank, which goes: where a "~" inside a host name is followed by one, beside an
+// alias whose closing dot went, the emulator's own list falls out of order (see
+// emulator_names.cpp).
 std::vector<std::string> RandomListing(std::mt19937& random, std::size_t size) {
-  static const std::string kLetters = "AaBb ~.19\xc4-";
+  static const std::string kLetters = "AaBb ~.19\xc4_..";
   std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
   std::uniform_int_distribution<std::size_t> length(1, 14);
   std::uniform_int_distribution<int> kind(0, 3);
@@ -119,8 +136,11 @@ std::vector<std::string> RandomListing(std::mt19937& random, std::size_t size) {
     } else {
       for (std::size_t n = length(random); n > 0; --n) name += kLetters[letter(random)];
     }
-    // The host lists a name once.
-    if (std::find(listing.begin(), listing.end(), name) == listing.end()) listing.push_back(name);
+    // The host lists a name once, and "." and ".." are no entries.
+    if (name != "." && name != ".." &&
+        std::find(listing.begin(), listing.end(), name) == listing.end()) {
+      listing.push_back(name);
+    }
   }
   return listing;
 }

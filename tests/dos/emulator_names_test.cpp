@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"WILDCAT", "Today.Bir", "x+y.dat", "x,y.dat", "x;y", "x=y", "x[y].dat",
                  "abcdefgh.txt", "a.b.c", "a..b", "trail.", "..ab", "tilde~1.txt"},
                 {"WILDCAT", "TODAY.BIR", "X+Y.DAT", "X,Y.DAT", "X;Y", "X=Y", "X[Y].DAT",
-                 "ABCDEFGH.TXT", "A.B.C", "A..B", "TRAIL.", "..AB", "TILDE~1.TXT"}},
+                 "ABCDEFGH.TXT", "A.B.C", "A..B", "TRAIL", "..AB", "TILDE~1.TXT"}},
         Listing{"LongNamesGetAliasesInListingOrder",
                 {"wildcat-data", "Wildcat Users", "WILDCAT", "Wildcat Board", "longername.dat",
                  "readme.markdown"},
@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         Listing{"ARealAliasBeforeTheLongNameKeepsItsName",
                 {"WILDCA~1", "Wildcat Users", "Wildcat Board"},
                 {"WILDCA~1", "WILDCA~1", "WILDCA~2"}},
+        // A closing dot goes from every short name, so "B." shows "B" before "b" does, and
+        // "..." meets ".." and gets an alias.
+        Listing{"AClosingDotGoes",
+                {"B.", "b", "trail.", "end.with.dot.", "Wildcat Users.", "abc.", "..."},
+                {"B", "B~1", "TRAIL", "END~1", "WILDCA~1", "ABC", "~1"}},
         Listing{"LettersBeyondAsciiStayAsTheyAre",
                 {"\xc3\x84RGER.TXT", "\xc3\xbcn\xc3\xaf.txt"},
                 {"\xc3\x84RGER.TXT", "\xc3\xbcN\xc3\xaf.TXT"}}),
