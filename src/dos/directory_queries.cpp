@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_made_name.h"
 #include "dos/dos_names.h"
 #include "dos/dos_path.h"
 #include "dos/host_directory.h"
@@ -56,13 +57,43 @@ std::int32_t CountMatches(const HostPath& directory, std::string_view pattern,
   return count;
 }
 
+// The same on a drive the emulator maps: the pattern as DOS makes it, matched against the
+// short names the emulator shows.
+std::int32_t CountAsEmulator(const HostPath& directory, std::string_view pattern,
+                             std::int16_t attributes) {
+  const DosMadeName made = MakeDosName(pattern);
+  if (made.refused || made.name.empty()) return 0;
+  const DosPattern wanted(made.name);
+  const std::vector<std::string> short_names = EmulatorView(directory).ShortNames();
+  const std::vector<HostEntry>& entries = ListHostDirectory(directory);
+  std::int32_t count = 0;
+  std::string spelled;
+  for (std::size_t i = 0; i < entries.size() && i < short_names.size(); ++i) {
+    if (wanted.Matches(DosNameOfHostName(short_names[i], spelled)) &&
+        Wanted(directory, entries[i], attributes)) {
+      ++count;
+    }
+  }
+  const ListingFailure failure = LastListingFailure();
+  if (failure.dos_error == 0) return count;
+  // Where the emulator cannot list a directory it opens the name DOS made as it is.
+  if (!wanted.HasWildcards()) {
+    const std::optional<HostEntry> entry = LookAtHostEntry(directory, HostNameOfDosName(made.name));
+    if (entry && Wanted(directory, *entry, attributes)) ++count;
+  }
+  if (count == 0) NoteUnlistedDirectory(directory, failure);
+  return count;
+}
+
 // The entries matching the name's last component in the directory that its other
 // components name below `start`.
 std::int32_t CountFrom(const HostPath& start, PathParts name, std::int16_t attributes) {
   if (name.components.empty() || name.closing_separator) return 0;
   const std::string pattern = name.components.back();
   name.components.pop_back();
-  return CountMatches(ResolveFrom(start, name), pattern, attributes);
+  const HostPath directory = ResolveFrom(start, name);
+  if (OnMappedDrive(start, name)) return CountAsEmulator(directory, pattern, attributes);
+  return CountMatches(directory, pattern, attributes);
 }
 
 std::int32_t CountHostEntries(const PathParts& name, std::int16_t attributes) {

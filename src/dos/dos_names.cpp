@@ -4,6 +4,7 @@
 
 #include "dos/ascii_text.h"
 #include "dos/dos_errors.h"
+#include "dos/dos_made_name.h"
 #include "dos/drive_map.h"
 #include "dos/emulator_names.h"
 #include "dos/name_matching.h"
@@ -74,33 +75,26 @@ std::size_t ClimbRoom(const HostPath& start) {
 // The entry an emulator's alias names in a directory: the one the emulator shows under that
 // short name (the entry of that very name where two show it), in the host's listing order.
 std::optional<std::string> EntryOfAlias(const HostPath& directory, std::string_view alias) {
-  // A path names several entries of one directory: its short names are made once.
-  static std::vector<std::string> names;
-  static std::vector<std::string> shown;
-  std::vector<std::string> listed;
-  for (const HostEntry& entry : ListHostDirectory(directory)) listed.push_back(entry.name);
-  if (listed != names || shown.empty()) {
-    shown = EmulatorShortNames(listed);
-    names = std::move(listed);
-  }
+  const EmulatorDirectory& view = EmulatorView(directory);
   std::optional<std::string> found;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!SameIgnoringCase(shown[i], alias)) continue;
-    if (names[i] == alias) return names[i];
-    if (!found) found = names[i];
+  for (std::size_t i = 0; i < view.Entries().size(); ++i) {
+    if (!SameIgnoringCase(view.ShortNames()[i], alias)) continue;
+    if (view.Entries()[i] == alias) return view.Entries()[i];
+    if (!found) found = view.Entries()[i];
   }
   return found;
 }
 
-// Whether an emulator's short aliases hold on the drive a path is resolved on.
-bool AliasesHold(const HostPath& start, const PathParts& parts) {
+// Whether the drive a path is resolved on is one of those the flags mark.
+bool DriveMarked(const std::array<bool, 26>& flags, const HostPath& start, const PathParts& parts) {
+  if (parts.start == PathStart::kHostRoot) return false;
   int drive = parts.drive;
   if (parts.start != PathStart::kDriveRoot && parts.start != PathStart::kDriveCurrent) {
     const std::optional<DosLocation> location = LocateHostDirectory(start);
     if (!location) return false;
     drive = location->drive;
   }
-  return drive >= 0 && drive < 26 && ActiveDriveMap().emulated[static_cast<std::size_t>(drive)];
+  return drive >= 0 && drive < 26 && flags[static_cast<std::size_t>(drive)];
 }
 
 // The entry a name component names: where aliases hold, an alias as the emulator shows
@@ -125,6 +119,41 @@ std::optional<std::string> EntryNamed(const HostPath& directory, const std::stri
 std::optional<UnlistedDirectory>& Unlisted() {
   static std::optional<UnlistedDirectory> unlisted;
   return unlisted;
+}
+
+// The components below resolved on a drive the emulator maps, each as DOS makes it and then
+// as the emulator finds it; nothing below one it does not find is looked for. Such a one
+// keeps its spelling for messages, unless the host holds an entry of that very spelling,
+// which the emulator does not open by it: then it takes the name DOS made, which opens
+// only what the emulator would open.
+void ResolveAsEmulator(HostPath& resolved, const PathComponents& components) {
+  bool missing = false;
+  for (const std::string& component : components) {
+    const DosMadeName made = MakeDosName(component);
+    if (made.name.empty()) continue;  // blanks only: DOS sees no component
+    std::string name = HostNameOfDosName(component);
+    if (!missing) {
+      std::optional<std::string> entry =
+          made.refused ? std::nullopt
+                       : EmulatorView(resolved).EntryOf(HostNameOfDosName(made.name));
+      const ListingFailure failure = LastListingFailure();
+      // Where the emulator cannot list a directory it opens the name DOS made as it is.
+      if (!entry && failure.dos_error != 0 && !made.refused) {
+        if (LookAtHostEntry(resolved, HostNameOfDosName(made.name))) {
+          entry = HostNameOfDosName(made.name);
+        } else {
+          NoteUnlistedDirectory(resolved, failure);
+        }
+      }
+      missing = !entry;
+      if (entry) {
+        name = std::move(*entry);
+      } else if (LookAtHostEntry(resolved, name)) {
+        name = HostNameOfDosName(made.name);
+      }
+    }
+    resolved.components.push_back(std::move(name));
+  }
 }
 
 }  // namespace
@@ -156,6 +185,19 @@ std::vector<HostEntry> EntriesLookedUp(const HostPath& directory, const std::str
     found.push_back(*entry);
   }
   return found;
+}
+
+bool OnMappedDrive(const HostPath& start, const PathParts& parts) {
+  return DriveMarked(ActiveDriveMap().mapped, start, parts);
+}
+
+const EmulatorDirectory& EmulatorView(const HostPath& directory) {
+  // A path names several entries of one directory: its short names are made once.
+  static EmulatorDirectory view;
+  std::vector<std::string> listed;
+  for (const HostEntry& entry : ListHostDirectory(directory)) listed.push_back(entry.name);
+  if (listed != view.Entries() || view.Entries().empty()) view = EmulatorDirectory(listed);
+  return view;
 }
 
 std::optional<HostPath> DriveRoot(int drive) {
@@ -210,14 +252,18 @@ HostPath ResolveFrom(const HostPath& start, const PathParts& parts) {
     const std::size_t climb = std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start));
     resolved.components.resize(resolved.components.size() - climb);
   }
+  if (OnMappedDrive(start, parts)) {
+    ResolveAsEmulator(resolved, parts.components);
+    return resolved;
+  }
   bool missing = false;
   for (const std::string& component : parts.components) {
     std::string name = HostNameOfDosName(component);
     // Below a component that matches nothing there is nothing to look at. A host path's
     // own names are never aliases.
     if (!missing) {
-      const bool aliases = parts.start != PathStart::kHostRoot && LooksLikeShortAlias(name) &&
-                           AliasesHold(start, parts);
+      const bool aliases =
+          LooksLikeShortAlias(name) && DriveMarked(ActiveDriveMap().emulated, start, parts);
       std::optional<std::string> entry = EntryNamed(resolved, name, aliases);
       missing = !entry;
       if (entry) name = std::move(*entry);
@@ -238,6 +284,47 @@ std::optional<HostPath> ResolveDosPath(const std::string& dos_path) {
 std::string HostPathOf(const std::string& dos_path) {
   std::optional<HostPath> path = ResolveDosPath(dos_path);
   return path ? HostPathText(*path) : std::string();
+}
+
+std::string DosPathAsMade(const std::string& dos_path) {
+  const std::string_view text = NameText(dos_path);
+  const PathParts parts = ParseDosPath(text);
+  const std::optional<HostPath> start = StartOf(parts);
+  if (!start || !OnMappedDrive(*start, parts)) return {};
+  return MakeDosPath(text);
+}
+
+std::string EmulatorNameAdvice(const std::string& dos_path) {
+  const PathParts parts = ParseDosPath(dos_path);
+  std::optional<HostPath> resolved = StartOf(parts);
+  if (parts.start != PathStart::kDriveRoot || !resolved || !OnMappedDrive(*resolved, parts)) {
+    return {};
+  }
+  std::string shown{static_cast<char>('A' + parts.drive), ':'};
+  for (std::size_t i = 0; i < parts.components.size(); ++i) {
+    const std::string& component = parts.components[i];
+    const DosMadeName made = MakeDosName(component);
+    if (made.name.empty()) continue;
+    const EmulatorDirectory& view = EmulatorView(*resolved);
+    const std::string host_name = HostNameOfDosName(made.name);
+    if (std::optional<std::string> entry = made.refused ? std::nullopt : view.EntryOf(host_name)) {
+      resolved->components.push_back(std::move(*entry));
+      shown += "\\" + made.name;
+      continue;
+    }
+    const std::optional<std::string> meant =
+        EntryNamed(*resolved, HostNameOfDosName(component), false);
+    if (!meant) return {};
+    const auto at = std::find(view.Entries().begin(), view.Entries().end(), *meant);
+    if (at == view.Entries().end()) return {};
+    std::string storage;
+    return "DOSBox looks for " + (made.refused ? component : made.name) +
+           " there and shows the host's \"" + std::string(DosNameOfHostName(*meant, storage)) +
+           "\" as " + shown + "\\" +
+           view.ShortNames()[static_cast<std::size_t>(at - view.Entries().begin())] +
+           (i + 1 < parts.components.size() || parts.closing_separator ? "\\" : "");
+  }
+  return {};
 }
 
 }  // namespace natalgen::dos

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos_path.h"
+#include "dos/emulator_names.h"
 #include "dos/host_directory.h"
 
 namespace natalgen::dos {
@@ -56,6 +57,13 @@ std::string UnlistedText(const UnlistedDirectory& unlisted);
 // In a directory that could not be listed, the entries a name is still found as: its own
 // spelling, then its spelling in capitals.
 std::vector<HostEntry> EntriesLookedUp(const HostPath& directory, const std::string& name);
+// Whether a path from start is resolved on a drive the emulator maps (NATALGEN_DRIVES or
+// its DOSBox configuration), where DOS names are found as DOSBox finds them.
+bool OnMappedDrive(const HostPath& start, const PathParts& parts);
+
+// A host directory as the emulator sees it (made once for a listing that stays the same);
+// valid until the next call.
+const EmulatorDirectory& EmulatorView(const HostPath& directory);
 
 // The host path a DOS path (or, where the host has them, a host path beginning with "/")
 // names; none when its drive is not mapped.
@@ -64,5 +72,16 @@ std::optional<HostPath> ResolveDosPath(const std::string& dos_path);
 // The same as the host's text, for messages and for opening; an empty text when the drive
 // is not mapped. A trailing NUL is ignored.
 std::string HostPathOf(const std::string& dos_path);
+
+// On a drive the emulator maps, the path as DOS makes it before it looks ("C:\MY BBS\"
+// gives "C:\MYBBS\"); an empty text on any other drive. A trailing NUL is ignored.
+std::string DosPathAsMade(const std::string& dos_path);
+
+// On a drive the emulator maps, where a path from the root leads to nothing the emulator
+// shows: the name it looks for instead of the first component it does not find, and the
+// short name it shows for the host entry the sysop may have meant (the one the lenient
+// rules of the other drives would take), as "DOSBox looks for MYBBS there and shows the
+// host's "my bbs" as C:\MYBBS~1"; an empty text when there is no such entry.
+std::string EmulatorNameAdvice(const std::string& dos_path);
 
 }  // namespace natalgen::dos

@@ -74,6 +74,7 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
     if (drive >= 0) {
       map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
       map.emulated[static_cast<std::size_t>(drive)] = true;
+      map.mapped[static_cast<std::size_t>(drive)] = true;
     }
     begin = end + 1;
   }
@@ -87,6 +88,7 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
       if (map.directories[drive] || !mounts.drives.directories[drive]) continue;
       map.directories[drive] = mounts.drives.directories[drive];
       map.emulated[drive] = true;
+      map.mapped[drive] = true;
     }
     if (notes) notes->insert(notes->end(), mounts.notes.begin(), mounts.notes.end());
   }

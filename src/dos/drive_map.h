@@ -19,6 +19,10 @@ struct DriveMap {
   // (WILDCA~1) name the host's long names: every drive on POSIX; on Windows the drives
   // NATALGEN_DRIVES maps, not a Windows drive of its own letter.
   std::array<bool, 26> emulated{};
+  // The drives NATALGEN_DRIVES or its DOSBox configuration maps: a DOS name is found there
+  // as DOSBox finds it (cut to 8.3 first, then looked up among the short names the
+  // emulator shows); on Windows the same as emulated.
+  std::array<bool, 26> mapped{};
 };
 
 // The drives a host supplies where NATALGEN_DRIVES says nothing.

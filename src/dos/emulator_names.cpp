@@ -200,6 +200,37 @@ std::vector<std::string> EmulatorShortNames(const std::vector<std::string>& list
   return short_names;
 }
 
+EmulatorDirectory::EmulatorDirectory(std::vector<std::string> listing)
+    : entries_(std::move(listing)), short_names_(EmulatorShortNames(entries_)) {
+  sorted_ = {{".", kNoEntry}, {"..", kNoEntry}};
+  sorted_.reserve(short_names_.size() + 2);
+  for (std::size_t at = 0; at < short_names_.size(); ++at)
+    sorted_.emplace_back(short_names_[at], at);
+  // Entries of one short name stay in listing order, as the emulator adds them.
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::optional<std::string> EmulatorDirectory::EntryOf(std::string_view dos_name) const {
+  std::string wanted(dos_name);
+  DropClosingDot(wanted);
+  std::size_t low = 0;
+  std::size_t high = sorted_.size();
+  while (low < high) {
+    const std::size_t middle = (low + high - 1) / 2;
+    const int order = wanted.compare(sorted_[middle].first);
+    if (order > 0) {
+      low = middle + 1;
+    } else if (order < 0) {
+      high = middle;
+    } else {
+      if (sorted_[middle].second == kNoEntry) return std::nullopt;
+      return entries_[sorted_[middle].second];
+    }
+  }
+  return std::nullopt;
+}
+
 bool LooksLikeShortAlias(std::string_view component) {
   return component.find('~') != std::string_view::npos;
 }

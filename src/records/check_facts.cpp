@@ -4,6 +4,7 @@
 
 #include "dos/cp437.h"
 #include "dos/dos_names.h"
+#include "dos/name_matching.h"
 #include "dos/utf8_text.h"
 #include "records/birthday_list.h"
 #include "records/record_selection.h"
@@ -72,8 +73,14 @@ std::string HexUnlessUtf8(std::string_view bytes) {
   return hex;
 }
 
+// The name as DOS makes it on a mapped drive, where that is more than a change of case.
+std::string MadeIfOther(const std::string& name, const ReportTexts& texts) {
+  const std::string made = dos::DosPathAsMade(name);
+  return dos::SameIgnoringCase(made, name) ? std::string() : texts.Host(made);
+}
+
 NamedFile Named(const std::string& name, const std::string& host, const ReportTexts& texts) {
-  NamedFile file{texts.Host(name), {}, HexUnlessUtf8(name), {}};
+  NamedFile file{texts.Host(name), {}, HexUnlessUtf8(name), {}, MadeIfOther(name, texts)};
   if (host != name) {
     file.host_path = texts.Host(host);
     file.host_hex = HexUnlessUtf8(host);

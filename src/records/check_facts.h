@@ -46,6 +46,7 @@ struct NamedFile {
   std::string host_path;
   std::string name_hex;  // empty when the name is UTF-8
   std::string host_hex;  // empty when the host path is UTF-8 or not given
+  std::string dos_name;  // on a mapped drive, the name as DOS makes it, where that differs
 };
 
 // The slot just handled.

@@ -5,7 +5,9 @@ namespace natalgen {
 namespace {
 
 std::string FileText(const NamedFile& file) {
-  return file.host_path.empty() ? file.name : file.name + " (" + file.host_path + ")";
+  const std::string name =
+      file.dos_name.empty() ? file.name : file.name + ", to DOS " + file.dos_name;
+  return file.host_path.empty() ? name : name + " (" + file.host_path + ")";
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }

@@ -99,12 +99,16 @@ std::string ECodeMeaning(std::int16_t ecode) {
 
 std::string ListFailureText(const ProgramState& s, const std::string& failure) {
   const std::string& list = s.Config.OutputFilePath;
-  if (list.size() < 2 || list[1] != ':' || !dos::HostPathOf(list).empty()) return failure;
+  if (list.size() < 2 || list[1] != ':') return failure;
   const std::string origin = s.Config.OutputDirectoryFromConfig
                                  ? "PATH= in " + NameWithHostPath(s.Config.ConfigFilePath)
                                  : std::string("the command line");
-  return failure + " (" + origin + " names " + s.Config.OutputDirectoryAsTyped + ", but " +
-         dos::UnmappedDriveAdvice(list[0]) + ")";
+  const std::string named = origin + " names " + s.Config.OutputDirectoryAsTyped;
+  if (dos::HostPathOf(list).empty()) {
+    return failure + " (" + named + ", but " + dos::UnmappedDriveAdvice(list[0]) + ")";
+  }
+  const std::string advice = dos::EmulatorNameAdvice(list);
+  return advice.empty() ? failure : failure + " (" + named + ": " + advice + ")";
 }
 
 [[noreturn]] void FileErrorTrap(ProgramState& s, const dos::TextFileError& failure) {

@@ -68,5 +68,43 @@ INSTANTIATE_TEST_SUITE_P(
                 {"\xc3\x84RGER.TXT", "\xc3\xbcN\xc3\xaf.TXT"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Which entry the emulator opens by a DOS name, for listings where the short names meet.
+struct Opened {
+  const char* name;
+  std::vector<std::string> entries;                        // in the host's listing order
+  std::vector<std::pair<std::string, std::string>> opens;  // DOS name, entry ("" for none)
+};
+void PrintTo(const Opened& c, std::ostream* out) { *out << c.name; }
+
+class EmulatorDirectoryTest : public ::testing::TestWithParam<Opened> {};
+
+TEST_P(EmulatorDirectoryTest, OpensTheEntryTheEmulatorOpens) {
+  const EmulatorDirectory directory(GetParam().entries);
+  for (const auto& [dos_name, entry] : GetParam().opens) {
+    SCOPED_TRACE(dos_name);
+    EXPECT_EQ(directory.EntryOf(dos_name).value_or(""), entry);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, EmulatorDirectoryTest,
+    ::testing::Values(
+        // The twin listed first shows the plain name; a closing dot is looked up without it.
+        Opened{"CaseTwins", {"out", "Out"}, {{"OUT", "out"}, {"OUT~1", "Out"}, {"OUT.", "out"}}},
+        Opened{"AClosingDot", {"abc.", "B.", "b"}, {{"ABC", "abc."}, {"B", "B."}, {"B~1", "b"}}},
+        // BBS~1.CON twice (read off DOSBox's dir and type): its halving search of ".", "..",
+        // BBSCON~1, BBSCON~2, BBS~1.CON, BBS~1.CON meets the first; with ZZZ beside them,
+        // the second.
+        Opened{"OneShortNameTwice",
+               {"bbs.config", "bbsconfiguration", "bbs.configs", "bbs config"},
+               {{"BBS~1.CON", "bbs.config"}, {"BBSCON~2", "bbs config"}}},
+        Opened{"OneShortNameTwiceAndOneEntryMore",
+               {"bbs.config", "bbsconfiguration", "bbs.configs", "bbs config", "zzz"},
+               {{"BBS~1.CON", "bbs.configs"}, {"BBSCON~2", "bbs config"}, {"ZZZ", "zzz"}}},
+        Opened{"NothingByALongName",
+               {"Wildcat Users", "..."},
+               {{"WILDCATU", ""}, {"WILDCA~1", "Wildcat Users"}, {"~1", "..."}, {"..", ""}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace natalgen::dos

@@ -28,16 +28,13 @@ struct EmulatorLayout {
 };
 void PrintTo(const EmulatorLayout& c, std::ostream* out) { *out << c.name; }
 
-// Runs DOSBox headless on the board as drive C: with the answers' directory as D:, and
-// has it type C:\NAME\WHO into D:\n.OUT for each DOS name (copy would read a "+" as
-// joining two files): the n-th answer is the directory it opened, or none.
-std::vector<std::string> AskTheEmulator(const fs::path& board, const fs::path& answers,
-                                        const std::vector<std::string>& dos_names) {
+// Runs DOSBox headless with the board as drive C: and the answers' directory as D:, the
+// commands in its [autoexec]; false where it could not run.
+bool RunTheEmulator(const fs::path& board, const fs::path& answers,
+                    const std::vector<std::string>& commands) {
   std::string autoexec = "[autoexec]\r\nmount c \"" + board.string() + "\"\r\nmount d \"" +
                          answers.string() + "\"\r\n";
-  for (std::size_t i = 0; i < dos_names.size(); ++i) {
-    autoexec += "type C:\\" + dos_names[i] + "\\WHO > D:\\" + std::to_string(i) + ".OUT\r\n";
-  }
+  for (const std::string& command : commands) autoexec += command + "\r\n";
   autoexec += "exit\r\n";
   WriteBytes(answers.parent_path() / "dosbox.conf", autoexec);
   ChildOptions options;
@@ -48,8 +45,20 @@ std::vector<std::string> AskTheEmulator(const fs::path& board, const fs::path& a
                          {"HOME", answers.parent_path().string()}};
   options.time_limit = std::chrono::seconds(30);
   const ChildEnd end = RunToEnd("/usr/bin/dosbox", options);
+  return !end.timed_out && end.code == 0;
+}
+
+// Has DOSBox type each DOS path into D:\n.OUT (copy would read a "+" as joining two
+// files): the n-th answer is what it typed, or nothing.
+std::vector<std::string> AskTheEmulator(const fs::path& board, const fs::path& answers,
+                                        const std::vector<std::string>& dos_paths) {
+  std::vector<std::string> commands;
+  for (std::size_t i = 0; i < dos_paths.size(); ++i) {
+    commands.push_back("type \"" + dos_paths[i] + "\" > D:\\" + std::to_string(i) + ".OUT");
+  }
+  if (!RunTheEmulator(board, answers, commands)) return {};
   std::vector<std::string> opened;
-  for (std::size_t i = 0; i < dos_names.size(); ++i) {
+  for (std::size_t i = 0; i < dos_paths.size(); ++i) {
     const fs::path answer = answers / (std::to_string(i) + ".OUT");
     std::string who = fs::exists(answer) ? ReadBytes(answer) : std::string();
     while (!who.empty() && (who.back() == '\n' || who.back() == '\r')) who.pop_back();
@@ -57,24 +66,67 @@ std::vector<std::string> AskTheEmulator(const fs::path& board, const fs::path& a
     if (who.ends_with("not found.")) who.clear();
     opened.push_back(who);
   }
-  if (end.timed_out || end.code != 0) opened.clear();
   return opened;
 }
 
+// The same for directories: which directory C:\NAME\WHO is in, for each DOS name.
+std::vector<std::string> AskTheEmulatorForDirectories(const fs::path& board,
+                                                      const fs::path& answers,
+                                                      const std::vector<std::string>& dos_names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : dos_names) paths.push_back("C:\\" + name + "\\WHO");
+  return AskTheEmulator(board, answers, paths);
+}
+
+// A board of directories made in this order, each with a WHO that names it and a one-user
+// ALLUSERS.DAT, on a file system of its own where one can be mounted: it lists its
+// entries in a known order (the newest first); the directory's own order serves where
+// none can be mounted.
+class LayoutBoard {
+ public:
+  explicit LayoutBoard(const std::vector<std::string>& directories)
+      : board_(work_.path() / "board"), answers_(work_.path() / "answers") {
+    fs::create_directories(board_);
+    fs::create_directories(answers_);
+    mounted_ = mount("tmpfs", board_.c_str(), "tmpfs", 0, "size=4m") == 0;
+    for (const std::string& directory : directories) {
+      fs::create_directory(board_ / directory);
+      WriteBytes(board_ / directory / "WHO", directory + "\n");
+      WriteBytes(board_ / directory / "ALLUSERS.DAT", SyntheticUserFile(1));
+      usleep(2000);
+    }
+  }
+  ~LayoutBoard() {
+    if (mounted_) umount2(board_.c_str(), MNT_DETACH);
+  }
+  LayoutBoard(const LayoutBoard&) = delete;
+  LayoutBoard& operator=(const LayoutBoard&) = delete;
+  const fs::path& board() const { return board_; }
+  const fs::path& answers() const { return answers_; }
+
+ private:
+  ScopedTempDir work_;
+  fs::path board_;
+  fs::path answers_;
+  bool mounted_ = false;
+};
+
 // The directory natalgen --check names for the user file of a MAKEWILD.DAT that names
-// C:\NAME\, or none.
+// C:\NAME\, or none. It runs beside the board: an entry more in the board's directory
+// could change which of two entries of one short name the emulator's search meets.
 std::string AskNatalgen(const fs::path& board, const std::string& dos_name) {
   std::string record(256, '\0');
   const std::string directory = "C:\\" + dos_name + "\\";
   record[163] = static_cast<char>(directory.size());
   record.replace(164, directory.size(), directory);
-  WriteBytes(board / "MAKEWILD.DAT", record);
+  const fs::path beside = board.parent_path() / "natalgen";
+  fs::create_directories(beside);
+  WriteBytes(beside / "MAKEWILD.DAT", record);
   ChildOptions options;
-  options.directory = board;
+  options.directory = beside;
   options.arguments = {"--check", "C:\\"};
   options.environment = {{"NATALGEN_DRIVES", "C=" + board.string()}};
   const ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
-  fs::remove(board / "MAKEWILD.DAT");
   const std::string& report = end.standard_output;
   const std::string prefix = "(" + board.string() + "/";
   const std::size_t from = report.find(prefix);
@@ -88,64 +140,146 @@ class EmulatorNames : public ::testing::TestWithParam<EmulatorLayout> {};
 TEST_P(EmulatorNames, FindTheDirectoryTheEmulatorOpens) {
   if (access("/usr/bin/dosbox", X_OK) != 0) GTEST_SKIP() << "dosbox is not installed";
   const EmulatorLayout& layout = GetParam();
-  ScopedTempDir work;
-  const fs::path board = work.path() / "board";
-  const fs::path answers = work.path() / "answers";
-  fs::create_directories(board);
-  fs::create_directories(answers);
-  // A file system of its own lists its entries in a known order (the newest first); the
-  // directory's own order serves where none can be mounted.
-  const bool mounted = mount("tmpfs", board.c_str(), "tmpfs", 0, "size=4m") == 0;
-  struct Unmount {
-    fs::path at;
-    bool mounted;
-    ~Unmount() {
-      if (mounted) umount2(at.c_str(), MNT_DETACH);
-    }
-  } unmount{board, mounted};
-  for (const std::string& directory : layout.directories) {
-    fs::create_directory(board / directory);
-    WriteBytes(board / directory / "WHO", directory + "\n");
-    WriteBytes(board / directory / "ALLUSERS.DAT", SyntheticUserFile(1));
-    usleep(2000);
-  }
-  const std::vector<std::string> opened = AskTheEmulator(board, answers, layout.dos_names);
+  const LayoutBoard board(layout.directories);
+  const std::vector<std::string> opened =
+      AskTheEmulatorForDirectories(board.board(), board.answers(), layout.dos_names);
   if (opened.empty()) GTEST_SKIP() << "dosbox could not be started here";
   for (std::size_t i = 0; i < layout.dos_names.size(); ++i) {
     SCOPED_TRACE(layout.dos_names[i]);
-    EXPECT_EQ(AskNatalgen(board, layout.dos_names[i]), opened[i]);
+    EXPECT_EQ(AskNatalgen(board.board(), layout.dos_names[i]), opened[i]);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, EmulatorNames,
-    ::testing::Values(EmulatorLayout{"LongNamesSharingAStem",
-                                     {"wildcat-data", "Wildcat Users", "Wildcat Board"},
-                                     {"WILDCA~1", "WILDCA~2", "WILDCA~3", "WILDCA~4"}},
-                      EmulatorLayout{"LongNamesTheOtherWayRound",
-                                     {"Wildcat Board", "Wildcat Users", "wildcat-data"},
-                                     {"WILDCA~1", "WILDCA~2", "WILDCA~3"}},
-                      // "a.b.c" keeps its name, which no DOS path gives (two dots).
-                      EmulatorLayout{
-                          "BlanksDotsAndPlus",
-                          {"My Board", "a.b.c", "x+y", "readme.markdown", ".hidden", "a b"},
-                          {"MYBOAR~1", "X+Y", "README~1.MAR", "HIDDEN~1", "AB~1"}},
-                      EmulatorLayout{"AnEightThreeNameBesideLongOnes",
-                                     {"WILDCAT", "Wildcat Users", "WILDCAT.OLD"},
-                                     {"WILDCAT", "WILDCA~1", "WILDCAT.OLD"}},
-                      EmulatorLayout{"ARealNameThatLooksLikeAnAlias",
-                                     {"Wildcat Users", "WILDCA~1", "Wildcat Board"},
-                                     {"WILDCA~1", "WILDCA~2"}},
-                      EmulatorLayout{"ARealAliasNameListedFirst",
-                                     {"Wildcat Board", "Wildcat Users", "WILDCA~1"},
-                                     {"WILDCA~1", "WILDCA~2"}},
-                      EmulatorLayout{"TheAliasOfACaseTwin", {"out", "Out"}, {"OUT~1"}},
-                      EmulatorLayout{"TenAndMore",
-                                     {"longname1", "longname2", "longname3", "longname4",
-                                      "longname5", "longname6", "longname7", "longname8",
-                                      "longname9", "longname10", "longname11"},
-                                     {"LONGNA~1", "LONGNA~9", "LONGN~10", "LONGN~11"}}),
+    ::testing::Values(
+        EmulatorLayout{"LongNamesSharingAStem",
+                       {"wildcat-data", "Wildcat Users", "Wildcat Board"},
+                       {"WILDCA~1", "WILDCA~2", "WILDCA~3", "WILDCA~4"}},
+        EmulatorLayout{"LongNamesTheOtherWayRound",
+                       {"Wildcat Board", "Wildcat Users", "wildcat-data"},
+                       {"WILDCA~1", "WILDCA~2", "WILDCA~3"}},
+        // "a.b.c" keeps its name, which no DOS path gives (two dots).
+        EmulatorLayout{"BlanksDotsAndPlus",
+                       {"My Board", "a.b.c", "x+y", "readme.markdown", ".hidden", "a b"},
+                       {"MYBOAR~1", "X+Y", "README~1.MAR", "HIDDEN~1", "AB~1"}},
+        EmulatorLayout{"AnEightThreeNameBesideLongOnes",
+                       {"WILDCAT", "Wildcat Users", "WILDCAT.OLD"},
+                       {"WILDCAT", "WILDCA~1", "WILDCAT.OLD"}},
+        EmulatorLayout{"ARealNameThatLooksLikeAnAlias",
+                       {"Wildcat Users", "WILDCA~1", "Wildcat Board"},
+                       {"WILDCA~1", "WILDCA~2"}},
+        EmulatorLayout{"ARealAliasNameListedFirst",
+                       {"Wildcat Board", "Wildcat Users", "WILDCA~1"},
+                       {"WILDCA~1", "WILDCA~2"}},
+        EmulatorLayout{"TheAliasOfACaseTwin", {"out", "Out"}, {"OUT~1"}},
+        EmulatorLayout{
+            "TenAndMore",
+            {"longname1", "longname2", "longname3", "longname4", "longname5", "longname6",
+             "longname7", "longname8", "longname9", "longname10", "longname11"},
+            {"LONGNA~1", "LONGNA~9", "LONGN~10", "LONGN~11"}},
+        // DOS cuts a name to 8.3 and drops its blanks before it looks.
+        EmulatorLayout{"TheNameAsDosCutsIt",
+                       {"DATAFILE", "wildcatb", "wildcatboard", "My Board", "myboard", "mybbs"},
+                       {"DATAFILES", "WILDCATBOARD", "MY BOARD", "My Board", "my bbs", "datafile.s",
+                        "MYBOAR~1"}},
+        EmulatorLayout{"ClosingDots",
+                       {"abc.", "Wildcat Users.", "end.with.dot.", "B.", "b"},
+                       {"ABC", "abc.", "WILDCA~1", "END~1", "B", "B~1"}},
+        // Names DOS refuses, or cuts to another name, open nothing.
+        EmulatorLayout{
+            "NamesTheEmulatorCannotOpen",
+            {"a.b.c", "x,y", "x;y", "x=y", "x[y]", "\xc3\x84rger", ".hidden", "...", "a..b"},
+            {"A.B.C", "a.b.c", "X,Y", "x;y", "X=Y", "X[Y]", "\xc3\x84RGER", ".hidden", "~1",
+             "a..b"}},
+        EmulatorLayout{"CaseTwinsAsTheEmulatorSeesThem",
+                       {"Out", "out", "DATA", "Data", "data"},
+                       {"OUT", "OUT~1", "DATA", "DATA~1", "DATA~2"}},
+        // Two entries can show one short name; the emulator's halving search
+        // of its sorted names decides which one it opens.
+        EmulatorLayout{"OneShortNameForTwoEntries",
+                       {"bbs.config", "bbsconfiguration", "bbs.configs", "bbs.cfg"},
+                       {"BBS~1.CON", "BBS~2.CON", "BBS~1", "BBS.CFG"}},
+        EmulatorLayout{"ARealAliasAmongItsNumbers",
+                       {"longname1", "longname2", "longname3", "LONGNA~2"},
+                       {"LONGNA~1", "LONGNA~2", "LONGNA~3"}},
+        EmulatorLayout{"ARealAliasListedFirstAmongMany",
+                       {"Wildcat Users", "Wildcat Board", "wildcat-data", "WILDCA~1"},
+                       {"WILDCA~1", "WILDCA~2", "WILDCA~3", "WILDCA~4"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// TODAY.BIR goes where DOSBox writes C:\NAME\TODAY.BIR: the n-th DOS name's list is told
+// by its text, and a name the emulator finds no directory for gets none (a run ends 73).
+TEST(EmulatorNamesOfTheList, TheListGoesWhereTheEmulatorWritesIt) {
+  if (access("/usr/bin/dosbox", X_OK) != 0) GTEST_SKIP() << "dosbox is not installed";
+  const std::vector<std::string> directories = {"My Board", "myboard", "DATAFILE",
+                                                "my bbs",   "Out",     "out"};
+  const std::vector<std::string> dos_names = {"MY BOARD", "DATAFILES", "MY BBS", "OUT"};
+  const LayoutBoard emulator(directories);
+  std::vector<std::string> commands;
+  for (std::size_t i = 0; i < dos_names.size(); ++i) {
+    WriteBytes(emulator.answers() / (std::to_string(i) + ".SRC"), std::to_string(i));
+    commands.push_back("copy D:\\" + std::to_string(i) + ".SRC \"C:\\" + dos_names[i] +
+                       "\\TODAY.BIR\"");
+  }
+  if (!RunTheEmulator(emulator.board(), emulator.answers(), commands)) {
+    GTEST_SKIP() << "dosbox could not be started here";
+  }
+  const LayoutBoard natalgen(directories);
+  const fs::path beside = natalgen.board().parent_path() / "natalgen";
+  fs::create_directories(beside);
+  WriteBytes(beside / "ALLUSERS.DAT", SyntheticUserFile(1));
+  for (std::size_t i = 0; i < dos_names.size(); ++i) {
+    SCOPED_TRACE(dos_names[i]);
+    ChildOptions options;
+    options.directory = beside;
+    options.arguments = {"C:\\" + dos_names[i] + "\\"};
+    options.environment = {{"NATALGEN_DRIVES", "C=" + natalgen.board().string()}};
+    const ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
+    std::string written;
+    for (const std::string& directory : directories) {
+      const fs::path by_emulator = emulator.board() / directory / "TODAY.BIR";
+      if (fs::exists(by_emulator) && ReadBytes(by_emulator) == std::to_string(i)) {
+        written = directory;
+      }
+    }
+    EXPECT_EQ(end.code, written.empty() ? 73 : 0) << end.standard_error;
+    for (const std::string& directory : directories) {
+      const bool here = fs::exists(natalgen.board() / directory / "TODAY.BIR");
+      EXPECT_EQ(here, directory == written) << directory;
+      fs::remove(natalgen.board() / directory / "TODAY.BIR");
+    }
+  }
+}
+
+// MAKEWILD.DAT naming C:\WC30 (no closing "\") names the user file C:\WC30ALLUSERS.DAT,
+// which DOS cuts to WC30ALLU.DAT.
+TEST(EmulatorNamesOfTheList, AUserFileNameIsCutToo) {
+  if (access("/usr/bin/dosbox", X_OK) != 0) GTEST_SKIP() << "dosbox is not installed";
+  const LayoutBoard board({});
+  WriteBytes(board.board() / "WC30ALLU.DAT", SyntheticUserFile(1));
+  const std::vector<std::string> opened =
+      AskTheEmulator(board.board(), board.answers(), {"C:\\WC30ALLUSERS.DAT"});
+  if (opened.empty()) GTEST_SKIP() << "dosbox could not be started here";
+  EXPECT_EQ(opened[0], ReadBytes(board.board() / "WC30ALLU.DAT").substr(0, opened[0].size()));
+  EXPECT_FALSE(opened[0].empty());
+  std::string record(256, '\0');
+  const std::string directory = "C:\\WC30";
+  record[163] = static_cast<char>(directory.size());
+  record.replace(164, directory.size(), directory);
+  const fs::path beside = board.board().parent_path() / "natalgen";
+  fs::create_directories(beside);
+  WriteBytes(beside / "MAKEWILD.DAT", record);
+  ChildOptions options;
+  options.directory = beside;
+  options.arguments = {"--check", "C:\\"};
+  options.environment = {{"NATALGEN_DRIVES", "C=" + board.board().string()}};
+  const ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
+  EXPECT_NE(end.standard_output.find("user file: C:\\WC30ALLUSERS.DAT, to DOS C:\\WC30ALLU.DAT (" +
+                                     (board.board() / "WC30ALLU.DAT").string() + ")"),
+            std::string::npos)
+      << end.standard_output;
+}
 
 // A host path typed on the command line is looked up as typed: its exact spelling wins over
 // a directory whose name differs only in case.
