@@ -121,9 +121,18 @@ std::optional<UnlistedDirectory>& Unlisted() {
   return unlisted;
 }
 
+// Whether the host would open an entry of the directory by that spelling (on a host whose
+// names ignore case, one that differs in case too).
+bool HostOpens(const HostPath& directory, const std::string& name) {
+  const std::vector<std::string>& entries = EmulatorView(directory).Entries();
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const std::string& entry) { return SameHostName(entry, name); }) ||
+         LookAtHostEntry(directory, name).has_value();
+}
+
 // The components below resolved on a drive the emulator maps, each as DOS makes it and then
 // as the emulator finds it; nothing below one it does not find is looked for. Such a one
-// keeps its spelling for messages, unless the host holds an entry of that very spelling,
+// keeps its spelling for messages, unless the host would open an entry by that spelling,
 // which the emulator does not open by it: then it takes the name DOS made, which opens
 // only what the emulator would open.
 void ResolveAsEmulator(HostPath& resolved, const PathComponents& components) {
@@ -148,7 +157,7 @@ void ResolveAsEmulator(HostPath& resolved, const PathComponents& components) {
       missing = !entry;
       if (entry) {
         name = std::move(*entry);
-      } else if (LookAtHostEntry(resolved, name)) {
+      } else if (HostOpens(resolved, name)) {
         name = HostNameOfDosName(made.name);
       }
     }

@@ -51,7 +51,10 @@ TEST_F(DirectoryQueriesTest, FileFindCountMatchesTheLongNamesByTheDosRules) {
 
 TEST_F(DirectoryQueriesTest, TheShortFormOfALongNameIsNotFound) {
   Make("BBS\\ALLUSERSFILE.DAT");
-  EXPECT_EQ(Count("C:\\BBS\\ALLUSE~1.DAT"), 0);
+  // The Windows drive's own short names are none of a DOS name's; on the drive mapped for
+  // DOSBox the name is the alias DOSBox shows.
+  EXPECT_EQ(Count(Root() + "\\BBS\\ALLUSE~1.DAT"), 0);
+  EXPECT_EQ(Count("C:\\BBS\\ALLUSE~1.DAT"), 1);
 }
 
 TEST_F(DirectoryQueriesTest, CurrentDirGivesTheDirectoryBelowTheDrive) {

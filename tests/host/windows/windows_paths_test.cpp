@@ -124,9 +124,10 @@ TEST_F(WindowsPathOfTest, EmulatorAliasesHoldOnMappedDrivesOnly) {
 }
 
 TEST_F(WindowsPathOfTest, CodePage437NamesReachTheirUnicodeNames) {
-  // 0x81 is u with a diaeresis, 0xE1 sharp s: the file a DOS program would open.
+  // 0x81 is u with a diaeresis, 0xE1 sharp s: the file a DOS program would open on the
+  // Windows drive itself (DOSBox refuses both letters in a name on a drive it maps).
   Make(L"M\u00FCller\u00DF.DAT", "x");
-  const std::string name = "C:\\M\x81LLER\xE1.DAT";
+  const std::string name = root().string() + "\\M\x81LLER\xE1.DAT";
   EXPECT_EQ(HostPathOf(name), root().string() + "\\M\xC3\xBCller\xC3\x9F.DAT");
   std::optional<host::WindowsPath> path = host::WindowsPathOf(name);
   ASSERT_TRUE(path);
