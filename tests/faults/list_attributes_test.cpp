@@ -2,6 +2,7 @@
 // them too, given to the renamed file, or, where this user cannot give them to a new file,
 // kept by writing the list over in place.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -13,6 +14,7 @@
 
 #include "faults/child_run.h"
 #include "faults/fault_board.h"
+#include "faults/tree_listing.h"
 
 namespace natalgen::testing {
 namespace {
@@ -117,6 +119,59 @@ TEST_F(ListAttributes, OneTheRunCannotGiveIsKeptByWritingInPlace) {
   EXPECT_EQ(InodeOf(List()), inode);
   EXPECT_EQ(AttributesOf(List()), before);
   EXPECT_TRUE(board_.Leftovers().empty());
+}
+
+// A default ACL on the directory giving another user rwx: a list that had no ACL gets none,
+// though a new file there takes one, and nothing else of it changes.
+TEST_F(ListAttributes, AnAclFromTheDirectoryIsNotGivenToTheRenamedList) {
+  chmod(List().c_str(), 0640);
+  if (std::system(
+          ("setfacl -d -m u:nobody:rwx '" + board_.out().string() + "' 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "no setfacl (the acl package), or this file system refuses ACLs";
+  }
+  if (!SetAttribute(List(), "user.natalgen", "kept")) {
+    GTEST_SKIP() << "this file system refuses user attributes";
+  }
+  const std::map<std::string, std::string> before = AttributesOf(List());
+  ASSERT_EQ(before.count("system.posix_acl_access"), 0u);
+  const std::string tree = TreeListing(board_.root(), {"OUT/TODAY.BIR"});
+  const ino_t inode = InodeOf(List());
+
+  const ChildEnd end = Run(/*check=*/false);
+  EXPECT_EQ(end.code, 0) << end.standard_error;
+  EXPECT_TRUE(IsNewList(List()));
+  EXPECT_NE(InodeOf(List()), inode) << "not replaced by a rename";
+  EXPECT_EQ(AttributesOf(List()), before);
+  struct stat status {};
+  ASSERT_EQ(stat(List().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(TreeListing(board_.root(), {"OUT/TODAY.BIR"}), tree);
+}
+
+// Where no list was, the new one is what any new file there is: the directory's default
+// ACL, with the permissions it gives a file made with 0666 (the umask does not count).
+TEST_F(ListAttributes, ANewListGetsWhatTheDirectoryGivesAnyNewFile) {
+  fs::remove(List());
+  if (std::system(
+          ("setfacl -d -m u:nobody:rwx,m::rwx,o::r '" + board_.out().string() + "' 2>/dev/null")
+              .c_str()) != 0) {
+    GTEST_SKIP() << "no setfacl (the acl package), or this file system refuses ACLs";
+  }
+  const mode_t umask_before = umask(022);
+  const ChildEnd end = Run(/*check=*/false);
+  const int any = open((board_.out() / "ANY.NEW").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  umask(umask_before);
+  ASSERT_GE(any, 0);
+  close(any);
+  EXPECT_EQ(end.code, 0) << end.standard_error;
+  EXPECT_TRUE(IsNewList(List()));
+  EXPECT_EQ(AttributesOf(List()), AttributesOf(board_.out() / "ANY.NEW"));
+  struct stat list {};
+  struct stat any_new {};
+  ASSERT_EQ(stat(List().c_str(), &list), 0);
+  ASSERT_EQ(stat((board_.out() / "ANY.NEW").c_str(), &any_new), 0);
+  EXPECT_EQ(list.st_mode & 07777, any_new.st_mode & 07777);
 }
 
 }  // namespace

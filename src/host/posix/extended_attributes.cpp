@@ -6,7 +6,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "host/posix/list_target.h"
@@ -66,7 +69,42 @@ bool OwnerMayGive(const std::string& name) {
          name == "security.selinux";
 }
 
+// An ACL as the kernel stores it in an attribute: a version word, then entries of a tag,
+// the permission bits and an id.
+constexpr std::size_t kAclHeader = 4;
+constexpr std::size_t kAclEntry = 8;
+constexpr std::uint16_t kOwnerTag = 0x01;
+constexpr std::uint16_t kGroupTag = 0x04;
+constexpr std::uint16_t kMaskTag = 0x10;
+constexpr std::uint16_t kOtherTag = 0x20;
+
 }  // namespace
+
+bool DefaultAclFileMode(int directory, mode_t& mode) {
+  std::vector<char> acl;
+  if (ReadAll(
+          [directory](char* into, std::size_t size) {
+            return fgetxattr(directory, "system.posix_acl_default", into, size);
+          },
+          acl) != 0 ||
+      acl.size() < kAclHeader) {
+    return false;
+  }
+  mode_t owner = 0, group = 0, mask = 0, other = 0;
+  bool has_mask = false;
+  for (std::size_t at = kAclHeader; at + kAclEntry <= acl.size(); at += kAclEntry) {
+    std::uint16_t tag = 0, permissions = 0;
+    std::memcpy(&tag, acl.data() + at, sizeof tag);
+    std::memcpy(&permissions, acl.data() + at + 2, sizeof permissions);
+    if (tag == kOwnerTag) owner = permissions & 7;
+    if (tag == kGroupTag) group = permissions & 7;
+    if (tag == kMaskTag) mask = permissions & 7, has_mask = true;
+    if (tag == kOtherTag) other = permissions & 7;
+  }
+  // The group class is the mask where there is one.
+  mode = ((owner << 6) | ((has_mask ? mask : group) << 3) | other) & 0666;
+  return true;
+}
 
 bool MayKeepAttributes(int directory, const std::string& name, const struct stat& status) {
   const Descriptor list = OpenList(directory, name, status);
@@ -93,6 +131,12 @@ int CopyAttributes(int directory, const std::string& name, const struct stat& st
                 value);
     if (error != 0) return error;
     if (fsetxattr(to, attribute.c_str(), value.data(), value.size(), 0) != 0) return errno;
+  }
+  std::vector<std::string> given;
+  if (const int error = Names(to, given)) return error;
+  for (const std::string& attribute : given) {
+    if (std::find(names.begin(), names.end(), attribute) != names.end()) continue;
+    if (fremovexattr(to, attribute.c_str()) != 0 && errno != ENODATA) return errno;
   }
   return 0;
 }

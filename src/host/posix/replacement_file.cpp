@@ -24,8 +24,11 @@ namespace natalgen::dos {
 
 namespace {
 
-// The permission bits an ordinary new file gets: 0666 less the umask.
-mode_t NewFileMode() {
+// The permission bits an ordinary new file gets in the directory: what its default ACL
+// gives, or else 0666 less the umask.
+mode_t NewFileMode(int directory) {
+  mode_t mode = 0;
+  if (host::DefaultAclFileMode(directory, mode)) return mode;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -218,7 +221,7 @@ void ReplacementFile::HostState::BeginCreate(const host::ListTarget& target,
   if (const int error = CreateToBeNamed(!link_as_list)) {
     ThrowFileFailure(PlacementFailure(error), "create", target.host_path, std::strerror(error));
   }
-  mode = NewFileMode();
+  mode = NewFileMode(directory.get());
 }
 
 bool ReplacementFile::HostState::BeginReplace(const host::ListTarget& target) {
