@@ -6,14 +6,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "faults/child_run.h"
 #include "faults/fault_board.h"
+#include "faults/tree_listing.h"
 
 namespace natalgen::testing {
 namespace {
@@ -51,6 +55,9 @@ class ScopedFlags {
   bool set_ = false;
 };
 
+// Whether the run can make a file without a name and link it into the directory.
+enum class Nameless { kMade, kRefused, kNoProc };
+
 struct FlagCase {
   const char* name;
   bool on_directory;  // else on TODAY.BIR
@@ -58,6 +65,27 @@ struct FlagCase {
   bool list_exists;
   int status;
   const char* said;  // on standard error, or in the check's report
+  Nameless nameless = Nameless::kMade;
+};
+
+// /proc hidden under an empty file system, in a mount namespace of the test's own, for as
+// long as this lives; Hidden() is false where that cannot be done here.
+class HiddenProc {
+ public:
+  HiddenProc() {
+    hidden_ = unshare(CLONE_NEWNS) == 0 &&
+              mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+              mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") == 0;
+  }
+  ~HiddenProc() {
+    if (hidden_) umount2("/proc", MNT_DETACH);
+  }
+  HiddenProc(const HiddenProc&) = delete;
+  HiddenProc& operator=(const HiddenProc&) = delete;
+  bool Hidden() const { return hidden_; }
+
+ private:
+  bool hidden_ = false;
 };
 void PrintTo(const FlagCase& c, std::ostream* out) { *out << c.name; }
 
@@ -70,6 +98,7 @@ class Flagged : public ::testing::TestWithParam<FlagCase> {
   ChildEnd Run(bool check) {
     ChildOptions options = board_.Options();
     if (check) options.arguments.insert(options.arguments.begin(), "--check");
+    options.refused_calls.nameless_files = GetParam().nameless == Nameless::kRefused;
     return RunToEnd(NATALGEN_BINARY, options);
   }
 
@@ -84,8 +113,13 @@ TEST_P(Flagged, IsSeenBeforeThePlacementAndLeavesNothingBehind) {
   }
   ScopedFlags flags(c.on_directory ? board_.out() : List(), c.flags);
   if (!flags.Set()) GTEST_SKIP() << "cannot set inode flags here (root on ext4, say, can)";
+  std::optional<HiddenProc> hidden;
+  if (c.nameless == Nameless::kNoProc && !hidden.emplace().Hidden())
+    GTEST_SKIP() << "cannot hide /proc here";
+  const std::string tree_before = TreeListing(board_.root(), {"NATALGEN.ERR"});
 
   const ChildEnd checked = Run(/*check=*/true);
+  if (checked.code == kNoFilterStatus) GTEST_SKIP() << "no seccomp filter here";
   EXPECT_EQ(checked.code, c.status) << checked.standard_error;
   EXPECT_NE(checked.standard_output.find(c.said), std::string::npos) << checked.standard_output;
 
@@ -99,6 +133,7 @@ TEST_P(Flagged, IsSeenBeforeThePlacementAndLeavesNothingBehind) {
     if (c.list_exists) {
       EXPECT_EQ(list, kEarlierList);
     }
+    EXPECT_EQ(TreeListing(board_.root(), {"NATALGEN.ERR"}), tree_before);
     return;
   }
   EXPECT_EQ(list.rfind("B01081930 Synthetic User 1, from ", 0), 0u) << list;
@@ -115,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "write it over in place (its directory is append-only)"},
                       FlagCase{"AppendOnlyDirectoryWithoutAList", true, FS_APPEND_FL, false, 0,
                                "a real run would create it"},
+                      FlagCase{"AppendOnlyDirectoryWithoutNamelessFiles", true, FS_APPEND_FL, false,
+                               73,
+                               "TODAY.BIR: its directory is append-only (chattr +a), and no file "
+                               "without a name can be made there",
+                               Nameless::kRefused},
+                      FlagCase{"AppendOnlyDirectoryWithoutProc", true, FS_APPEND_FL, false, 73,
+                               "TODAY.BIR: its directory is append-only (chattr +a), and no file "
+                               "without a name can be made there",
+                               Nameless::kNoProc},
                       FlagCase{"ImmutableDirectoryWithoutAList", true, FS_IMMUTABLE_FL, false, 73,
                                ": its directory is immutable (chattr +i)"},
                       FlagCase{"AppendOnlyList", false, FS_APPEND_FL, true, 73,

@@ -19,6 +19,7 @@
 #include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
 #include "host/posix/link_rule.h"
+#include "host/posix/list_temporary.h"
 #include "host/posix/pseudo_file_systems.h"
 
 namespace natalgen::host {
@@ -165,6 +166,13 @@ dos::ListWay ChooseListPlacement(const ListTarget& target, std::string& in_place
     if (!directory_writable) {
       dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
                             std::string(std::strerror(directory_error)) + WorksAsNote());
+    }
+    // Nothing may be renamed out of such a directory, nor a temporary name removed again:
+    // the new list is linked into it from a file without a name, or not made at all.
+    if (directory_flags.append_only && !MayLinkNamelessFile(target.directory.get())) {
+      dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", target.host_path,
+                            "its directory is append-only (chattr +a), and no file without a "
+                            "name can be made there and linked to it (O_TMPFILE and /proc)");
     }
     return dos::ListWay::kCreate;
   }

@@ -114,6 +114,11 @@ Descriptor CreateTemporary(int directory, const std::string& list, TemporaryUse 
   return file;
 }
 
+bool MayLinkNamelessFile(int directory) {
+  const Descriptor file(openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  return file.get() >= 0 && ReachableThroughProc(file.get());
+}
+
 int LinkTemporary(int fd, int directory, const std::string& as) {
   return linkat(AT_FDCWD, ProcPath(fd).c_str(), directory, as.c_str(), AT_SYMLINK_FOLLOW) == 0
              ? 0

@@ -27,6 +27,10 @@ enum class TemporaryUse {
 Descriptor CreateTemporary(int directory, const std::string& list, TemporaryUse use, bool may_name,
                            std::string& name);
 
+// Whether a file without a name can be made in directory and given a name there later
+// (the file system has them, and /proc reaches it); nothing is left either way.
+bool MayLinkNamelessFile(int directory);
+
 // Gives the temporary file without a name that fd holds the name `as` in directory: 0, or
 // the errno (EEXIST when the name is taken).
 int LinkTemporary(int fd, int directory, const std::string& as);
