@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <string>
+#include <string_view>
 
 namespace natalgen::testing {
 
@@ -21,6 +23,8 @@ int g_sync_error = 0;
 int g_removal_error = 0;
 int g_attribute_error = 0;
 bool g_nameless_refused = false;
+int g_listing_error = 0;
+std::string g_unlisted_name;
 
 }  // namespace
 
@@ -40,6 +44,11 @@ void FailAttributeWrites(int error_number) { g_attribute_error = error_number; }
 
 void RefuseNamelessFiles(bool refused) { g_nameless_refused = refused; }
 
+void FailDirectoryListings(int error_number, const std::string& name) {
+  g_listing_error = error_number;
+  g_unlisted_name = name;
+}
+
 namespace {
 
 // Counts a call that has returned result, raising the signal at its number; errno is kept.
@@ -51,6 +60,16 @@ Result Counted(Result result) {
     errno = error;
   }
   return result;
+}
+
+// Whether an open is that of the directory FailDirectoryListings names, to be listed.
+bool UnlistedDirectory(const char* path, int flags) {
+  if (g_listing_error == 0 || (flags & O_TMPFILE) == O_TMPFILE || (flags & O_DIRECTORY) == 0 ||
+      (flags & O_PATH) != 0) {
+    return false;
+  }
+  const std::string_view text = path;
+  return text.substr(text.find_last_of('/') + 1) == g_unlisted_name;
 }
 
 template <typename Result>
@@ -69,6 +88,7 @@ using natalgen::testing::Failing;
 // The linker sends every such call of the test program here, and __real_X to the system.
 extern "C" {
 int __real_openat64(int directory, const char* path, int flags, ...);
+int __real___openat64_2(int directory, const char* path, int flags);
 int __real_close(int fd);
 int __real_fstat64(int fd, struct stat* status);
 int __real_fstatat64(int directory, const char* path, struct stat* status, int flags);
@@ -100,7 +120,18 @@ int __wrap_openat64(int directory, const char* path, int flags, ...) {
   if (natalgen::testing::g_nameless_refused && (flags & O_TMPFILE) == O_TMPFILE) {
     return Failing(EOPNOTSUPP, -1);
   }
+  if (natalgen::testing::UnlistedDirectory(path, flags)) {
+    return Failing(natalgen::testing::g_listing_error, -1);
+  }
   return Counted(__real_openat64(directory, path, flags, mode));
+}
+// What an open without a mode whose flags the compiler cannot see becomes under
+// _FORTIFY_SOURCE.
+int __wrap___openat64_2(int directory, const char* path, int flags) {
+  if (natalgen::testing::UnlistedDirectory(path, flags)) {
+    return Failing(natalgen::testing::g_listing_error, -1);
+  }
+  return Counted(__real___openat64_2(directory, path, flags));
 }
 int __wrap_close(int fd) { return Counted(__real_close(fd)); }
 int __wrap_fstat64(int fd, struct stat* status) { return Counted(__real_fstat64(fd, status)); }

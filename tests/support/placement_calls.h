@@ -1,9 +1,11 @@
 #pragma once
 // The system calls that put TODAY.BIR in place, seen from the test program, for what real
 // files cannot easily provoke: a signal between any two of them, a directory that cannot
-// be synced or a name that cannot be removed, and a file system without files that have
-// no name. The test program links this seam in over the system's calls (-Wl,--wrap=...);
-// the shipped program has none.
+// be synced or a name that cannot be removed, a file system without files that have no
+// name, and a directory that cannot be listed. The test program links this seam in over the
+// system's calls (-Wl,--wrap=...); the shipped program has none.
+
+#include <string>
 
 namespace natalgen::testing {
 
@@ -23,5 +25,10 @@ void FailAttributeWrites(int error_number);
 // From now on a file without a name (O_TMPFILE) cannot be made, as on a file system
 // without them.
 void RefuseNamelessFiles(bool refused);
+
+// From now on a directory whose name is `name` cannot be opened to be listed (O_DIRECTORY
+// without O_PATH): the open fails with error_number, as for a process that holds all the
+// descriptors it may. 0 lets it be opened again.
+void FailDirectoryListings(int error_number, const std::string& name = {});
 
 }  // namespace natalgen::testing
