@@ -22,14 +22,7 @@ namespace fs = std::filesystem;
 // still once it has made its temporary file in OUT\.
 class LongRun : public ::testing::Test {
  protected:
-  LongRun() : board_(500) {
-    // As long to read as 400,000 records of 1,024 bytes.
-    fixtures::UserFile file;
-    file.record_length = 32767;
-    file.synthetic_records = 500;
-    WriteBytes(board_.user_file(), fixtures::UserFileBytes(file));
-    fixtures::AppendEmptySlots(board_.user_file().string(), file.record_length, 12500);
-  }
+  LongRun() : board_(500) { board_.MakeRunsLong(400000); }
 
   ChildRun& StartAndHold(ChildOptions options) {
     options.stop_on_create = board_.out();

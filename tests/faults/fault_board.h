@@ -59,7 +59,7 @@ class SmallFileSystem {
 
 class FaultBoard {
  public:
-  explicit FaultBoard(long users) {
+  explicit FaultBoard(long users) : users_(users) {
     chmod(root().c_str(), 0755);
     Populate(root(), SyntheticUserFile(users));
   }
@@ -67,6 +67,17 @@ class FaultBoard {
   const std::filesystem::path& root() const { return dir_.path(); }
   std::filesystem::path out() const { return root() / "OUT"; }
   std::filesystem::path user_file() const { return root() / "ALLUSERS.DAT"; }
+
+  // Makes a run over the board last a while (as long as reading `slots` records of 1,024
+  // bytes): the users again, in records of 32,767 bytes, then empty records that each hold
+  // data, since a run passes over a hole at once.
+  void MakeRunsLong(long slots) const {
+    fixtures::UserFile file;
+    file.record_length = 32767;
+    file.synthetic_records = users_;
+    WriteBytes(user_file(), fixtures::UserFileBytes(file));
+    fixtures::AppendEmptySlots(user_file().string(), file.record_length, slots / 32);
+  }
 
   // Puts the user file and OUT\TODAY.BIR into a board directory.
   static void Populate(const std::filesystem::path& board, const std::string& user_file) {
@@ -97,6 +108,7 @@ class FaultBoard {
   }
 
  private:
+  long users_;
   ScopedTempDir dir_;
 };
 

@@ -35,7 +35,7 @@ class KilledRuns : public ::testing::TestWithParam<Temporaries> {
  protected:
   // Many empty records after the users make each run last a while.
   KilledRuns() : board_(2000) {
-    fs::resize_file(board_.user_file(), 1024UL * 150000);
+    board_.MakeRunsLong(150000);
     if (GetParam().owned_by_another) GiveList(board_);
   }
 

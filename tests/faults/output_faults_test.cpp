@@ -86,7 +86,7 @@ TEST(OutputFaults, NoFreeInodeIsAFullDisk) {
 // can be held still once it has created its temporary file in OUT\.
 class OutputDirectoryChanges : public ::testing::Test {
  protected:
-  OutputDirectoryChanges() : board_(500) { fs::resize_file(board_.user_file(), 1024UL * 400000); }
+  OutputDirectoryChanges() : board_(500) { board_.MakeRunsLong(400000); }
 
   // Starts the run and holds it at the creation of its temporary file.
   ChildRun& StartAndHold(bool unprivileged = false) {

@@ -76,7 +76,7 @@ TEST(ClosedStandardOutput, TheListIsWrittenAndOnlyWhatWasListedIsSaid) {
 TEST(ClosedStandardDescriptors, AreOpenedOnDevNullBeforeAnyFile) {
   FaultBoard board(500);
   // Long enough a run that it is still going when the parent stops it.
-  fs::resize_file(board.user_file(), 1024UL * 400000);
+  board.MakeRunsLong(400000);
   ChildOptions options = board.Options();
   options.closed_descriptors = {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
   options.stop_on_create = board.out();
