@@ -1,12 +1,11 @@
 #include "dos/drive_map.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "dos/host_start.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::dos {
@@ -76,14 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DriveMapInTheProgram, MalformedMapEndsWithStatus78BeforeDrawing) {
   testing::ScopedTempDir dir;
-  std::string command =
-      "NATALGEN_DRIVES='D=mnt' " NATALGEN_BINARY " 'C:\\' >out.txt 2>err.txt </dev/null";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 78);
-  EXPECT_EQ(testing::ReadFile(dir.path() / "err.txt"),
+  const testing::ProgramOutcome outcome =
+      testing::RunProgram(NATALGEN_BINARY, {{"C:\\"}, {"PATH=", "NATALGEN_DRIVES=D=mnt"}});
+  EXPECT_EQ(outcome.status, 78);
+  EXPECT_EQ(outcome.err,
             "natalgen: NATALGEN_DRIVES: entry 1 \"D=mnt\" needs an absolute directory\n");
-  EXPECT_EQ(testing::ReadFile(dir.path() / "out.txt"), "");
+  EXPECT_EQ(outcome.out, "");
 }
 
 }  // namespace

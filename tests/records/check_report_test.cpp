@@ -1,18 +1,22 @@
 // --check against the real run on the same boards: the report's listed lines are the lines
 // of the TODAY.BIR the real run writes, and the dry run leaves every file as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
@@ -64,23 +68,12 @@ const Board kBoards[] = {
      ""},
 };
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::ProgramOutcome;
 
-Outcome RunProgram(const std::string& arguments, const std::string& redirection = ">stdout.txt") {
-  const std::string command = "NATALGEN_DRIVES= PATH= '" NATALGEN_BINARY "' " + arguments + " " +
-                              redirection + " 2>stderr.txt </dev/null";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = ReadFile("stdout.txt");
-  outcome.err = ReadFile("stderr.txt");
-  fs::remove("stdout.txt");
-  fs::remove("stderr.txt");
-  return outcome;
+const std::vector<std::string> kNoDrives = {"NATALGEN_DRIVES=", "PATH="};
+
+Outcome RunNatalgen(const std::vector<std::string>& arguments) {
+  return testing::RunProgram(NATALGEN_BINARY, {arguments, kNoDrives});
 }
 
 // Every file under the directory with its bytes.
@@ -135,9 +128,8 @@ class CheckOnBoard : public ::testing::TestWithParam<Board> {
   void SetUp() override {
     const Board& board = GetParam();
     WriteFile("users.txt", board.list);
-    const std::string make =
-        "'" MKUSERFILE_BINARY "' users.txt " + std::string(board.user_file) + " >/dev/null";
-    ASSERT_EQ(std::system(make.c_str()), 0);
+    const Outcome made = testing::RunProgram(MKUSERFILE_BINARY, {{"users.txt", board.user_file}});
+    ASSERT_EQ(made.status, 0) << made.err;
     fs::remove("users.txt");
     fs::create_directory("out");
     WriteFile("NATALGEN.CFG", "PATH=" + (dir_.path() / "out").string() + "/\r\n" + board.config);
@@ -149,12 +141,12 @@ class CheckOnBoard : public ::testing::TestWithParam<Board> {
 
 TEST_P(CheckOnBoard, ListsWhatTheRealRunWritesAndTouchesNothing) {
   const auto before = Tree(dir_.path());
-  const Outcome check = RunProgram("--check");
+  const Outcome check = RunNatalgen({"--check"});
   ASSERT_EQ(check.status, 0) << check.err;
   EXPECT_EQ(check.err, "");
   EXPECT_EQ(Tree(dir_.path()), before);
 
-  const Outcome real = RunProgram("");
+  const Outcome real = RunNatalgen({});
   ASSERT_EQ(real.status, 0) << real.err;
   const std::vector<std::string> written = ListLines(ReadFile("out/TODAY.BIR"));
   EXPECT_FALSE(written.empty());
@@ -191,17 +183,18 @@ print('same')
 )";
 
 TEST_P(CheckOnBoard, JsonReportSaysWhatTheTextReportSays) {
-  const Outcome text = RunProgram("--check");
+  const Outcome text = RunNatalgen({"--check"});
   ASSERT_EQ(text.status, 0) << text.err;
-  const Outcome json = RunProgram("--check --json");
+  const Outcome json = RunNatalgen({"--check", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.err, "");
   WriteFile("compare.py", kJsonAgainstText);
   WriteFile("report.json", json.out);
   WriteFile("report.txt", text.out);
-  const int raw = std::system("python3 compare.py report.json report.txt 0 >compared.txt 2>&1");
-  EXPECT_EQ(raw, 0) << ReadFile("compared.txt") << json.out;
-  EXPECT_EQ(ReadFile("compared.txt"), "same\n");
+  const Outcome compared =
+      testing::RunProgram("/usr/bin/python3", {{"compare.py", "report.json", "report.txt", "0"}});
+  EXPECT_EQ(compared.status, 0) << compared.err << json.out;
+  EXPECT_EQ(compared.out, "same\n") << compared.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, CheckOnBoard, ::testing::ValuesIn(kBoards),
@@ -213,12 +206,15 @@ TEST(CheckReport, AReportThatCannotBeWrittenIsNamed) {
   ScopedTempDir dir;
   WriteFile("USERFILE.DAT", std::string(258 * 3, '\0'));
   fs::create_directory("out");
-  for (const std::string redirection : {">/dev/full", ">&-"}) {
-    const Outcome outcome =
-        RunProgram("--check '" + (dir.path() / "out").string() + "/'", redirection);
-    EXPECT_EQ(outcome.status, 70) << redirection;
+  for (const bool closed : {false, true}) {
+    testing::ProgramRun run{{"--check", (dir.path() / "out").string() + "/"}, kNoDrives};
+    run.output_file = closed ? "" : "/dev/full";
+    run.output_closed = closed;
+    const Outcome outcome = testing::RunProgram(NATALGEN_BINARY, run);
+    const char* const output = closed ? "closed" : "/dev/full";
+    EXPECT_EQ(outcome.status, 70) << output;
     EXPECT_EQ(outcome.err.rfind("natalgen: cannot write the report to standard output", 0), 0u)
-        << redirection << ": " << outcome.err;
+        << output << ": " << outcome.err;
     EXPECT_FALSE(fs::exists("out/TODAY.BIR"));
   }
 }
@@ -235,12 +231,26 @@ TEST(CheckReport, AReaderThatStopsEarlyEndsItQuietly) {
     int status;
   } kCases[] = {{"out", 0}, {"missing", 73}};
   for (const auto& c : kCases) {
-    const std::string command = "{ NATALGEN_DRIVES= PATH= '" NATALGEN_BINARY "' --check '" +
-                                (dir.path() / c.directory).string() +
-                                "/' 2>stderr.txt </dev/null; echo $? >status.txt; } | "
-                                "head -c 1 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(ReadFile("status.txt"), std::to_string(c.status) + "\n") << c.directory;
+    // As `natalgen --check | head -c 1` runs it.
+    int pipe_ends[2];
+    ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
+    std::optional<testing::StreamFile> reader(std::in_place, pipe_ends[0]);
+    std::optional<testing::StreamFile> writer(std::in_place, pipe_ends[1]);
+    testing::StreamFile input("/dev/null", O_RDONLY);
+    testing::StreamFile error_file(dir.path() / "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC);
+    testing::ChildCommand command;
+    command.arguments = {NATALGEN_BINARY, "--check", (dir.path() / c.directory).string() + "/"};
+    command.environment = kNoDrives;
+    command.directory = dir.path();
+    command.streams = {input.Descriptor(), writer->Descriptor(), error_file.Descriptor()};
+    testing::ChildProcess run(command);
+    writer.reset();
+    char first = 0;
+    EXPECT_EQ(read(reader->Descriptor(), &first, 1), 1) << c.directory;
+    reader.reset();  // the reader is gone
+    const testing::ChildExit end = run.Wait(std::chrono::minutes(1));
+    EXPECT_FALSE(end.signalled) << c.directory << ": signal " << end.signal;
+    EXPECT_EQ(end.code, c.status) << c.directory;
     const std::string err = ReadFile("stderr.txt");
     EXPECT_EQ(err.find("standard output"), std::string::npos) << c.directory << ": " << err;
     if (c.status == 0) {

@@ -1,15 +1,14 @@
 #include "run/usage.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/options.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
@@ -195,24 +194,13 @@ TEST(Options, TheDryRunsOptionsTakeTheirTextAndNeedCheck) {
   }
 }
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::ProgramOutcome;
 
-// Runs the built program in the current directory with its output in files, so that
-// standard output is not a terminal.
-Outcome RunProgram(const std::string& words, const std::string& environment = "",
-                   const std::string& output = ">stdout.txt") {
-  const std::string command =
-      environment + " '" NATALGEN_BINARY "' " + words + " " + output + " 2>stderr.txt </dev/null";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = ReadFile("stdout.txt");
-  outcome.err = ReadFile("stderr.txt");
-  return outcome;
+// Runs the built program in the current directory with its output read back, so that
+// standard output is not a terminal; no drive is mapped unless the environment says.
+Outcome RunNatalgen(const std::vector<std::string>& words,
+                    const std::string& drives = "NATALGEN_DRIVES=") {
+  return testing::RunProgram(NATALGEN_BINARY, {words, {drives, "PATH="}});
 }
 
 TEST(InformationRequestProgram, AnswersWithoutDrawingAnything) {
@@ -224,7 +212,7 @@ TEST(InformationRequestProgram, AnswersWithoutDrawingAnything) {
       {"-V", InformationRequest::kVersion}};
   for (const auto& [word, request] : requests) {
     // Even a broken drive map does not stand in the way of the answer.
-    const Outcome outcome = RunProgram(word, "NATALGEN_DRIVES='C=relative'");
+    const Outcome outcome = RunNatalgen({word}, "NATALGEN_DRIVES=C=relative");
     EXPECT_EQ(outcome.status, 0) << word;
     EXPECT_EQ(outcome.out, Answer(request)) << word;
     EXPECT_EQ(outcome.err, "") << word;
@@ -253,18 +241,17 @@ TEST_F(ReadyBoard, AnUnknownOptionStartsNoRun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"--frobnicate", ""},
       {"-x", ""},
-      {"'--help=all'", ""},
+      {"--help=all", ""},
       {"-", ""},
       {"--chekc", ": did you mean --check?"},
       {"--jsn", ": did you mean --json?"},
   };
   for (const auto& [word, near] : cases) {
-    const Outcome outcome = RunProgram(word, "NATALGEN_DRIVES=");
-    const std::string typed = word.front() == '\'' ? word.substr(1, word.size() - 2) : word;
+    const Outcome outcome = RunNatalgen({word});
     EXPECT_EQ(outcome.status, 64) << word;
     EXPECT_EQ(outcome.out, "") << word;
     EXPECT_EQ(outcome.err,
-              "natalgen: unknown option '" + typed + "'" + near + "\nTry 'natalgen --help'.\n")
+              "natalgen: unknown option '" + word + "'" + near + "\nTry 'natalgen --help'.\n")
         << word;
     ExpectBoardUntouched();
   }
@@ -272,42 +259,44 @@ TEST_F(ReadyBoard, AnUnknownOptionStartsNoRun) {
 
 // The report's options without the report: no run, and the line says what is missing.
 TEST_F(ReadyBoard, AnOptionOfTheDryRunAloneStartsNoRun) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"--user=troll", "option '--user' is for the dry run: add --check"},
-      {"-u troll", "option '-u' is for the dry run: add --check"},
-      {"--json", "option '--json' is for the dry run: add --check"},
-      {"--check -u", "option '-u' needs the TEXT to look for"},
-      {"-u --check", "option '-u' needs the TEXT to look for"},
-      {"--check -u --json", "option '-u' needs the TEXT to look for"},
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--user=troll"}, "option '--user' is for the dry run: add --check"},
+      {{"-u", "troll"}, "option '-u' is for the dry run: add --check"},
+      {{"--json"}, "option '--json' is for the dry run: add --check"},
+      {{"--check", "-u"}, "option '-u' needs the TEXT to look for"},
+      {{"-u", "--check"}, "option '-u' needs the TEXT to look for"},
+      {{"--check", "-u", "--json"}, "option '-u' needs the TEXT to look for"},
   };
   for (const auto& [words, message] : cases) {
-    const Outcome outcome = RunProgram(words, "NATALGEN_DRIVES=");
-    EXPECT_EQ(outcome.status, 64) << words;
-    EXPECT_EQ(outcome.out, "") << words;
-    EXPECT_EQ(outcome.err, "natalgen: " + message + "\nTry 'natalgen --help'.\n") << words;
+    const Outcome outcome = RunNatalgen(words);
+    EXPECT_EQ(outcome.status, 64) << Shown(words);
+    EXPECT_EQ(outcome.out, "") << Shown(words);
+    EXPECT_EQ(outcome.err, "natalgen: " + message + "\nTry 'natalgen --help'.\n") << Shown(words);
     ExpectBoardUntouched();
   }
 }
 
 TEST_F(ReadyBoard, AnUnknownOptionIsEchoedWithItsControlBytesEscaped) {
-  const Outcome outcome = RunProgram("\"$(printf -- '--\\033]0;x\\007')\"", "NATALGEN_DRIVES=");
+  const Outcome outcome = RunNatalgen({"--\x1b]0;x\x07"});
   EXPECT_EQ(outcome.status, 64);
   EXPECT_EQ(outcome.err, "natalgen: unknown option '--\\x1b]0;x\\x07'\nTry 'natalgen --help'.\n");
   ExpectBoardUntouched();
 }
 
 TEST_F(ReadyBoard, HelpAndVersionStartNoRun) {
-  for (const std::string words : {"-h", "--version", "C:\\\\ --help", "-V --frobnicate"}) {
-    const Outcome outcome = RunProgram(words, "NATALGEN_DRIVES=");
-    EXPECT_EQ(outcome.status, 0) << words;
-    EXPECT_EQ(outcome.err, "") << words;
+  const std::vector<std::vector<std::string>> cases = {
+      {"-h"}, {"--version"}, {"C:\\", "--help"}, {"-V", "--frobnicate"}};
+  for (const std::vector<std::string>& words : cases) {
+    const Outcome outcome = RunNatalgen(words);
+    EXPECT_EQ(outcome.status, 0) << Shown(words);
+    EXPECT_EQ(outcome.err, "") << Shown(words);
     ExpectBoardUntouched();
   }
 }
 
 TEST_F(ReadyBoard, AfterTheEndOfTheOptionsTheRunGoesOn) {
   // Both are words of the tail, which NATALGEN.CFG's PATH= outranks.
-  const Outcome outcome = RunProgram("-- --help", "NATALGEN_DRIVES=");
+  const Outcome outcome = RunNatalgen({"--", "--help"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("File output is complete."), std::string::npos) << outcome.out;
   EXPECT_EQ(ReadFile("TODAY.BIR"), "");
@@ -316,8 +305,12 @@ TEST_F(ReadyBoard, AfterTheEndOfTheOptionsTheRunGoesOn) {
 TEST(InformationRequestProgram, AnAnswerThatCannotBeWrittenIsNamed) {
   ScopedTempDir dir;
   for (const std::string word : {"--help", "--version"}) {
-    for (const std::string output : {">/dev/full", ">&-"}) {
-      const Outcome outcome = RunProgram(word, "", output);
+    for (const bool closed : {false, true}) {
+      testing::ProgramRun run{{word}};
+      run.output_file = closed ? "" : "/dev/full";
+      run.output_closed = closed;
+      const Outcome outcome = testing::RunProgram(NATALGEN_BINARY, run);
+      const std::string output = closed ? " to a closed output" : " to /dev/full";
       EXPECT_EQ(outcome.status, 70) << word << output;
       EXPECT_EQ(outcome.err.rfind("natalgen: cannot write the ", 0), 0u) << word << output;
       EXPECT_NE(outcome.err.find(" to standard output: "), std::string::npos)

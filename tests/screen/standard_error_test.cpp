@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
@@ -77,11 +77,11 @@ TEST(StandardError, ShowsALetterAsTheLocaleHasIt) {
     std::string shown;
   } kCases[] = {{"C.UTF-8", missing.string()}, {"C", dir.path().string() + "/\\xc3\\x96dir"}};
   for (const auto& c : kCases) {
-    const std::string command = std::string("LC_ALL=") + c.locale +
-                                " NATALGEN_DRIVES= PATH= '" NATALGEN_BINARY "' '" +
-                                missing.string() + "/' >/dev/null 2>stderr.txt </dev/null";
-    ASSERT_NE(std::system(command.c_str()), -1);
-    const std::string err = testing::ReadFile("stderr.txt");
+    const std::string err =
+        testing::RunProgram(NATALGEN_BINARY,
+                            {{missing.string() + "/"},
+                             {std::string("LC_ALL=") + c.locale, "NATALGEN_DRIVES=", "PATH="}})
+            .err;
     EXPECT_NE(err.find(c.shown + "/TODAY.BIR"), std::string::npos) << c.locale << ": " << err;
   }
 }
