@@ -18,10 +18,6 @@
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
 
-namespace natalgen::host {
-ReplaceCall g_replace_call = ReplaceFileW;
-}  // namespace natalgen::host
-
 namespace natalgen::dos {
 
 namespace {
@@ -168,10 +164,10 @@ DWORD ReplacementFile::HostState::Swap(const std::string& host_path) {
   }
   // Both names in full: the replacing call refuses relative ones. An existing list keeps
   // its identity, attributes and security; a new one is moved in.
-  DWORD error = host::g_replace_call(target.c_str(), temporary.c_str(), nullptr,
-                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                    ? 0
-                    : GetLastError();
+  DWORD error =
+      host::ReplaceList(target.c_str(), temporary.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS)
+          ? 0
+          : GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) error = MoveOver(temporary, target);
   if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
     MoveAfterLoss(host_path);

@@ -10,7 +10,7 @@
 #include "dos/text_file.h"
 #include "host/windows/board_test_base.h"
 #include "host/windows/list_temporary.h"
-#include "host/windows/replace_call.h"
+#include "host/windows/replace_list_stand_in.h"
 #include "host/windows/unix_link.h"
 
 namespace natalgen::dos {
@@ -186,7 +186,7 @@ TEST_F(ReplacementFileTest, ARunsOwnTemporaryFileCannotBeOpenedForDeletion) {
 // either.
 bool g_name_taken = false;
 
-BOOL WINAPI LoseTheOldList(LPCWSTR replaced, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID) {
+BOOL LoseTheOldList(LPCWSTR replaced, LPCWSTR, DWORD) {
   DeleteFileW(replaced);
   if (g_name_taken) CreateDirectoryW(replaced, nullptr);
   SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
@@ -197,9 +197,9 @@ class LostOldListTest : public ReplacementFileTest, public ::testing::WithParamI
  protected:
   void SetUp() override {
     g_name_taken = GetParam();
-    host::g_replace_call = LoseTheOldList;
+    testing::g_replace_list = LoseTheOldList;
   }
-  void TearDown() override { host::g_replace_call = ReplaceFileW; }
+  void TearDown() override { testing::g_replace_list = nullptr; }
 };
 
 TEST_P(LostOldListTest, TheNewListIsMovedToTheNameOrKeptAndNamed) {
@@ -245,12 +245,11 @@ INSTANTIATE_TEST_SUITE_P(NameFreeOrTaken, LostOldListTest, ::testing::Bool());
 // starts then, and the swap goes on after the sweep has had its chance.
 std::thread g_sweep;
 
-BOOL WINAPI SweptDuringTheSwap(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
-                               LPVOID exclude, LPVOID reserved) {
+BOOL SweptDuringTheSwap(LPCWSTR replaced, LPCWSTR replacement, DWORD flags) {
   const host::WindowsPath target = *host::ParseWindowsPath(replaced);
   g_sweep = std::thread([target] { host::RemoveStaleTemporaries(target); });
   Sleep(300);
-  return ReplaceFileW(replaced, replacement, backup, flags, exclude, reserved);
+  return ReplaceFileW(replaced, replacement, nullptr, flags, nullptr, nullptr);
 }
 
 TEST_F(ReplacementFileTest, AnotherRunsSweepDuringTheSwapLeavesTheNewList) {
@@ -258,13 +257,13 @@ TEST_F(ReplacementFileTest, AnotherRunsSweepDuringTheSwapLeavesTheNewList) {
   ReplacementFile list;
   list.Begin("C:\\TODAY\\TODAY.BIR");
   list.WriteLines("new\r\n");
-  host::g_replace_call = SweptDuringTheSwap;
+  testing::g_replace_list = SweptDuringTheSwap;
   try {
     list.Commit();
   } catch (const TextFileError& failure) {
     ADD_FAILURE() << failure.what();
   }
-  host::g_replace_call = ReplaceFileW;
+  testing::g_replace_list = nullptr;
   // The sweep, which waited for the swap, has then nothing left to remove.
   ASSERT_TRUE(g_sweep.joinable());
   g_sweep.join();
