@@ -37,6 +37,13 @@ BenchInput MakeBenchInput(const fs::path& mkuserfile, const fs::path& directory,
   return input;
 }
 
+void WriteMakewild(const fs::path& path, const std::string& dos_directory) {
+  std::string makewild(256, ' ');
+  makewild[163] = static_cast<char>(dos_directory.size());
+  makewild.replace(164, dos_directory.size(), dos_directory);
+  std::ofstream(path, std::ios::binary) << makewild;
+}
+
 namespace {
 
 // A directory of `files` ordinary files, made once.
@@ -85,11 +92,7 @@ SearchPathBoard MakeSearchPathBoard(const fs::path& mkuserfile, const fs::path& 
   made.path_absent = made.path_found;
   // The twelfth: a directory of the board's own tools, with or without MAKEWILD.DAT.
   const fs::path with_makewild = ToolDirectory(directory / "board-bin", 3);
-  std::string makewild(256, ' ');
-  const std::string user_file_directory = "C:\\BOARD\\";
-  makewild[163] = static_cast<char>(user_file_directory.size());
-  makewild.replace(164, user_file_directory.size(), user_file_directory);
-  std::ofstream(with_makewild / "MAKEWILD.DAT", std::ios::binary) << makewild;
+  WriteMakewild(with_makewild / "MAKEWILD.DAT", "C:\\BOARD\\");
   made.path_found += with_makewild.string();
   made.path_absent += ToolDirectory(directory / "other-bin", 3).string();
   return made;

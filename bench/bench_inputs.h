@@ -16,6 +16,9 @@ struct BenchInput {
 BenchInput MakeBenchInput(const std::filesystem::path& mkuserfile,
                           const std::filesystem::path& directory, int version, long records);
 
+// Writes MAKEWILD.DAT at path, naming dos_directory as the user file's.
+void WriteMakewild(const std::filesystem::path& path, const std::string& dos_directory);
+
 // A board of one user for the fixed cost of a run: drive C: is `root`, the board's
 // ALLUSERS.DAT lies in C:\BOARD\, and two search paths of 12 directories shaped like a
 // host's (small and large directories, two of them reached again through links, one named

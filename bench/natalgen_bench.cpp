@@ -48,14 +48,20 @@ struct Goals {
   void Check(bool ok) { met = met && ok; }
 };
 
+// A board as a sysop has it: drive C: is the board's directory, and MAKEWILD.DAT beside the
+// user file names it, so that the run finds it where it starts, not at the end of the path.
 void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::path& floor,
                   const fs::path& limit, const BenchInput& input, const fs::path& out, int rounds,
-                  long& peak_kib, Goals& goals) {
+                  double goal, long& peak_kib, Goals& goals) {
   const std::string dir = input.path.parent_path().string();
   const std::string version = std::to_string(input.version);
+  natalgen::bench::WriteMakewild(input.path.parent_path() / "MAKEWILD.DAT", "C:\\");
+  const std::vector<std::string> board = {"NATALGEN_DRIVES=C=" + dir};
   std::vector<Case> cases = {
-      {"natalgen, no terminal", {{natalgen.string(), out.string() + "/"}, dir, false}, {}},
-      {"natalgen, pseudo-terminal", {{natalgen.string(), out.string() + "/"}, dir, true}, {}},
+      {"natalgen, no terminal", {{natalgen.string(), out.string() + "/"}, dir, false, board}, {}},
+      {"natalgen, pseudo-terminal",
+       {{natalgen.string(), out.string() + "/"}, dir, true, board},
+       {}},
       {"job limit (bench_limit)",
        {{limit.string(), input.path.string(), version, (out / "LIMIT.BIR").string()}, dir, false},
        {}},
@@ -73,10 +79,10 @@ void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::
   for (const Case& c : cases) std::printf("  %-30s %8.4f s\n", c.label, Median(c.seconds));
   const double plain = MedianRatio(cases[0], cases[2]);
   const double pty = MedianRatio(cases[1], cases[2]);
-  goals.Check(plain < 1.5 && pty < 2.0);
+  goals.Check(plain < goal && pty < 2.0);
   std::printf(
-      "  no terminal:     %.2fx the job limit (goal < 1.5x: %s), %.2fx the floor, %.2fx cat\n",
-      plain, Verdict(plain < 1.5), MedianRatio(cases[0], cases[3]),
+      "  no terminal:     %.2fx the job limit (goal < %.2gx: %s), %.2fx the floor, %.2fx cat\n",
+      plain, goal, Verdict(plain < goal), MedianRatio(cases[0], cases[3]),
       MedianRatio(cases[0], cases[4]));
   std::printf(
       "  pseudo-terminal: %.2fx the job limit (goal < 2x: %s), %.2fx the floor, %.2fx cat\n", pty,
@@ -90,7 +96,7 @@ void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::
 // From the start of a run to its first read of the user file, beyond what a start that
 // only prints the version takes: with MAKEWILD.DAT in the last of 12 search-path
 // directories, and with no MAKEWILD.DAT at all, so that every one of the path search's
-// attempts runs.
+// attempts runs; and the whole run of the one-user board against the whole --version.
 void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPathBoard& board,
                       int rounds, Goals& goals) {
   const std::string drives = "NATALGEN_DRIVES=C=" + board.root.string();
@@ -105,7 +111,7 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
                        false,
                        {drives, absent_path},
                        board.user_file.string()};
-  std::vector<double> found_cost, absent_cost;
+  std::vector<double> found_cost, absent_cost, whole_ratio;
   const int runs = std::max(3 * rounds, 21);
   for (int i = -1; i < runs; ++i) {
     const double bare = MustRun("natalgen --version", version).seconds;
@@ -117,11 +123,13 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
     }
     if (i < 0) continue;
     found_cost.push_back(with_makewild.first_read_seconds - bare);
+    whole_ratio.push_back(with_makewild.seconds / bare);
     absent_cost.push_back(without.first_read_seconds - bare);
   }
   const double found_ms = Median(found_cost) * 1000;
   const double absent_ms = Median(absent_cost) * 1000;
-  goals.Check(found_ms < 1 && absent_ms < 3);
+  const double whole = Median(whole_ratio);
+  goals.Check(found_ms < 1 && absent_ms < 3 && whole < 1.5);
   std::printf(
       "\nfixed cost, start to the first read of a one-user file, beyond --version (%d runs):\n",
       runs);
@@ -129,6 +137,9 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
               found_ms, Verdict(found_ms < 1));
   std::printf("  no MAKEWILD.DAT, all 21 path searches:         %.2f ms (goal < 3 ms: %s)\n",
               absent_ms, Verdict(absent_ms < 3));
+  std::printf(
+      "  the whole one-user run, MAKEWILD.DAT found:     %.2fx --version (goal < 1.5x: %s)\n",
+      whole, Verdict(whole < 1.5));
 }
 
 // The time per record on 2.x files of 1, 2 and 4 million records; linear when no file
@@ -246,9 +257,9 @@ int main(int argc, char** argv) {
   Goals goals;
   long peak_kib = 0;
   MeasureBoard("3.x ALLUSERS.DAT, 32,767 records of 1,024 bytes", natalgen, floor, limit, v3,
-               work / "out", rounds, peak_kib, goals);
+               work / "out", rounds, 1.25, peak_kib, goals);
   MeasureBoard("2.x USERFILE.DAT, 200,000 records of 258 bytes", natalgen, floor, limit, v2,
-               work / "out", rounds, peak_kib, goals);
+               work / "out", rounds, 1.5, peak_kib, goals);
   MeasureFixedCost(natalgen, board, rounds, goals);
   MeasureGrowth(natalgen, mkuserfile, work, peak_kib, goals);
   MeasureAliasDirectory(natalgen, mkuserfile, work, goals);

@@ -39,7 +39,8 @@ std::int32_t CountMatches(const HostPath& directory, std::string_view pattern,
   const std::string plain = wanted.HasWildcards() ? std::string() : HostNameOfDosName(pattern);
   std::int32_t count = 0;
   std::string spelled;
-  for (const HostEntry& entry : ListHostDirectory(directory, plain)) {
+  const HostListing listing = ListHostDirectory(directory, plain);
+  for (const HostEntry& entry : *listing) {
     if (wanted.Matches(DosNameOfHostName(entry.name, spelled)) &&
         Wanted(directory, entry, attributes)) {
       ++count;
@@ -65,7 +66,8 @@ std::int32_t CountAsEmulator(const HostPath& directory, std::string_view pattern
   if (made.refused || made.name.empty()) return 0;
   const DosPattern wanted(made.name);
   const std::vector<std::string> short_names = EmulatorView(directory).ShortNames();
-  const std::vector<HostEntry>& entries = ListHostDirectory(directory);
+  const HostListing listing = ListHostDirectory(directory);
+  const std::vector<HostEntry>& entries = *listing;
   std::int32_t count = 0;
   std::string spelled;
   for (std::size_t i = 0; i < entries.size() && i < short_names.size(); ++i) {

@@ -107,7 +107,8 @@ std::optional<std::string> EntryNamed(const HostPath& directory, const std::stri
   }
   if (LookAtHostEntry(directory, name)) return name;
   std::vector<std::string> names;
-  for (const HostEntry& entry : ListHostDirectory(directory, name)) names.push_back(entry.name);
+  const HostListing listing = ListHostDirectory(directory, name);
+  for (const HostEntry& entry : *listing) names.push_back(entry.name);
   const ListingFailure failure = LastListingFailure();
   if (failure.dos_error == 0) return ChooseEntry(name, names);
   const std::vector<HostEntry> found = EntriesLookedUp(directory, name);
@@ -204,7 +205,8 @@ const EmulatorDirectory& EmulatorView(const HostPath& directory) {
   // A path names several entries of one directory: its short names are made once.
   static EmulatorDirectory view;
   std::vector<std::string> listed;
-  for (const HostEntry& entry : ListHostDirectory(directory)) listed.push_back(entry.name);
+  const HostListing listing = ListHostDirectory(directory);
+  for (const HostEntry& entry : *listing) listed.push_back(entry.name);
   if (listed != view.Entries() || view.Entries().empty()) view = EmulatorDirectory(listed);
   return view;
 }

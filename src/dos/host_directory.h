@@ -5,6 +5,7 @@
 // src/host/<host>/host_directory.cpp, and opens every directory under its rule for links.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,12 +62,15 @@ std::optional<HostEntry> LookAtHostEntry(const HostPath& directory, std::string_
 // Whether the entry of the directory is a directory, a link to one followed.
 bool IsHostDirectory(const HostPath& directory, std::string_view name);
 
+// A directory's entries as the host listed them: shared and never changed, since a host
+// may keep one listing for the whole run. Keep it in a variable while its entries are
+// used: a loop over *ListHostDirectory(...) outlives the listing.
+using HostListing = std::shared_ptr<const std::vector<HostEntry>>;
+
 // The entries of a directory (without "." and ".."), in the host's own listing order;
-// empty when it cannot be read. only_name, when given, is a plain name the caller is
-// looking for: a host may then list just the entries that could match it. Valid until
-// the next call.
-const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
-                                                std::string_view only_name = {});
+// empty (never null) when it cannot be read. only_name, when given, is a plain name the
+// caller is looking for: a host may then list just the entries that could match it.
+HostListing ListHostDirectory(const HostPath& directory, std::string_view only_name = {});
 
 // Why the last ListHostDirectory could not list a directory that is there: the DOS error
 // number of the host's failure (kAccessDenied for one that may be searched but not read)
@@ -90,8 +94,7 @@ struct SearchPathElement {
 };
 
 // The elements of the host's search path (PATH), in order, as far as the first empty one.
-// Valid until the next call.
-const std::vector<SearchPathElement>& HostSearchPath();
+std::vector<SearchPathElement> HostSearchPath();
 
 // The elements of a search path text as far as the first empty one, which ends it.
 template <typename Char>

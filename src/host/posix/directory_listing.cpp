@@ -7,9 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "host/posix/host_errors.h"
 #include "host/posix/link_rule.h"
@@ -18,25 +19,32 @@ namespace natalgen::host {
 
 namespace {
 
-// A listing, and the state of the directory it was read from.
+// A listing, and the times of the directory it was read from.
 struct Listing {
-  dev_t device = 0;
-  ino_t inode = 0;
   timespec modified{};
   timespec changed{};
-  std::vector<dos::HostEntry> entries;
+  dos::HostListing entries;
 };
+
+using Identity = std::pair<dev_t, ino_t>;
+
+// The listings of this run, by the identity of their directory, as an emulator keeps its
+// drive's: a directory is read once however many paths lead to it and however recently it
+// changed. Its times are compared still, so that a change seen in them (another program's,
+// or a directory made anew under a number used before) is read; a change of this run's own
+// is dropped by ForgetDirectoryListing, since it may fall in the tick of the listing.
+std::map<Identity, Listing>& KeptListings() {
+  static std::map<Identity, Listing> kept;
+  return kept;
+}
 
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// A directory's times have a coarse grain: a change in the same tick as an earlier one
-// can leave them as they were. A listing is kept only when the directory had been quiet
-// for a while before it was read, so that any later change shows in its times.
-bool QuietSince(const timespec& modified, const timespec& now) {
-  constexpr long kQuietSeconds = 2;
-  return now.tv_sec - modified.tv_sec > kQuietSeconds;
+const dos::HostListing& NoEntries() {
+  static const dos::HostListing none = std::make_shared<const std::vector<dos::HostEntry>>();
+  return none;
 }
 
 // A directory that is not there, or that the rule for links will not enter, has no entries;
@@ -56,26 +64,19 @@ bool NotThere(const WalkFailure& failure) {
 
 dos::ListingFailure FailureOf(int error) { return {DosErrorOf(error), std::strerror(error)}; }
 
-std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory,
-                                        dos::ListingFailure& failed) {
-  std::vector<dos::HostEntry> entries;
+// The entries of the directory open as `descriptor`, which the listing takes over; none,
+// with LastFailure() set, when it cannot be read to its end.
+dos::HostListing ReadEntries(int descriptor) {
   struct CloseDirectory {
     void operator()(DIR* directory) const { closedir(directory); }
   };
-  struct stat status {};
-  WalkFailure failure;
-  const int descriptor =
-      OpenUnderLinkRule(host_directory, O_RDONLY, EntryKind::kDirectory, status, failure);
-  if (descriptor < 0) {
-    if (!NotThere(failure)) failed = FailureOf(failure.error);
-    return entries;
-  }
   std::unique_ptr<DIR, CloseDirectory> directory(fdopendir(descriptor));
   if (!directory) {
-    failed = FailureOf(errno);
+    LastFailure() = FailureOf(errno);
     close(descriptor);
-    return entries;
+    return NoEntries();
   }
+  auto entries = std::make_shared<std::vector<dos::HostEntry>>();
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(directory.get());
@@ -87,66 +88,79 @@ std::vector<dos::HostEntry> ReadEntries(const std::string& host_directory,
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
       found.directory = entry->d_type == DT_DIR;
     }
-    entries.push_back(std::move(found));
+    entries->push_back(std::move(found));
   }
   // Part of a listing is no listing: a name not in it may still be there.
   if (errno != 0) {
-    failed = FailureOf(errno);
-    entries.clear();
+    LastFailure() = FailureOf(errno);
+    return NoEntries();
   }
   return entries;
 }
 
-}  // namespace
-
-// The search path is walked again and again (a file not found along it is searched for
-// up to 21 times), and long directories such as /usr/bin cost far more to read than the
-// whole user file: a directory that has not changed is read once.
-const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory,
-                                                    const struct stat& status) {
-  static std::map<std::string, Listing> kept;
-  static Listing uncached;
-
+// The kept listing of the directory of that status, or one read from what open() opens
+// (a descriptor, or -1 with the failure set) and kept; a failed listing is not kept.
+template <typename Open>
+dos::HostListing KeptOrRead(const struct stat& status, Open open) {
   LastFailure() = {};
-  if (!S_ISDIR(status.st_mode)) {
-    uncached.entries.clear();
-    return uncached.entries;
-  }
-  auto found = kept.find(host_directory);
-  if (found != kept.end() && found->second.device == status.st_dev &&
-      found->second.inode == status.st_ino && SameTime(found->second.modified, status.st_mtim) &&
+  if (!S_ISDIR(status.st_mode)) return NoEntries();
+  std::map<Identity, Listing>& kept = KeptListings();
+  const Identity identity{status.st_dev, status.st_ino};
+  auto found = kept.find(identity);
+  if (found != kept.end() && SameTime(found->second.modified, status.st_mtim) &&
       SameTime(found->second.changed, status.st_ctim)) {
     return found->second.entries;
   }
-
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  Listing listing{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim,
-                  ReadEntries(host_directory, LastFailure())};
-  if (LastFailure().dos_error != 0 || !QuietSince(status.st_mtim, now) ||
-      !QuietSince(status.st_ctim, now)) {
-    if (found != kept.end()) kept.erase(found);
-    uncached = std::move(listing);
-    return uncached.entries;
-  }
-  Listing& stored = kept[host_directory];
-  stored = std::move(listing);
-  return stored.entries;
+  if (found != kept.end()) kept.erase(found);
+  const int descriptor = open();
+  if (descriptor < 0) return NoEntries();
+  dos::HostListing entries = ReadEntries(descriptor);
+  if (LastFailure().dos_error == 0)
+    kept[identity] = Listing{status.st_mtim, status.st_ctim, entries};
+  return entries;
 }
+
+}  // namespace
 
 dos::ListingFailure& LastFailure() {
   static dos::ListingFailure failure;
   return failure;
 }
 
-const std::vector<dos::HostEntry>& DirectoryEntries(const std::string& host_directory) {
+dos::HostListing DirectoryEntries(const std::string& host_directory, const struct stat& status) {
+  return KeptOrRead(status, [&] {
+    struct stat opened {};
+    WalkFailure failure;
+    const int descriptor =
+        OpenUnderLinkRule(host_directory, O_RDONLY, EntryKind::kDirectory, opened, failure);
+    if (descriptor < 0 && !NotThere(failure)) LastFailure() = FailureOf(failure.error);
+    return descriptor;
+  });
+}
+
+dos::HostListing DirectoryEntries(const std::string& host_directory) {
   struct stat status {};
   if (stat(host_directory.c_str(), &status) == 0) return DirectoryEntries(host_directory, status);
   const int error = errno;
   status.st_mode = 0;
-  const std::vector<dos::HostEntry>& none = DirectoryEntries(host_directory, status);
+  dos::HostListing none = DirectoryEntries(host_directory, status);
   if (!NotThere(WalkFailure{error, {}, {}})) LastFailure() = FailureOf(error);
   return none;
+}
+
+dos::HostListing DirectoryEntries(int directory) {
+  struct stat status {};
+  if (fstat(directory, &status) != 0) status.st_mode = 0;
+  return KeptOrRead(status, [&] {
+    const int descriptor = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) LastFailure() = FailureOf(errno);
+    return descriptor;
+  });
+}
+
+void ForgetDirectoryListing(int directory) {
+  struct stat status {};
+  if (fstat(directory, &status) == 0) KeptListings().erase(Identity{status.st_dev, status.st_ino});
 }
 
 }  // namespace natalgen::host

@@ -84,9 +84,8 @@ bool IsHostDirectory(const HostPath& directory, std::string_view name) {
   return stat(JoinedWith(directory, name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
-                                                std::string_view /*only_name*/) {
-  // Listings are kept while a directory stays unchanged, so the whole one serves.
+HostListing ListHostDirectory(const HostPath& directory, std::string_view /*only_name*/) {
+  // Listings are kept for the run, so the whole one serves.
   const std::string path = HostPathText(directory);
   LookedAt& last = LastLookedAt();
   if (last.path != path) return host::DirectoryEntries(path);
@@ -106,7 +105,7 @@ std::string HostDirectoryIdentity(const HostPath& directory) {
   return std::to_string(last.status.st_dev) + ":" + std::to_string(last.status.st_ino);
 }
 
-const std::vector<SearchPathElement>& HostSearchPath() {
+std::vector<SearchPathElement> HostSearchPath() {
   // A run searches the path up to 21 times: it is taken apart again only when it, or the
   // current directory its relative elements start from, has changed.
   static std::string taken_apart;
@@ -117,7 +116,7 @@ const std::vector<SearchPathElement>& HostSearchPath() {
   if (path == nullptr) {
     elements.clear();
     taken_apart.clear();
-    return elements;
+    return {};
   }
   if (!elements.empty() && taken_apart == path && taken_from == current) return elements;
   elements.clear();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/posix/directory_listing.h"
+
 namespace natalgen::host {
 
 namespace {
@@ -245,6 +247,7 @@ int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind, s
     failure = WalkFailure{errno, entry.through_link ? entry.host_path : std::string(), {}};
     return -1;
   }
+  if ((flags & O_CREAT) != 0 && !entry.exists) ForgetDirectoryListing(entry.directory.get());
   status = {};
   if (fstat(opened.get(), &status) != 0) {
     failure = WalkFailure{errno, entry.host_path, {}};

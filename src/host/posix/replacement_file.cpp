@@ -11,6 +11,7 @@
 
 #include "dos/text_file.h"
 #include "host/posix/descriptor_io.h"
+#include "host/posix/directory_listing.h"
 #include "host/posix/ending_signals.h"
 #include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
@@ -297,8 +298,12 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
           ThrowFileFailure(PlacementFailure(error), "replace", host_path, std::strerror(error));
         }
       }
-      if (renameat(directory.get(), temporary_name.c_str(), directory.get(), name.c_str()) != 0) {
-        const int error = errno;
+      const int error =
+          renameat(directory.get(), temporary_name.c_str(), directory.get(), name.c_str()) == 0
+              ? 0
+              : errno;
+      host::ForgetDirectoryListing(directory.get());
+      if (error != 0) {
         std::string why = std::strerror(error);
         const std::string left = RemoveNamedTemporary();
         if (!left.empty()) why += "; " + left;

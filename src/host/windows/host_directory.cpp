@@ -144,10 +144,8 @@ bool IsHostDirectory(const HostPath& directory, std::string_view name) {
   return bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
-                                                std::string_view only_name) {
-  static std::vector<HostEntry> entries;
-  entries.clear();
+HostListing ListHostDirectory(const HostPath& directory, std::string_view only_name) {
+  auto entries = std::make_shared<std::vector<HostEntry>>();
   LastFailure() = {};
   // A plain name is looked up by itself, which costs one look however long the directory.
   const bool one = !only_name.empty() && only_name.find_first_of("?*") == std::string_view::npos;
@@ -161,12 +159,12 @@ const std::vector<HostEntry>& ListHostDirectory(const HostPath& directory,
   }
   do {
     const std::wstring_view name = found.cFileName;
-    if (name != L"." && name != L"..") entries.push_back(EntryOf(found));
+    if (name != L"." && name != L"..") entries->push_back(EntryOf(found));
   } while (FindNextFileW(search, &found));
   NoteSearchFailure(GetLastError());
   FindClose(search);
   // Part of a listing is no listing: a name not in it may still be there.
-  if (LastFailure().dos_error != 0) entries.clear();
+  if (LastFailure().dos_error != 0) entries->clear();
   return entries;
 }
 
@@ -185,9 +183,8 @@ std::string HostDirectoryIdentity(const HostPath& directory) {
   return host::Utf8FromWide(path);
 }
 
-const std::vector<SearchPathElement>& HostSearchPath() {
-  static std::vector<SearchPathElement> elements;
-  elements.clear();
+std::vector<SearchPathElement> HostSearchPath() {
+  std::vector<SearchPathElement> elements;
   const std::optional<std::wstring> path = EnvironmentVariable(L"PATH");
   if (!path) return elements;
   for (std::wstring_view text : SearchPathElements(std::wstring_view(*path), L';')) {
