@@ -2,7 +2,6 @@
 // removed through the directory's descriptor.
 #include "host/posix/list_temporary.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,33 +12,21 @@
 #include <random>
 #include <vector>
 
+#include "dos/list_temporary_name.h"
+#include "host/posix/directory_listing.h"
 #include "host/posix/ending_signals.h"
 
 namespace natalgen::host {
 
 namespace {
 
-constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kRandomLetters = 6;
 constexpr int kAttempts = 100;
 
-// ".TODAY.BIR.", with the list's name cut where the whole would be too long a name.
-std::string Prefix(const std::string& list) {
-  return "." + list.substr(0, NAME_MAX - 2 - kRandomLetters) + ".";
-}
+static_assert(dos::kLongestHostName == NAME_MAX);
 
 std::string FreshName(const std::string& list) {
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-  std::string name = Prefix(list);
-  for (std::size_t i = 0; i < kRandomLetters; ++i) name += kLetters[letter(random)];
-  return name;
-}
-
-bool IsTemporaryName(const std::string& name, const std::string& list) {
-  const std::string prefix = Prefix(list);
-  return name.size() == prefix.size() + kRandomLetters && name.starts_with(prefix) &&
-         name.find_first_not_of(kLetters, prefix.size()) == std::string::npos;
+  static std::mt19937_64 random{std::random_device{}()};
+  return dos::TemporaryListName(list, random());
 }
 
 bool SameFile(const struct stat& one, const struct stat& other) {
@@ -70,6 +57,7 @@ Descriptor CreateNamed(int directory, const std::string& list, std::string& name
     // one and removed it: then another is made.
     struct stat own {};
     struct stat named {};
+    ForgetDirectoryListing(directory);
     if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &own) == 0 &&
         fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(own, named)) {
@@ -120,9 +108,11 @@ bool MayLinkNamelessFile(int directory) {
 }
 
 int LinkTemporary(int fd, int directory, const std::string& as) {
-  return linkat(AT_FDCWD, ProcPath(fd).c_str(), directory, as.c_str(), AT_SYMLINK_FOLLOW) == 0
-             ? 0
-             : errno;
+  if (linkat(AT_FDCWD, ProcPath(fd).c_str(), directory, as.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return errno;
+  }
+  ForgetDirectoryListing(directory);
+  return 0;
 }
 
 int NameTemporary(int fd, int directory, const std::string& list, std::string& name) {
@@ -139,20 +129,19 @@ int NameTemporary(int fd, int directory, const std::string& list, std::string& n
 }
 
 int RemoveTemporary(int directory, const std::string& name) {
-  return unlinkat(directory, name.c_str(), 0) == 0 || errno == ENOENT ? 0 : errno;
+  if (unlinkat(directory, name.c_str(), 0) != 0) return errno == ENOENT ? 0 : errno;
+  ForgetDirectoryListing(directory);
+  return 0;
 }
 
 void RemoveStaleTemporaries(int directory, const std::string& list, uid_t list_owner) {
-  Descriptor listed(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (listed.get() < 0) return;  // a directory that may not be read is not looked through
-  DIR* entries = fdopendir(listed.get());
-  if (entries == nullptr) return;
-  listed.Release();  // closed with the listing
+  // The listing the list's name was resolved with, most often; a directory that may not be
+  // read has none and is not looked through.
   std::vector<std::string> found;
-  while (const dirent* entry = readdir(entries)) {
-    if (IsTemporaryName(entry->d_name, list)) found.emplace_back(entry->d_name);
+  const dos::HostListing listing = DirectoryEntries(directory);
+  for (const dos::HostEntry& entry : *listing) {
+    if (dos::IsTemporaryListName(entry.name, list, false)) found.push_back(entry.name);
   }
-  closedir(entries);
 
   const uid_t user = geteuid();
   for (const std::string& name : found) {

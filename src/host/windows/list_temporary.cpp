@@ -2,33 +2,25 @@
 // told apart from a live run's by whether they can be opened for deletion.
 #include "host/windows/list_temporary.h"
 
+#include <cstdint>
 #include <string>
 
+#include "dos/list_temporary_name.h"
 #include "host/windows/list_folder_lock.h"
+#include "host/windows/wide_text.h"
 
 namespace natalgen::host {
 
 namespace {
 
 constexpr int kNameTries = 100;
-constexpr int kSuffixDigits = 6;
-constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
 
 // What a run holds its temporary file with: another run's attempt to open it for deletion
 // fails for as long as it is open.
 constexpr DWORD kTemporaryAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
 constexpr DWORD kTemporarySharing = FILE_SHARE_READ;
 
-std::wstring Prefix(const WindowsPath& target) { return L"." + target.components.back() + L"."; }
-
-bool IsTemporaryName(const std::wstring& name, const std::wstring& prefix) {
-  if (name.size() != prefix.size() + kSuffixDigits ||
-      CompareStringOrdinal(name.c_str(), static_cast<int>(prefix.size()), prefix.c_str(),
-                           static_cast<int>(prefix.size()), TRUE) != CSTR_EQUAL) {
-    return false;
-  }
-  return name.find_first_not_of(kDigits, prefix.size()) == std::wstring::npos;
-}
+std::string ListName(const WindowsPath& target) { return Utf8FromWide(target.components.back()); }
 
 HANDLE Marked(HANDLE handle) {
   // A file system that keeps no mark leaves the file to the removal by name, and to a
@@ -41,13 +33,11 @@ HANDLE Marked(HANDLE handle) {
 
 HANDLE CreateListTemporary(const WindowsPath& target, DWORD attributes, WindowsPath& temporary) {
   temporary = target;
-  const std::wstring prefix = Prefix(target);
-  unsigned long seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  const std::string list = ListName(target);
+  std::uint64_t seed = GetTickCount64() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32);
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
-    seed = seed * 1103515245u + 12345u;
-    std::wstring name = prefix;
-    for (int i = 0; i < kSuffixDigits; ++i) name += kDigits[(seed >> (4 * i)) & 15];
-    temporary.components.back() = name;
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    temporary.components.back() = WideFromUtf8(dos::TemporaryListName(list, seed >> 16));
     const HANDLE handle =
         CreateFileW(ApiPath(temporary).c_str(), kTemporaryAccess, kTemporarySharing, nullptr,
                     CREATE_NEW, attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -77,16 +67,16 @@ void RemoveStaleTemporaries(const WindowsPath& target) {
   // Without the turn the sweep is left to a later run.
   const ListFolderLock turn(target);
   if (!turn.Held()) return;
-  const std::wstring prefix = Prefix(target);
+  const std::string list = ListName(target);
   WindowsPath pattern = target;
-  pattern.components.back() = prefix + L"*";
+  pattern.components.back() = L"." + target.components.back() + L".*";
   WIN32_FIND_DATAW found{};
   const HANDLE listing = FindFirstFileW(ApiPath(pattern).c_str(), &found);
   if (listing == INVALID_HANDLE_VALUE) return;
   WindowsPath stale = target;
   do {
     if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
-        !IsTemporaryName(found.cFileName, prefix)) {
+        !dos::IsTemporaryListName(Utf8FromWide(found.cFileName), list, true)) {
       continue;
     }
     stale.components.back() = found.cFileName;

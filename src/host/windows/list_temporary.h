@@ -1,5 +1,5 @@
 #pragma once
-// The temporary file a list is built in, beside it: ".TODAY.BIR." and six hex digits. Its
+// The temporary file a list is built in, beside it (dos/list_temporary_name.h). Its
 // run holds it open without delete sharing and marked for deletion, so that the system
 // removes it however the run ends, killed outright too, until the mark is cleared for the
 // swap; one left in that short window is removed by a later run, as no run holds it.
