@@ -6,41 +6,19 @@ namespace natalgen::dos {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 int DriveIndexOf(char letter) { return (letter & ~0x20) - 'A'; }
 
 bool StartsRelative(PathStart start) {
   return start == PathStart::kDriveCurrent || start == PathStart::kCurrentDirectory;
 }
 
-// A plain test for the one or two separators, which a search along the path makes for
-// every character of each of its elements on every attempt.
-bool IsSeparator(char c, std::string_view separators) {
-  return std::find(separators.begin(), separators.end(), c) != separators.end();
-}
-
 void AddComponents(std::string_view text, std::string_view separators, PathParts& parts) {
-  const auto separator_count =
-      std::count_if(text.begin(), text.end(), [&](char c) { return IsSeparator(c, separators); });
+  const auto separator_count = std::count_if(text.begin(), text.end(), [&](char c) {
+    return separators.find(c) != std::string_view::npos;
+  });
   parts.components.reserve(parts.components.size() + static_cast<std::size_t>(separator_count) + 1);
-  std::size_t begin = 0;
-  while (begin <= text.size()) {
-    std::size_t end = begin;
-    while (end < text.size() && !IsSeparator(text[end], separators)) ++end;
-    std::string_view component = text.substr(begin, end - begin);
-    if (component == "..") {
-      if (!parts.components.empty()) {
-        parts.components.pop_back();
-      } else if (StartsRelative(parts.start)) {
-        ++parts.parents;
-      }
-    } else if (!component.empty() && component != ".") {
-      parts.components.emplace_back(component);
-    }
-    begin = end + 1;
-  }
-  parts.closing_separator = !text.empty() && IsSeparator(text.back(), separators);
+  parts.closing_separator = AddPathComponents(
+      text, separators, parts.components, StartsRelative(parts.start) ? &parts.parents : nullptr);
 }
 
 }  // namespace
@@ -53,7 +31,7 @@ PathParts ParseDosPath(std::string_view text) {
   auto is_separator = [](char c) { return c == '\\' || c == '/'; };
   if (!text.empty() && text.front() == '/') {
     parts.start = PathStart::kHostRoot;
-  } else if (text.size() >= 2 && text[1] == ':' && IsLetter(text[0])) {
+  } else if (StartsWithDrive(text)) {
     parts.drive = DriveIndexOf(text[0]);
     text.remove_prefix(2);
     parts.start = !text.empty() && is_separator(text.front()) ? PathStart::kDriveRoot

@@ -2,6 +2,7 @@
 // Path texts taken apart without touching the disk: where a path starts, and its
 // components with "." and ".." worked out. The host look-ups come afterwards.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,50 @@ struct PathParts {
   PathComponents components;
   bool closing_separator = false;
 };
+
+// A drive's letter, as "C:" begins a path with it.
+template <typename Char>
+constexpr bool IsDriveLetter(Char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether a path text begins with a drive: a letter and a colon.
+template <typename Char>
+constexpr bool StartsWithDrive(std::basic_string_view<Char> text) {
+  return text.size() >= 2 && text[1] == ':' && IsDriveLetter(text[0]);
+}
+
+// The one rule by which every path text is split, DOS's and both hosts': any of the
+// separators splits, "." and empty parts go, ".." takes away the component before it.
+// A ".." with none before it is counted in *above, or dropped where above is null (at a
+// root). True when the text ends with a separator.
+template <typename Char>
+bool AddPathComponents(std::basic_string_view<Char> text, std::basic_string_view<Char> separators,
+                       std::vector<std::basic_string<Char>>& components, int* above) {
+  // A plain test for the one or two separators, which a search along the path makes for
+  // every character of each of its elements on every attempt.
+  const auto is_separator = [&](Char c) {
+    return std::find(separators.begin(), separators.end(), c) != separators.end();
+  };
+  const Char dot = '.';
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t end = begin;
+    while (end < text.size() && !is_separator(text[end])) ++end;
+    const std::basic_string_view<Char> component = text.substr(begin, end - begin);
+    if (component.size() == 2 && component[0] == dot && component[1] == dot) {
+      if (!components.empty()) {
+        components.pop_back();
+      } else if (above != nullptr) {
+        ++*above;
+      }
+    } else if (!component.empty() && !(component.size() == 1 && component[0] == dot)) {
+      components.emplace_back(component);
+    }
+    begin = end + 1;
+  }
+  return !text.empty() && is_separator(text.back());
+}
 
 // The text of a name handed to a DOS service: everything before its first NUL.
 std::string_view NameText(std::string_view name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dos/dos_names.h"
+#include "dos/dos_path.h"
 #include "host/windows/wide_text.h"
 
 namespace natalgen::host {
@@ -16,29 +17,11 @@ constexpr std::size_t kLongestPlainPath = 259;
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
-void AddComponents(std::wstring_view text, WindowsPath& path) {
-  std::size_t begin = 0;
-  while (begin <= text.size()) {
-    std::size_t end = begin;
-    while (end < text.size() && !IsSeparator(text[end])) ++end;
-    const std::wstring_view component = text.substr(begin, end - begin);
-    if (component == L"..") {
-      if (!path.components.empty()) path.components.pop_back();
-    } else if (!component.empty() && component != L".") {
-      path.components.emplace_back(component);
-    }
-    begin = end + 1;
-  }
-}
-
 }  // namespace
 
 std::optional<WindowsPath> ParseWindowsPath(std::wstring_view text) {
   WindowsPath path;
-  if (text.size() >= 2 && IsLetter(text[0]) && text[1] == L':' &&
-      (text.size() == 2 || IsSeparator(text[2]))) {
+  if (dos::StartsWithDrive(text) && (text.size() == 2 || IsSeparator(text[2]))) {
     path.root = {static_cast<wchar_t>(text[0] & ~0x20), L':'};
     text.remove_prefix(std::min<std::size_t>(text.size(), 3));
   } else if (text.size() > 2 && IsSeparator(text[0]) && IsSeparator(text[1])) {
@@ -56,7 +39,7 @@ std::optional<WindowsPath> ParseWindowsPath(std::wstring_view text) {
   } else {
     return std::nullopt;
   }
-  AddComponents(text, path);
+  dos::AddPathComponents(text, std::wstring_view(L"\\/"), path.components, nullptr);
   return path;
 }
 
