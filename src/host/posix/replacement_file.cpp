@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/list_in_place.h"
 #include "dos/text_file.h"
 #include "host/posix/descriptor_io.h"
 #include "host/posix/directory_listing.h"
@@ -115,26 +116,46 @@ host::Descriptor OpenForWritingOver(int directory, const host::ListTarget& targe
   return opened;
 }
 
-// Copies the first size bytes of from into to, from the start.
-void CopyInto(int to, int from, off_t size, const std::string& path) {
-  std::vector<char> block(ReplacementFile::kWriteBlock);
-  for (off_t done = 0; done < size;) {
-    const ssize_t got = pread(from, block.data(), block.size(), done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ThrowFileFailure(FileFailure::kInputOutput, "write", path,
-                       std::strerror(got < 0 ? errno : EIO));
-    }
-    for (ssize_t put = 0; put < got;) {
-      const ssize_t n =
-          pwrite(to, block.data() + put, static_cast<std::size_t>(got - put), done + put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ThrowFileFailure(FileFailure::kInputOutput, "write", path, std::strerror(errno));
-      put += n;
-    }
-    done += got;
+// The steps of a list written in place, over descriptors.
+class InPlaceOnPosix : public InPlaceSteps {
+ public:
+  InPlaceOnPosix(int target, bool readable, int list, const std::string& path)
+      : target_(target), readable_(readable), list_(list), path_(path) {}
+
+  void ReserveRoom(std::int64_t old_size, std::int64_t size) override {
+    host::ReserveRoom(target_, readable_, old_size, size, path_);
   }
-}
+  std::size_t ReadList(std::int64_t at, std::span<char> block) override {
+    ssize_t got;
+    do {
+      got = pread(list_, block.data(), block.size(), at);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) Fail(got < 0 ? errno : EIO);
+    return static_cast<std::size_t>(got);
+  }
+  void WriteTarget(std::int64_t at, std::string_view bytes) override {
+    for (std::size_t put = 0; put < bytes.size();) {
+      const ssize_t n = pwrite(target_, bytes.data() + put, bytes.size() - put,
+                               at + static_cast<std::int64_t>(put));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(errno);
+      put += static_cast<std::size_t>(n);
+    }
+  }
+  void EndAndFlushTarget(std::int64_t size) override {
+    if (ftruncate(target_, size) != 0 || fsync(target_) != 0) Fail(errno);
+  }
+
+ private:
+  [[noreturn]] void Fail(int error) {
+    ThrowFileFailure(FileFailure::kInputOutput, "write", path_, std::strerror(error));
+  }
+
+  int target_;
+  bool readable_;
+  int list_;
+  const std::string& path_;
+};
 
 }  // namespace
 
@@ -338,11 +359,8 @@ off_t ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   }
   // An ending signal from here on would leave the file part old, part new.
   host::EndingSignalsHeld held;
-  host::ReserveRoom(in_place.get(), in_place_readable, old.st_size, built.st_size, host_path);
-  CopyInto(in_place.get(), list.get(), built.st_size, host_path);
-  if (ftruncate(in_place.get(), built.st_size) != 0 || fsync(in_place.get()) != 0) {
-    ThrowFileFailure(FileFailure::kInputOutput, "write", host_path, std::strerror(errno));
-  }
+  InPlaceOnPosix steps(in_place.get(), in_place_readable, list.get(), host_path);
+  WriteListInPlace(steps, old.st_size, built.st_size);
   host::ListWrittenOnEndingSignal();
   if (close(in_place.Release()) != 0) notes = AfterTheList("closing it", errno);
   return old.st_size;

@@ -2,8 +2,9 @@
 #include "host/windows/list_in_place.h"
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
+#include "dos/list_in_place.h"
 #include "dos/replacement_file.h"
 #include "dos/text_file.h"
 #include "host/windows/handle_io.h"
@@ -23,50 +24,70 @@ std::int64_t SizeOf(HANDLE file, const std::string& host_path) {
   return size.QuadPart;
 }
 
-// Takes the room for size bytes in the list of old_size bytes before a byte is written.
-// Where the file system reserves none (Wine), the free room is looked at instead.
-void ReserveRoom(HANDLE list, const WindowsPath& target, std::int64_t old_size, std::int64_t size,
-                 const std::string& host_path) {
-  // Only past the old end: a smaller allocation would cut the old list short.
-  if (size <= old_size) return;
-  FILE_ALLOCATION_INFO allocation{};
-  allocation.AllocationSize.QuadPart = size;
-  if (SetFileInformationByHandle(list, FileAllocationInfo, &allocation, sizeof allocation)) return;
-  const DWORD error = GetLastError();
-  if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_NOT_SUPPORTED &&
-      error != ERROR_INVALID_PARAMETER) {
-    FailWriting(host_path, error);
-  }
-  WindowsPath directory = target;
-  directory.components.pop_back();
-  ULARGE_INTEGER free{};
-  if (!GetDiskFreeSpaceExW(ApiPath(directory).c_str(), &free, nullptr, nullptr)) {
-    FailWriting(host_path, GetLastError());
-  }
-  const std::int64_t more = size - old_size;
-  if (static_cast<std::uint64_t>(more) > free.QuadPart) {
-    dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path,
-                          dos::NoRoomForList(more, free.QuadPart));
-  }
-}
+// The steps of a list written in place, over handles.
+class InPlaceOnWindows : public dos::InPlaceSteps {
+ public:
+  InPlaceOnWindows(HANDLE to, HANDLE from, const WindowsPath& target, const std::string& host_path)
+      : to_(to), from_(from), target_(target), host_path_(host_path) {}
 
-void CopyAll(HANDLE to, HANDLE from, std::int64_t size, const std::string& host_path) {
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(from, start, nullptr, FILE_BEGIN) ||
-      !SetFilePointerEx(to, start, nullptr, FILE_BEGIN)) {
-    FailWriting(host_path, GetLastError());
-  }
-  std::vector<char> block(dos::ReplacementFile::kWriteBlock);
-  for (std::int64_t done = 0; done < size;) {
-    DWORD got = 0;
-    if (!ReadFile(from, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
-      FailWriting(host_path, GetLastError());
+  // Where the file system reserves none (Wine), the free room is looked at instead.
+  void ReserveRoom(std::int64_t old_size, std::int64_t size) override {
+    // Only past the old end: a smaller allocation would cut the old list short.
+    if (size <= old_size) return;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = size;
+    if (SetFileInformationByHandle(to_, FileAllocationInfo, &allocation, sizeof allocation)) {
+      return;
     }
-    if (got == 0) FailWriting(host_path, ERROR_HANDLE_EOF);
-    WriteAll(to, std::string_view(block.data(), got), host_path);
-    done += got;
+    const DWORD error = GetLastError();
+    if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_NOT_SUPPORTED &&
+        error != ERROR_INVALID_PARAMETER) {
+      FailWriting(host_path_, error);
+    }
+    WindowsPath directory = target_;
+    directory.components.pop_back();
+    ULARGE_INTEGER free{};
+    if (!GetDiskFreeSpaceExW(ApiPath(directory).c_str(), &free, nullptr, nullptr)) {
+      FailWriting(host_path_, GetLastError());
+    }
+    const std::int64_t more = size - old_size;
+    if (static_cast<std::uint64_t>(more) > free.QuadPart) {
+      dos::ThrowFileFailure(dos::FileFailure::kInputOutput, "write", host_path_,
+                            dos::NoRoomForList(more, free.QuadPart));
+    }
   }
-}
+  std::size_t ReadList(std::int64_t at, std::span<char> block) override {
+    Seek(from_, at);
+    DWORD got = 0;
+    if (!ReadFile(from_, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
+      FailWriting(host_path_, GetLastError());
+    }
+    if (got == 0) FailWriting(host_path_, ERROR_HANDLE_EOF);
+    return got;
+  }
+  void WriteTarget(std::int64_t at, std::string_view bytes) override {
+    Seek(to_, at);
+    WriteAll(to_, bytes, host_path_);
+  }
+  void EndAndFlushTarget(std::int64_t size) override {
+    Seek(to_, size);
+    if (!SetEndOfFile(to_) || !FlushFileBuffers(to_)) FailWriting(host_path_, GetLastError());
+  }
+
+ private:
+  void Seek(HANDLE file, std::int64_t at) {
+    LARGE_INTEGER position{};
+    position.QuadPart = at;
+    if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) {
+      FailWriting(host_path_, GetLastError());
+    }
+  }
+
+  HANDLE to_;
+  HANDLE from_;
+  const WindowsPath& target_;
+  const std::string& host_path_;
+};
 
 }  // namespace
 
@@ -88,10 +109,8 @@ bool WriteListInPlace(const WindowsPath& target, HANDLE from, const std::string&
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "replace", host_path,
                           "not a regular file");
   }
-  const std::int64_t size = SizeOf(from, host_path);
-  ReserveRoom(to, target, SizeOf(to, host_path), size, host_path);
-  CopyAll(to, from, size, host_path);
-  if (!SetEndOfFile(to) || !FlushFileBuffers(to)) FailWriting(host_path, GetLastError());
+  InPlaceOnWindows steps(to, from, target, host_path);
+  dos::WriteListInPlace(steps, SizeOf(to, host_path), SizeOf(from, host_path));
   return true;
 }
 
