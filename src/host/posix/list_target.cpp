@@ -16,6 +16,7 @@
 #include "dos/lock_limit.h"
 #include "dos/text_file.h"
 #include "host/posix/board_rights.h"
+#include "host/posix/directory_listing.h"
 #include "host/posix/extended_attributes.h"
 #include "host/posix/inode_flags.h"
 #include "host/posix/link_rule.h"
@@ -245,6 +246,7 @@ void RefuseChangedTarget(int directory, const ListTarget& target) {
   const bool there = fstatat(directory, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
   if (there != target.exists ||
       (there && (now.st_dev != target.status.st_dev || now.st_ino != target.status.st_ino))) {
+    ForgetDirectoryListing(directory);  // the next look reads the directory afresh
     throw ListTargetChanged{target.host_path};
   }
 }
