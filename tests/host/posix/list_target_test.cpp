@@ -2,6 +2,8 @@
 // a regular file or no file, and a file whose identity a rename would lose is written over
 // in place. The same rules answer the question asked before a run.
 
+#include "host/posix/list_target.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -258,6 +260,37 @@ TEST_F(ListTargetTest, TheQuestionBeforeARunChangesNothing) {
   EXPECT_EQ(missing.reason, "cannot create " + (dir_.path() / "no/TODAY.BIR").string() +
                                 ": No such file or directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace natalgen::host
+
+namespace natalgen::host {
+namespace {
+
+// A list that another run replaces between the look and the open is looked at again; only
+// one that keeps changing is refused, as a list that cannot be replaced.
+TEST(TargetChanges, AreLookedAtAgainAndOnlyEndlessOnesAreRefused) {
+  int looks = 0;
+  WhileTargetChanges([&] {
+    if (++looks < 3) throw ListTargetChanged{"/srv/bbs/TODAY.BIR"};
+  });
+  EXPECT_EQ(looks, 3);
+
+  looks = 0;
+  try {
+    WhileTargetChanges([&] {
+      ++looks;
+      throw ListTargetChanged{"/srv/bbs/TODAY.BIR"};
+    });
+    ADD_FAILURE() << "a list that keeps changing was taken";
+  } catch (const dos::TextFileError& refusal) {
+    EXPECT_EQ(refusal.kind(), dos::FileFailure::kCannotCreate);
+    EXPECT_EQ(std::string(refusal.what()),
+              "cannot replace /srv/bbs/TODAY.BIR: another process replaced it each of the 8 "
+              "times it was looked at");
+  }
+  EXPECT_EQ(looks, 8);
 }
 
 }  // namespace
