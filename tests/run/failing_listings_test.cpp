@@ -91,5 +91,15 @@ TEST_F(FailingListing, OnTheWayToTheListEndsAsTheListNotCreated) {
   ExpectReason("cannot create C:\\Fail\\out\\TODAY.BIR: ");
 }
 
+// A directory of the search path that cannot be listed is passed over, as DOS passes over
+// one it cannot read: the run goes on without what it might hold.
+TEST_F(FailingListing, OfADirectoryOfTheSearchPathIsPassedOver) {
+  fs::create_directory("OUT");
+  testing::ScopedEnvironment path{"PATH", (board_.path() / "Fail").c_str()};
+
+  EXPECT_EQ(Run("C:\\OUT\\"), kStatusListWritten) << s.End.ExitReason;
+  EXPECT_EQ(testing::ReadFile("OUT/TODAY.BIR").rfind("B01081930 Synthetic User 1, from ", 0), 0u);
+}
+
 }  // namespace
 }  // namespace natalgen
