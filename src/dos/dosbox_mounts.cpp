@@ -69,14 +69,41 @@ std::optional<std::string> Option(std::vector<std::string>& words, std::string_v
 }
 
 // The command word of a shell line, as the shell ends it, in small letters and without
-// the ".com" or the Z:\ where DOSBox keeps its own programs.
+// the ".com" or the Z: (Z:\) where DOSBox keeps its own programs.
 std::string CommandOf(std::string_view line, std::string_view& tail) {
   const std::size_t end = std::min(line.find_first_of(" \t/="), line.size());
   tail = line.substr(end);
   std::string command = Lower(line.substr(0, end));
-  if (command.starts_with("z:\\")) command.erase(0, 3);
+  if (command.starts_with("z:\\")) {
+    command.erase(0, 3);
+  } else if (command.starts_with("z:")) {
+    command.erase(0, 2);
+  }
   if (command.ends_with(".com")) command.resize(command.size() - 4);
   return command;
+}
+
+// A shell line without its redirections, as the shell takes them out before it runs the
+// command (">nul" and "< in" wherever they stand, each with the word behind it), and
+// without what a pipe hands on.
+std::string WithoutRedirections(std::string_view line) {
+  std::string kept;
+  bool quoted = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '|') break;
+    if (quoted || (c != '>' && c != '<')) {
+      kept += c;
+      continue;
+    }
+    while (at + 1 < line.size() && (line[at + 1] == '>' || line[at + 1] == ' ')) ++at;
+    while (at + 1 < line.size() && line[at + 1] != ' ' && line[at + 1] != '>' &&
+           line[at + 1] != '<' && line[at + 1] != '|') {
+      ++at;
+    }
+  }
+  return kept;
 }
 
 class Reader {
@@ -110,21 +137,29 @@ class Reader {
   }
 
  private:
-  bool ShellLine(std::string_view line, std::string& error) {
-    line_ = line;
-    if (line.front() == '@') line = Trimmed(line.substr(1), " \t");
+  bool ShellLine(std::string_view raw, std::string& error) {
+    line_ = raw;
+    if (raw.front() == '@') raw = Trimmed(raw.substr(1), " \t");
     // What a redirection or a pipe adds is no part of the command's own words.
-    bool quoted = false;
-    const auto redirection = std::find_if(line.begin(), line.end(), [&](char c) {
-      if (c == '"') quoted = !quoted;
-      return !quoted && (c == '>' || c == '<' || c == '|');
-    });
-    line = line.substr(0, static_cast<std::size_t>(redirection - line.begin()));
+    const std::string line = WithoutRedirections(raw);
     std::string_view tail;
     const std::string command = CommandOf(line, tail);
     if (command == "exit") exited_ = true;
     if (command == "imgmount") Note("mounts a disk image");
+    // The reader follows no jump, test, call or variable: the drives after such a line
+    // may be other than DOSBox's, which the mounts after it are told with.
+    const std::size_t percent = line.find('%');
+    if (command == "goto" || command == "if" || command == "call" ||
+        (percent != std::string::npos && line.find('%', percent + 1) != std::string::npos)) {
+      unfollowed_.push_back(Where() + " is a line natalgen does not follow (" +
+                            (command == "goto" || command == "if" || command == "call"
+                                 ? "\"" + command + "\""
+                                 : std::string("a %VARIABLE%")) +
+                            "): the drives may differ from DOSBox's");
+    }
     if (command != "mount") return true;
+    mounts_.notes.insert(mounts_.notes.end(), unfollowed_.begin(), unfollowed_.end());
+    unfollowed_.clear();
     return Mount(Words(tail), error);
   }
 
@@ -146,26 +181,41 @@ class Reader {
       return true;
     }
     const std::string type = Option(words, "-t", true).value_or("dir");
-    if (type == "cdrom") return Note("mounts a CD-ROM drive");
-    if (type == "floppy") return Note("mounts a floppy drive");
     Option(words, "-freesize", true);
     Option(words, "-size", true);
     const std::string letter = words.empty() ? std::string() : words[0];
     const char c = letter.empty() ? '\0' : static_cast<char>(letter.front() & ~0x20);
-    if (type != "dir" || letter.size() > 2 || (letter.size() == 2 && letter[1] != ':') || c < 'A' ||
-        c > 'Z' || words.size() < 2 || words[1].empty()) {
+    if ((type != "dir" && type != "cdrom" && type != "floppy") || letter.size() > 2 ||
+        (letter.size() == 2 && letter[1] != ':') || c < 'A' || c > 'Z' || words.size() < 2 ||
+        words[1].empty()) {
       return Note("is a mount DOSBox refuses");
     }
-    const auto drive = static_cast<std::size_t>(c - 'A');
-    if (mounted_[drive]) return Note(std::string("mounts drive ") + c + ":, mounted already");
     std::string directory = HostDirectoryFrom(directory_, WithHome(words[1]));
     if (directory.empty()) {
       error = Where() + " needs an absolute directory";
       return false;
     }
+    // DOSBox mounts only a directory that is there, and then of any type; a letter it
+    // refused stays free for a later line.
+    if (!IsExistingDirectory(directory)) {
+      return Note("is a mount DOSBox refuses (" + directory + " is no directory)");
+    }
+    const auto drive = static_cast<std::size_t>(c - 'A');
+    if (mounted_[drive]) return Note(std::string("mounts drive ") + c + ":, mounted already");
     mounted_[drive] = true;
+    if (type == "cdrom") return Note("mounts a CD-ROM drive");
+    if (type == "floppy") return Note("mounts a floppy drive");
     mounts_.drives.directories[drive] = std::move(directory);
     return true;
+  }
+
+  static bool IsExistingDirectory(const std::string& directory) {
+    std::optional<HostPath> path = ParseAbsoluteHostPath(directory);
+    if (!path) return false;
+    if (path->components.empty()) return true;
+    const std::string name = path->components.back();
+    path->components.pop_back();
+    return IsHostDirectory(*path, name);
   }
 
   // "~" and "~/DIR" are below the running user's home, "~NAME/DIR" below NAME's, where the
@@ -190,6 +240,7 @@ class Reader {
   std::string directory_;
   DosboxMounts& mounts_;
   std::array<bool, 26> mounted_{};
+  std::vector<std::string> unfollowed_;  // lines not followed since the last mount
   bool in_autoexec_ = false;
   bool exited_ = false;
   int number_ = 0;

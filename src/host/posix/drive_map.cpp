@@ -2,17 +2,36 @@
 #include "dos/drive_map.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "dos/dos_path.h"
+#include "host/posix/link_rule.h"
 
 namespace natalgen::dos {
 
-// A directory from the root, with "." and ".." worked out and no closing "/".
+// A directory from the root, with "." and ".." worked out and no closing "/". A ".." after
+// a link climbs from where the link leads, as the kernel (and so DOSBox) has it: the path
+// as far as its last ".." is walked one component at a time under the rule for links, and
+// only where that walk ends nowhere is the path worked out as written.
 std::string AbsoluteHostDirectory(std::string_view text) {
   if (text.empty() || text.front() != '/') return {};
+  std::size_t climbs_to = std::string_view::npos;  // the end of the last ".." component
+  for (std::size_t at = text.find("/.."); at != std::string_view::npos;
+       at = text.find("/..", at + 1)) {
+    if (at + 3 == text.size() || text[at + 3] == '/') climbs_to = at + 3;
+  }
+  if (climbs_to != std::string_view::npos) {
+    host::WalkedEntry entry;
+    host::WalkFailure failure;
+    if (host::WalkToEntry(std::string(text.substr(0, climbs_to)), entry, failure) && entry.exists &&
+        S_ISDIR(entry.status.st_mode)) {
+      const std::string reached = entry.name == "." ? entry.directory_path : entry.host_path;
+      return JoinHostPath(ParseHostPath(reached + std::string(text.substr(climbs_to))).components);
+    }
+  }
   return JoinHostPath(ParseHostPath(text).components);
 }
 
