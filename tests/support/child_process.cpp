@@ -37,7 +37,9 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }
 
 Prepared Prepare(const ChildCommand& command) {
-  if (command.arguments.empty()) throw std::invalid_argument("a child needs a program");
+  if (command.arguments.empty() && !command.body) {
+    throw std::invalid_argument("a child needs a program or a body");
+  }
   for (int stream : command.streams) {
     // One at 0 to 2 could be overwritten by another stream before it is put in place.
     if (stream >= 0 && stream <= 2) throw std::invalid_argument("a child's stream below 3");
@@ -53,6 +55,7 @@ Prepared Prepare(const ChildCommand& command) {
 }
 
 bool ChangeDirectory(const ChildCommand& command, const Prepared& prepared) {
+  if (command.directory.empty()) return true;
   if (chdir(command.directory.c_str()) == 0) return true;
   if (errno != ENAMETOOLONG || (prepared.from_root && chdir("/") != 0)) return false;
   for (const std::string& component : prepared.components) {
@@ -85,6 +88,10 @@ bool ChangeDirectory(const ChildCommand& command, const Prepared& prepared) {
   if (!ChangeDirectory(command, prepared)) _exit(127);
   if (command.user && (setgid(*command.user) != 0 || setuid(*command.user) != 0)) _exit(126);
   if (command.before_exec) command.before_exec();
+  if (command.body) {
+    command.body();
+    _exit(0);
+  }
   execve(prepared.argv[0], prepared.argv.data(), prepared.envp.data());
   _exit(127);
 }
@@ -96,7 +103,10 @@ void DefaultEverySignal() {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    if (signal_number != SIGKILL && signal_number != SIGSTOP) signal(signal_number, SIG_DFL);
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      signal(signal_number, SIG_DFL);
+    }
   }
 }
 

@@ -25,8 +25,8 @@ struct ResourceLimit {
 struct ChildCommand {
   std::vector<std::string> arguments;    // arguments[0] is the program's path
   std::vector<std::string> environment;  // NAME=VALUE: all the program gets
-  // Where it runs; a name longer than the host takes in one call is entered one component
-  // at a time.
+  // Where it runs (empty: where the parent is); a name longer than the host takes in one
+  // call is entered one component at a time.
   std::filesystem::path directory;
   // The parent's descriptors (above 2) that the child has as 0, 1 and 2; -1 leaves the
   // parent's own. The parent keeps its copies.
@@ -37,8 +37,8 @@ struct ChildCommand {
   // Closed in the child once its streams are in place: the parent's other descriptors it
   // must not keep, or some of 0, 1 and 2 for a program started without them.
   std::vector<int> closed_descriptors;
-  // The program starts with no signal blocked and every signal at its default action but
-  // these, ignored: what the test process inherited (nohup's SIGHUP) does not reach it.
+  // The program starts with no signal blocked and no signal ignored but these: what the
+  // test process inherited (nohup's SIGHUP) does not reach it.
   std::vector<int> ignored_signals;
   std::vector<ResourceLimit> limits;
   // When set (the tests run as root), the child takes this user and group id.
@@ -46,6 +46,10 @@ struct ChildCommand {
   // Run in the child last of all, before the program starts; it must do only what is safe
   // in a forked child (no allocation). It may end the process itself instead of returning.
   std::function<void()> before_exec;
+  // Instead of a program (no arguments): run in the child after all of the above, which
+  // then ends with status 0 unless body ends it otherwise. Only for a parent of one
+  // thread, since it may allocate as a program's own code does.
+  std::function<void()> body;
 };
 
 // How the child ended. A child that cannot be set up ends with status 127 (126 when it
@@ -59,8 +63,9 @@ struct ChildExit {
 };
 
 // A descriptor opened close-on-exec for a child's stream, closed with the object.
-// Unblocks every signal and gives each its default action (async-signal-safe), as ctest
-// starts a test program.
+// Unblocks every signal and gives each ignored one its default action (async-signal-safe),
+// as ctest starts a test program: an exec keeps only what is ignored, and a body run in the
+// child keeps the program's own handlers, as its run would have them.
 void DefaultEverySignal();
 
 class StreamFile {

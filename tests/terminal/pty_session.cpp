@@ -14,62 +14,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/job_shell.h"
+
 namespace natalgen::testing {
-
-namespace {
-
-// The shell of a job, in the child: it starts the program in a process group of its own,
-// gives it the terminal or not, takes the terminal back when the job stops, obeys 'f' and
-// 'b', and ends as the job ends. It returns only in the job, which goes on to the program.
-void RunJobShell(int commands, int reports, const PtyOptions& options) {
-  signal(SIGTTOU, SIG_IGN);
-  if (options.stop_background_output) {
-    termios modes{};
-    tcgetattr(STDIN_FILENO, &modes);
-    modes.c_lflag |= TOSTOP;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  }
-  const pid_t job = fork();
-  if (job < 0) _exit(125);
-  if (job == 0) {
-    setpgid(0, 0);
-    signal(SIGTTOU, SIG_DFL);
-    close(commands);
-    close(reports);
-    if (!options.job_in_background) {
-      while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
-    }
-    return;
-  }
-  setpgid(job, job);
-  if (!options.job_in_background) tcsetpgrp(STDIN_FILENO, job);
-  if (write(reports, &job, sizeof job) != sizeof job) _exit(125);
-  for (;;) {
-    int status = 0;
-    if (waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
-      if (WIFSTOPPED(status)) {
-        tcsetpgrp(STDIN_FILENO, getpgrp());
-        if (write(reports, "S", 1) != 1) _exit(125);
-      } else if (WIFEXITED(status)) {
-        _exit(WEXITSTATUS(status));
-      } else if (WIFSIGNALED(status)) {
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        signal(WTERMSIG(status), SIG_DFL);
-        raise(WTERMSIG(status));
-        _exit(128 + WTERMSIG(status));
-      }
-    }
-    pollfd command{commands, POLLIN, 0};
-    char what = 0;
-    if (poll(&command, 1, 5) == 1 && read(commands, &what, 1) == 1) {
-      if (what == 'f') tcsetpgrp(STDIN_FILENO, job);
-      kill(-job, SIGCONT);
-    }
-  }
-}
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& out, const ProcessEnd& end) {
   if (end.signalled) {
@@ -116,7 +63,10 @@ PtySession::PtySession(const std::filesystem::path& program, const PtyOptions& o
   std::optional<StreamFile> no_input;
   if (options.input_from_dev_null) no_input.emplace("/dev/null", O_RDONLY);
   command.before_exec = [&] {
-    if (options.as_job) RunJobShell(commands[0], reports[1], options);
+    if (options.as_job) {
+      RunJobShell(commands[0], reports[1],
+                  {options.job_in_background, options.stop_background_output});
+    }
     if (no_input && dup2(no_input->Descriptor(), STDIN_FILENO) < 0) _exit(127);
   };
   child_.emplace(command);

@@ -8,13 +8,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +23,8 @@
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
+#include "support/child_process.h"
+#include "support/job_shell.h"
 #include "support/temp_dir.h"
 
 namespace natalgen::host {
@@ -53,48 +55,56 @@ void DrawScreen(ProgramState& s, const std::string& message) {
 
 // A child's run is a run of its own: a list that a run of an earlier test wrote in this
 // process is not its list, and an ending signal must not say it was written.
-[[noreturn]] void RunAsChild(const std::function<void()>& body) {
-  ListUnfinishedOnEndingSignal();
-  body();
-  _exit(0);
+std::function<void()> AsRun(const std::function<void()>& body) {
+  return [body] {
+    ListUnfinishedOnEndingSignal();
+    body();
+  };
 }
 
+// A body run in a child process with a terminal or pipes for its standard streams; what
+// it sends is read back.
 class Child {
  public:
-  // Runs body in a child whose standard input and output are a new 80x25 terminal.
+  // Runs body in a child whose standard input and output are a new 80x25 terminal, with
+  // the end of a pipe to a job shell's reports and commands when the body runs one.
   static Child InTerminal(const std::function<void()>& body) {
     Child child;
     winsize size{25, 80, 0, 0};
-    child.pid_ = forkpty(&child.output_, nullptr, nullptr, &size);
-    if (child.pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (child.pid_ == 0) RunAsChild(body);
-    child.terminal_ = open(ptsname(child.output_), O_RDWR | O_NOCTTY);
+    int terminal = -1;
+    if (openpty(&child.output_, &terminal, nullptr, nullptr, &size) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    child.terminal_ = terminal;
+    testing::ChildCommand command;
+    command.streams = {terminal, terminal, terminal};
+    command.controlling_terminal = terminal;
+    command.closed_descriptors = {child.output_};
+    command.body = AsRun(body);
+    child.process_ = std::make_unique<testing::ChildProcess>(command);
     return child;
   }
   // Runs body in a child whose standard output is a pipe and standard input another.
   static Child OnPipes(const std::function<void()>& body) {
     Child child;
     int output[2], input[2];
-    EXPECT_EQ(pipe(output), 0);
-    EXPECT_EQ(pipe(input), 0);
-    child.pid_ = fork();
-    if (child.pid_ < 0) throw std::runtime_error("fork failed");
-    if (child.pid_ == 0) {
-      dup2(output[1], STDOUT_FILENO);
-      dup2(input[0], STDIN_FILENO);
-      close(output[0]);
-      close(input[1]);
-      RunAsChild(body);
+    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(input, O_CLOEXEC) != 0) {
+      throw std::runtime_error("pipe failed");
     }
-    close(output[1]);
     child.output_ = output[0];
     child.input_pipe_ = input[1];
     child.input_read_end_ = input[0];
+    testing::ChildCommand command;
+    command.streams = {input[0], output[1], -1};
+    command.closed_descriptors = {output[0], input[1]};
+    command.body = AsRun(body);
+    child.process_ = std::make_unique<testing::ChildProcess>(command);
+    close(output[1]);
     return child;
   }
   Child(Child&& other) noexcept { *this = std::move(other); }
   Child& operator=(Child&& other) noexcept {
-    std::swap(pid_, other.pid_);
+    std::swap(process_, other.process_);
     std::swap(output_, other.output_);
     std::swap(terminal_, other.terminal_);
     std::swap(input_pipe_, other.input_pipe_);
@@ -102,10 +112,7 @@ class Child {
     return *this;
   }
   ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    process_.reset();  // killed and reaped when it still runs
     for (int fd : {output_, terminal_, input_pipe_, input_read_end_}) {
       if (fd >= 0) close(fd);
     }
@@ -122,23 +129,16 @@ class Child {
     }
     return true;
   }
-  // Waits for the child's end (or its stop) and returns its wait status; reads what it
-  // sent.
-  int Wait() {
+  // Waits for the child's end, at most a minute, and reads what it sent.
+  testing::ChildExit Wait() {
     while (ReadSome(100)) {
     }
-    int status = 0;
-    waitpid(pid_, &status, WUNTRACED);
-    if (!WIFSTOPPED(status)) pid_ = -1;
-    return status;
+    return process_->Wait(std::chrono::minutes(1));
   }
   void Type(const std::string& keys) {
     ASSERT_EQ(write(output_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
-  // Only to the child while it is there: a kill of -1 would reach every process there is.
-  void Signal(int signal_number) {
-    if (pid_ > 0) kill(pid_, signal_number);
-  }
+  void Signal(int signal_number) { process_->Signal(signal_number); }
   termios Modes() const {
     termios modes{};
     EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
@@ -161,26 +161,59 @@ class Child {
   // False when the child has closed its end or nothing came within the time.
   bool ReadSome(int milliseconds) {
     pollfd ready{output_, POLLIN, 0};
-    if (poll(&ready, 1, milliseconds) != 1) return pid_ > 0 && !Exited();
+    if (poll(&ready, 1, milliseconds) != 1) return !process_->TryWait();
     char buffer[4096];
     const ssize_t count = read(output_, buffer, sizeof buffer);
     if (count <= 0) return false;
     sent_.append(buffer, static_cast<std::size_t>(count));
     return true;
   }
-  bool Exited() const {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) ==
-               0 &&
-           info.si_pid == pid_;
-  }
 
-  pid_t pid_ = -1;
+  std::unique_ptr<testing::ChildProcess> process_;
   int output_ = -1;
   int terminal_ = -1;
   int input_pipe_ = -1;
   int input_read_end_ = -1;
   std::string sent_;
+};
+
+// A job shell's pipes: commands to it, reports from it (support/job_shell.h).
+struct JobShellPipes {
+  JobShellPipes() {
+    if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(reports, O_CLOEXEC) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
+  }
+  ~JobShellPipes() {
+    for (int fd : {commands[0], commands[1], reports[0], reports[1]}) close(fd);
+  }
+  // In the child, before the shell runs: the ends it uses lose close-on-exec, the parent's
+  // ends are closed.
+  void RunShell(const testing::JobShellOptions& options) const {
+    close(commands[1]);
+    close(reports[0]);
+    testing::RunJobShell(commands[0], reports[1], options);
+  }
+  // In the parent: the job's pid, then whether it stopped within 10 s.
+  bool Started() const {
+    pid_t job = 0;
+    return ReadReport(&job, sizeof job);
+  }
+  bool Stopped() const {
+    char report = 0;
+    return ReadReport(&report, 1) && report == 'S';
+  }
+  void Send(char command) const { ASSERT_EQ(write(commands[1], &command, 1), 1); }
+
+  int commands[2] = {-1, -1};
+  int reports[2] = {-1, -1};
+
+ private:
+  bool ReadReport(void* into, std::size_t size) const {
+    pollfd ready{reports[0], POLLIN, 0};
+    return poll(&ready, 1, 10000) == 1 &&
+           read(reports[0], into, size) == static_cast<ssize_t>(size);
+  }
 };
 
 void UseEnvironment(const char* term, const char* locale, const char* no_color) {
@@ -217,8 +250,8 @@ TEST(TerminalConsole, DrawsInColourTakesAnArrowKeyWholeAndHandsTheTerminalBack) 
   EXPECT_TRUE(KeyAtATime(child.Modes()));
   child.Type("\x1b[A");
   ASSERT_TRUE(child.ReadUntil("whole key"));
-  const int status = child.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const testing::ChildExit end = child.Wait();
+  EXPECT_TRUE(!end.signalled && end.code == 0);
   EXPECT_TRUE(LineAtATime(child.Modes()));
 
   const std::string& sent = child.Sent();
@@ -292,8 +325,8 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
     ASSERT_TRUE(child.ReadUntil("Waiting"));
     EXPECT_TRUE(KeyAtATime(child.Modes()));
     child.Signal(signal_number);
-    const int status = child.Wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    const testing::ChildExit end = child.Wait();
+    EXPECT_TRUE(end.signalled && end.signal == signal_number) << signal_number;
     EXPECT_TRUE(LineAtATime(child.Modes())) << signal_number;
     EXPECT_TRUE(child.Sent().ends_with("\x1b[0m\x1b[25;1H\r\n\x1b[?25hnatalgen: ended by " +
                                        std::string(name) + "; TODAY.BIR left as it was\r\n"))
@@ -303,50 +336,35 @@ TEST(TerminalConsole, AnEndingSignalRestoresTheTerminalAndEndsTheProcessByIt) {
 }
 
 TEST(TerminalConsole, CtrlZHandsTheTerminalBackAndTheRunTakesItAgainWhenItGoesOn) {
-  Child child = Child::InTerminal([] {
+  const JobShellPipes shell;
+  Child child = Child::InTerminal([&] {
     // This child plays the shell, with the run as its job.
     UseEnvironment("xterm", "C.UTF-8", nullptr);
-    const pid_t run = fork();
-    if (run == 0) {
-      setpgid(0, 0);
-      while (tcgetpgrp(STDIN_FILENO) != getpgrp()) usleep(1000);
-      ProgramState s;
-      DrawScreen(s, "Waiting");
-      s.Display.WaitSeconds = 30;
-      TimedWait(s);
-      EndChild(s);
-    }
-    signal(SIGTTOU, SIG_IGN);
-    setpgid(run, run);
-    tcsetpgrp(STDIN_FILENO, run);
-    int status = 0;
-    waitpid(run, &status, WUNTRACED);
-    if (!WIFSTOPPED(status)) _exit(6);
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    char line[16];
-    if (write(STDOUT_FILENO, "[stopped]", 9) != 9 || read(STDIN_FILENO, line, sizeof line) <= 0) {
-      _exit(7);
-    }
-    tcsetpgrp(STDIN_FILENO, run);
-    kill(-run, SIGCONT);
-    waitpid(run, &status, 0);
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 8);
+    shell.RunShell({});
+    ProgramState s;
+    DrawScreen(s, "Waiting");
+    s.Display.WaitSeconds = 30;
+    TimedWait(s);
+    EndChild(s);
   });
+  ASSERT_TRUE(shell.Started());
   ASSERT_TRUE(child.ReadUntil("Waiting"));
   EXPECT_TRUE(KeyAtATime(child.Modes()));
+  const std::size_t before_stop = child.Sent().size();
   child.Type("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(child.ReadUntil("[stopped]"));
+  ASSERT_TRUE(shell.Stopped());
+  child.ReadUntil("\x1b[?25h", before_stop);
   EXPECT_TRUE(LineAtATime(child.Modes()));
-  EXPECT_NE(child.Sent().find("\x1b[?25h[stopped]"), std::string::npos);
+  EXPECT_TRUE(child.Sent().ends_with("\x1b[?25h")) << "the cursor is shown for the shell";
 
   const std::size_t stopped_at = child.Sent().size();
-  child.Type("fg\n");
+  shell.Send('f');
   ASSERT_TRUE(child.ReadUntil("Waiting", stopped_at)) << "the screen is drawn afresh";
   EXPECT_NE(child.Sent().find("\x1b[2J", stopped_at), std::string::npos);
   EXPECT_TRUE(KeyAtATime(child.Modes()));
   child.Type("q");
-  const int status = child.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const testing::ChildExit end = child.Wait();
+  EXPECT_TRUE(!end.signalled && end.code == 0) << end.code;
   EXPECT_TRUE(LineAtATime(child.Modes()));
 }
 
@@ -366,8 +384,8 @@ TEST(TerminalConsole, WithoutATerminalOnlyTheFinalScreenReachesStandardOutput) {
       EndChild(s);
     });
     child.PutOnInput("x");
-    const int status = child.Wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const testing::ChildExit end = child.Wait();
+    EXPECT_TRUE(!end.signalled && end.code == 0);
     EXPECT_EQ(child.Sent(),
               "NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"
               "Café is open\n"
@@ -387,10 +405,10 @@ TEST(TerminalConsole, TheProgramWithoutATerminalWritesOnlyItsFinalScreenAndDoesN
     _exit(127);
   });
   child.PutOnInput("x");
-  const int status = child.Wait();
+  const testing::ChildExit end = child.Wait();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
       << "the 3-second pause is skipped";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << status;
+  EXPECT_TRUE(!end.signalled && end.code == 64) << end.code;
   const std::string& text = child.Sent();
   EXPECT_TRUE(text.starts_with("NATALGEN, version 3.10, for use with Wildcat! 3.x & 2.x\n"))
       << text;
@@ -413,22 +431,17 @@ TEST(TerminalConsole, DumbTerminalGetsPlainText) {
 }
 
 TEST(TerminalConsole, ARunInTheBackgroundLeavesTheKeyboardAlone) {
-  Child child = Child::InTerminal([] {
+  const JobShellPipes shell;
+  Child child = Child::InTerminal([&] {
     UseEnvironment("xterm", "C.UTF-8", nullptr);
-    const pid_t run = fork();
-    if (run == 0) {
-      setpgid(0, 0);  // no longer in the terminal's foreground
-      ProgramState s;
-      DrawScreen(s, "In the background");
-      EndChild(s);
-    }
-    int status = 0;
-    waitpid(run, &status, WUNTRACED);
-    if (WIFSTOPPED(status)) kill(run, SIGKILL);
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+    shell.RunShell({.job_in_background = true});
+    ProgramState s;
+    DrawScreen(s, "In the background");
+    EndChild(s);
   });
-  const int status = child.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was stopped";
+  ASSERT_TRUE(shell.Started());
+  const testing::ChildExit end = child.Wait();
+  EXPECT_TRUE(!end.signalled && end.code == 0) << "the run was stopped or failed: " << end.code;
   EXPECT_TRUE(LineAtATime(child.Modes()));
   EXPECT_NE(child.Sent().find("In the background"), std::string::npos);
 }
@@ -446,8 +459,8 @@ TEST(TerminalConsole, AStandardInputThatIsNoTerminalIsNeverRead) {
     char byte = 0;
     _exit(read(STDIN_FILENO, &byte, 1) == 1 && byte == 'k' ? 0 : 4);
   });
-  const int status = child.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const testing::ChildExit end = child.Wait();
+  EXPECT_TRUE(!end.signalled && end.code == 0);
 }
 
 }  // namespace
