@@ -265,5 +265,27 @@ TEST_F(ListRunTest, ARunKilledOutrightLeavesTheOldListAndNoTemporaryFile) {
   EXPECT_EQ(TodayEntries(), std::vector<std::string>{"TODAY.BIR"});
 }
 
+// A user file that another program holds open without sharing it is waited for up to the
+// limit, then the run ends as for a user file that cannot be opened, saying why.
+TEST_F(ListRunTest, AUserFileHeldByAnotherProgramIsWaitedForThenNamed) {
+  MakeBoard(20);
+  const std::string earlier = ReadFile(list());
+  Holder holder(root() / "BBS" / "ALLUSERS.DAT", L"none");
+  ASSERT_TRUE(holder.Held());
+  const auto start = std::chrono::steady_clock::now();
+  std::string standard_error;
+  const int status = RunToEnd(standard_error);
+  const auto took = std::chrono::steady_clock::now() - start;
+  holder.LetGo();
+
+  EXPECT_EQ(status, 74) << standard_error;
+  EXPECT_GE(took, std::chrono::seconds(9));
+  EXPECT_NE(standard_error.find("ALLUSERS.DAT): another process holds it (10 s waited) (ECode "
+                                "288)"),
+            std::string::npos)
+      << standard_error;
+  EXPECT_EQ(ReadFile(list()), earlier);
+}
+
 }  // namespace
 }  // namespace natalgen::testing
