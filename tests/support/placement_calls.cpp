@@ -22,6 +22,7 @@ int g_signal = 0;
 int g_sync_error = 0;
 int g_removal_error = 0;
 int g_attribute_error = 0;
+int g_attribute_removal_error = 0;
 bool g_nameless_refused = false;
 int g_listing_error = 0;
 std::string g_unlisted_name;
@@ -41,6 +42,8 @@ void FailDirectorySyncs(int error_number) { g_sync_error = error_number; }
 void FailRemovals(int error_number) { g_removal_error = error_number; }
 
 void FailAttributeWrites(int error_number) { g_attribute_error = error_number; }
+
+void FailAttributeRemovals(int error_number) { g_attribute_removal_error = error_number; }
 
 void RefuseNamelessFiles(bool refused) { g_nameless_refused = refused; }
 
@@ -108,6 +111,7 @@ int __real_fallocate64(int fd, int mode, off_t offset, off_t length);
 ssize_t __real_pwrite64(int fd, const void* bytes, std::size_t count, off_t offset);
 ssize_t __real_write(int fd, const void* bytes, std::size_t count);
 int __real_fsetxattr(int fd, const char* name, const void* value, std::size_t size, int flags);
+int __real_fremovexattr(int fd, const char* name);
 
 int __wrap_openat64(int directory, const char* path, int flags, ...) {
   mode_t mode = 0;
@@ -188,5 +192,11 @@ int __wrap_fsetxattr(int fd, const char* name, const void* value, std::size_t si
     return Failing(natalgen::testing::g_attribute_error, -1);
   }
   return Counted(__real_fsetxattr(fd, name, value, size, flags));
+}
+int __wrap_fremovexattr(int fd, const char* name) {
+  if (natalgen::testing::g_attribute_removal_error != 0) {
+    return Failing(natalgen::testing::g_attribute_removal_error, -1);
+  }
+  return Counted(__real_fremovexattr(fd, name));
 }
 }

@@ -19,8 +19,10 @@ long CallsMade();
 // 0 lets them succeed again.
 void FailDirectorySyncs(int error_number);
 void FailRemovals(int error_number);
-// The same for the giving of an extended attribute (fsetxattr).
+// The same for the giving of an extended attribute (fsetxattr), and for its taking away
+// (fremovexattr).
 void FailAttributeWrites(int error_number);
+void FailAttributeRemovals(int error_number);
 
 // From now on a file without a name (O_TMPFILE) cannot be made, as on a file system
 // without them.

@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -216,6 +217,33 @@ TEST(ReplacementFile, AnAttributeTheNewFileRefusesIsKeptByWritingInPlace) {
   char value[8] = {};
   EXPECT_EQ(getxattr(target.c_str(), "user.natalgen", value, sizeof value), 4);
   EXPECT_EQ(std::string(value), "kept");
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
+}
+
+// An ACL that the new file took from its directory's default ACL and cannot be rid of
+// (taking it away fails) would let others read the list: the old file is written over in
+// place instead, and keeps having none.
+TEST(ReplacementFile, AnInheritedAclThatCannotBeTakenAwayIsAvoidedByWritingInPlace) {
+  ScopedTempDir dir;
+  const std::filesystem::path target = dir.path() / "TODAY.BIR";
+  WriteFile(target, "old\r\n");
+  if (std::system(
+          ("setfacl -d -m u:nobody:rwx '" + dir.path().string() + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no setfacl (the acl package), or this file system refuses ACLs";
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  testing::FailAttributeRemovals(EPERM);
+  ReplacementFile file;
+  file.Begin(target.string());
+  testing::FailAttributeRemovals(0);
+  file.WriteLines("new\r\n");
+  EXPECT_EQ(file.Commit(), "");
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+  EXPECT_LT(getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0), 0);
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
 }
 
