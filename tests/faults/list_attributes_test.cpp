@@ -61,6 +61,18 @@ class ListAttributes : public ::testing::Test {
     return RunToEnd(NATALGEN_BINARY, options);
   }
 
+  // Runs natalgen: the list must be a new file of mode 0640 with these attributes alone.
+  void ExpectRenamedAs(ino_t old_inode, const std::map<std::string, std::string>& attributes) {
+    const ChildEnd end = Run(/*check=*/false);
+    EXPECT_EQ(end.code, 0) << end.standard_error;
+    EXPECT_TRUE(IsNewList(List()));
+    EXPECT_NE(InodeOf(List()), old_inode) << "not replaced by a rename";
+    EXPECT_EQ(AttributesOf(List()), attributes);
+    struct stat status {};
+    ASSERT_EQ(stat(List().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+  }
+
   FaultBoard board_;
 };
 
@@ -84,14 +96,7 @@ TEST_F(ListAttributes, AreGivenToTheRenamedList) {
   const ChildEnd checked = Run(/*check=*/true);
   EXPECT_NE(checked.standard_output.find("a real run would replace it"), std::string::npos)
       << checked.standard_output;
-  const ChildEnd end = Run(/*check=*/false);
-  EXPECT_EQ(end.code, 0) << end.standard_error;
-  EXPECT_TRUE(IsNewList(List()));
-  EXPECT_NE(InodeOf(List()), inode) << "not replaced by a rename";
-  EXPECT_EQ(AttributesOf(List()), before);
-  struct stat status {};
-  ASSERT_EQ(stat(List().c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  ExpectRenamedAs(inode, before);
   EXPECT_TRUE(board_.Leftovers().empty());
 }
 
@@ -138,14 +143,7 @@ TEST_F(ListAttributes, AnAclFromTheDirectoryIsNotGivenToTheRenamedList) {
   const std::string tree = TreeListing(board_.root(), {"OUT/TODAY.BIR"});
   const ino_t inode = InodeOf(List());
 
-  const ChildEnd end = Run(/*check=*/false);
-  EXPECT_EQ(end.code, 0) << end.standard_error;
-  EXPECT_TRUE(IsNewList(List()));
-  EXPECT_NE(InodeOf(List()), inode) << "not replaced by a rename";
-  EXPECT_EQ(AttributesOf(List()), before);
-  struct stat status {};
-  ASSERT_EQ(stat(List().c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  ExpectRenamedAs(inode, before);
   EXPECT_EQ(TreeListing(board_.root(), {"OUT/TODAY.BIR"}), tree);
 }
 

@@ -193,6 +193,25 @@ TEST(ReplacementFile, ARunRemovesTheStaleTemporaryFilesOfItsUser) {
   EXPECT_EQ(ReadFile(target), "new\r\n");
 }
 
+// Replaces the list at target (the one file of dir) while fail makes a call fail (fail(0)
+// lets it succeed again): the old file must be written over in place.
+void ExpectWrittenInPlaceWhileFailing(const ScopedTempDir& dir, const std::filesystem::path& target,
+                                      void (*fail)(int)) {
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+  fail(EPERM);
+  ReplacementFile file;
+  file.Begin(target.string());
+  fail(0);
+  file.WriteLines("new\r\n");
+  EXPECT_EQ(file.Commit(), "");
+  struct stat after {};
+  ASSERT_EQ(stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
+}
+
 // An attribute that the new file turns out not to take (the privilege, or a file system
 // that refuses it) is kept by writing the old file over in place.
 TEST(ReplacementFile, AnAttributeTheNewFileRefusesIsKeptByWritingInPlace) {
@@ -202,22 +221,10 @@ TEST(ReplacementFile, AnAttributeTheNewFileRefusesIsKeptByWritingInPlace) {
   if (setxattr(target.c_str(), "user.natalgen", "kept", 4, 0) != 0) {
     GTEST_SKIP() << "this file system refuses user attributes";
   }
-  struct stat before {};
-  ASSERT_EQ(stat(target.c_str(), &before), 0);
-  testing::FailAttributeWrites(EPERM);
-  ReplacementFile file;
-  file.Begin(target.string());
-  testing::FailAttributeWrites(0);
-  file.WriteLines("new\r\n");
-  EXPECT_EQ(file.Commit(), "");
-  struct stat after {};
-  ASSERT_EQ(stat(target.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(ReadFile(target), "new\r\n");
+  ExpectWrittenInPlaceWhileFailing(dir, target, testing::FailAttributeWrites);
   char value[8] = {};
   EXPECT_EQ(getxattr(target.c_str(), "user.natalgen", value, sizeof value), 4);
   EXPECT_EQ(std::string(value), "kept");
-  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
 }
 
 // An ACL that the new file took from its directory's default ACL and cannot be rid of
@@ -231,20 +238,8 @@ TEST(ReplacementFile, AnInheritedAclThatCannotBeTakenAwayIsAvoidedByWritingInPla
           ("setfacl -d -m u:nobody:rwx '" + dir.path().string() + "' 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "no setfacl (the acl package), or this file system refuses ACLs";
   }
-  struct stat before {};
-  ASSERT_EQ(stat(target.c_str(), &before), 0);
-  testing::FailAttributeRemovals(EPERM);
-  ReplacementFile file;
-  file.Begin(target.string());
-  testing::FailAttributeRemovals(0);
-  file.WriteLines("new\r\n");
-  EXPECT_EQ(file.Commit(), "");
-  struct stat after {};
-  ASSERT_EQ(stat(target.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(ReadFile(target), "new\r\n");
+  ExpectWrittenInPlaceWhileFailing(dir, target, testing::FailAttributeRemovals);
   EXPECT_LT(getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0), 0);
-  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"TODAY.BIR"});
 }
 
 class NamedTemporary : public ::testing::Test {
