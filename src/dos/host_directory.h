@@ -81,6 +81,10 @@ struct ListingFailure {
 };
 ListingFailure LastListingFailure();
 
+// A run begins: every listing a host keeps is forgotten, so that the run lists each
+// directory afresh, once.
+void ForgetHostListings();
+
 // A text that is the same for two paths only when they name the same directory (device
 // and inode on POSIX, so exactly then; the path as written on Windows, where two
 // spellings of one directory give two texts); empty when the directory cannot be looked

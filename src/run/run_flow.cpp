@@ -6,6 +6,7 @@
 
 #include "dos/directory_queries.h"
 #include "dos/file_services.h"
+#include "dos/host_directory.h"
 #include "dos/text_file.h"
 #include "records/record_loop.h"
 #include "run/configuration.h"
@@ -21,6 +22,7 @@ namespace natalgen {
 namespace {
 
 void StartUp(ProgramState& s) {
+  dos::ForgetHostListings();
   s.Start.ErrorLogName = "NATALGEN.ERR";
   dos::DosVersionQuery(s.Start.DosVersion);
   s.Start.ShareMode = s.Start.DosVersion > 299 ? dos::kSharingModes : dos::kNoSharingModes;

@@ -19,27 +19,15 @@ namespace natalgen::host {
 
 namespace {
 
-// A listing, and the times of the directory it was read from.
-struct Listing {
-  timespec modified{};
-  timespec changed{};
-  dos::HostListing entries;
-};
-
 using Identity = std::pair<dev_t, ino_t>;
 
 // The listings of this run, by the identity of their directory, as an emulator keeps its
-// drive's: a directory is read once however many paths lead to it and however recently it
-// changed. Its times are compared still, so that a change seen in them (another program's,
-// or a directory made anew under a number used before) is read; a change of this run's own
-// is dropped by ForgetDirectoryListing, since it may fall in the tick of the listing.
-std::map<Identity, Listing>& KeptListings() {
-  static std::map<Identity, Listing> kept;
+// drive's: a directory is read once a run however many paths lead to it and however
+// recently, or often, others change it (/tmp, a busy board). What the run changes itself
+// is read again (ForgetDirectoryListing).
+std::map<Identity, dos::HostListing>& KeptListings() {
+  static std::map<Identity, dos::HostListing> kept;
   return kept;
-}
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 const dos::HostListing& NoEntries() {
@@ -104,19 +92,13 @@ template <typename Open>
 dos::HostListing KeptOrRead(const struct stat& status, Open open) {
   LastFailure() = {};
   if (!S_ISDIR(status.st_mode)) return NoEntries();
-  std::map<Identity, Listing>& kept = KeptListings();
+  std::map<Identity, dos::HostListing>& kept = KeptListings();
   const Identity identity{status.st_dev, status.st_ino};
-  auto found = kept.find(identity);
-  if (found != kept.end() && SameTime(found->second.modified, status.st_mtim) &&
-      SameTime(found->second.changed, status.st_ctim)) {
-    return found->second.entries;
-  }
-  if (found != kept.end()) kept.erase(found);
+  if (const auto found = kept.find(identity); found != kept.end()) return found->second;
   const int descriptor = open();
   if (descriptor < 0) return NoEntries();
   dos::HostListing entries = ReadEntries(descriptor);
-  if (LastFailure().dos_error == 0)
-    kept[identity] = Listing{status.st_mtim, status.st_ctim, entries};
+  if (LastFailure().dos_error == 0) kept[identity] = entries;
   return entries;
 }
 
@@ -157,6 +139,8 @@ dos::HostListing DirectoryEntries(int directory) {
     return descriptor;
   });
 }
+
+void ForgetDirectoryListings() { KeptListings().clear(); }
 
 void ForgetDirectoryListing(int directory) {
   struct stat status {};

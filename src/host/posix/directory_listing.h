@@ -25,6 +25,9 @@ dos::HostListing DirectoryEntries(int directory);
 // listing is read again when it is next asked for.
 void ForgetDirectoryListing(int directory);
 
+// A run begins: every listing is read again.
+void ForgetDirectoryListings();
+
 // Why the last of those calls could not list a directory that is there.
 dos::ListingFailure& LastFailure();
 

@@ -95,6 +95,8 @@ HostListing ListHostDirectory(const HostPath& directory, std::string_view /*only
 
 ListingFailure LastListingFailure() { return host::LastFailure(); }
 
+void ForgetHostListings() { host::ForgetDirectoryListings(); }
+
 std::string HostDirectoryIdentity(const HostPath& directory) {
   LookedAt& last = LastLookedAt();
   last.path = HostPathText(directory);

@@ -170,6 +170,9 @@ HostListing ListHostDirectory(const HostPath& directory, std::string_view only_n
 
 ListingFailure LastListingFailure() { return LastFailure(); }
 
+// Every listing is read when it is asked for: there is none to forget.
+void ForgetHostListings() {}
+
 // The directory's path as written. Its volume and file index would tell two spellings of
 // one directory apart too, but Windows gives the volume only by asking it (under Wine a
 // round trip to the mount manager, for every element of every path search), and all an

@@ -1,5 +1,5 @@
-// A run lists each directory once, however recently it changed, and lists again one that
-// it has changed itself.
+// A run lists each directory once, however recently or often others change it, and lists
+// again one that it has changed itself.
 #include "host/posix/directory_listing.h"
 
 #include <fcntl.h>
@@ -68,12 +68,15 @@ TEST_F(DirectoryListingTest, AnEntryThisRunMakesOrRemovesIsSeenAtOnce) {
   }
 }
 
-TEST_F(DirectoryListingTest, AChangeOfAnotherProgramSeenInTheTimesIsListedAgain) {
+// As an emulator keeps its drive's listings: what another program changes meanwhile is
+// seen by the next run, however long ago the listing was read.
+TEST_F(DirectoryListingTest, AChangeOfAnotherProgramIsSeenByTheNextRun) {
   const dos::HostListing before = DirectoryEntries(root_.string());
   EXPECT_TRUE(before->empty());
-  // Past the grain of the directory's times.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the grain of its times
   Make("MAKEWILD.DAT");
+  EXPECT_EQ(DirectoryEntries(root_.string()), before);
+  dos::ForgetHostListings();
   EXPECT_EQ(Names(DirectoryEntries(root_.string())), std::vector<std::string>{"MAKEWILD.DAT"});
 }
 
