@@ -20,6 +20,21 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 }  // namespace
 
 std::optional<WindowsPath> ParseWindowsPath(std::wstring_view text) {
+  // The long form names the same path: "\\?\C:\DIR" is C:\DIR and "\\?\UNC\server\share"
+  // \\server\share, never a share of a server called "?". ApiPath gives the form back where
+  // a path needs it.
+  constexpr std::wstring_view kLong = L"\\\\?\\";
+  constexpr std::wstring_view kLongUnc = L"\\\\?\\UNC\\";
+  std::wstring unc;
+  if (text.size() >= kLongUnc.size() &&
+      CompareStringOrdinal(text.data(), static_cast<int>(kLongUnc.size()), kLongUnc.data(),
+                           static_cast<int>(kLongUnc.size()), TRUE) == CSTR_EQUAL) {
+    unc = L"\\\\" + std::wstring(text.substr(kLongUnc.size()));
+    text = unc;
+  } else if (text.starts_with(kLong)) {
+    text.remove_prefix(kLong.size());
+    if (!dos::StartsWithDrive(text)) return std::nullopt;
+  }
   WindowsPath path;
   if (dos::StartsWithDrive(text) && (text.size() == 2 || IsSeparator(text[2]))) {
     path.root = {static_cast<wchar_t>(text[0] & ~0x20), L':'};

@@ -221,6 +221,41 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldListTest,
                            return name;
                          });
 
+// A drive mapped to a folder deeper than the plain form of a path allows, given in the long
+// form ("\\?\C:\...") or plainly: the list is written there either way, and the long form's
+// root is no server called "?".
+class DeepFolderTest : public ListRunTest, public ::testing::WithParamInterface<std::wstring> {};
+
+TEST_P(DeepFolderTest, TakesTheListBeyond260Characters) {
+  MakeBoard(3);
+  std::wstring deep = L"\\\\?\\" + root().wstring();
+  for (int level = 0; level < 5; ++level) {
+    deep += L"\\" + std::wstring(60, static_cast<wchar_t>(L'A' + level));
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << GetLastError();
+  }
+  ASSERT_TRUE(CreateDirectoryW((deep + L"\\TODAY").c_str(), nullptr)) << GetLastError();
+  ASSERT_GT(deep.size(), 300u);
+  WindowsChild child = Run();
+  child.words.back() = L"E:\\TODAY\\";
+  child.environment.back() += L";E=" + GetParam() + deep.substr(4);
+  child.input = NullInput();
+  child.output = CreateOutput(root() / "stdout");
+  child.error = CreateOutput(root() / "stderr");
+  PROCESS_INFORMATION process = StartChild(child);
+  for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
+  EXPECT_EQ(WaitForChild(process, kRunLimitMilliseconds), 0) << ReadFile(root() / "stderr");
+  const HANDLE list = CreateFileW((deep + L"\\TODAY\\TODAY.BIR").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(list, INVALID_HANDLE_VALUE) << "no list in the deep folder";
+  if (list != INVALID_HANDLE_VALUE) CloseHandle(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongOrPlainForm, DeepFolderTest,
+                         ::testing::Values(std::wstring(L"\\\\?\\"), std::wstring()),
+                         [](const ::testing::TestParamInfo<std::wstring>& form) {
+                           return form.param.empty() ? "Plain" : "Long";
+                         });
+
 // TerminateProcess, as taskkill /F and the Task Scheduler's "stop the task" end a run:
 // the old list stays and the temporary file goes with the process.
 TEST_F(ListRunTest, ARunKilledOutrightLeavesTheOldListAndNoTemporaryFile) {

@@ -41,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{L"//server/share", true, L"\\\\server\\share\\"},
                       ParseCase{L"\\\\server", false, L""}, ParseCase{L"dosbox\\c", false, L""},
                       ParseCase{L"\\dosbox", false, L""}, ParseCase{L"C:dosbox", false, L""},
-                      ParseCase{L"", false, L""}));
+                      ParseCase{L"", false, L""},
+                      ParseCase{L"\\\\?\\C:\\WC30\\DATA", true, L"C:\\WC30\\DATA"},
+                      ParseCase{L"\\\\?\\c:\\", true, L"C:\\"},
+                      ParseCase{L"\\\\?\\UNC\\server\\share\\bbs", true, L"\\\\server\\share\\bbs"},
+                      ParseCase{L"\\\\?\\Volume{1}\\bbs", false, L""},
+                      ParseCase{L"\\\\?\\", false, L""}));
 
 TEST(WindowsDriveMap, UnsetEveryLetterIsTheWindowsDriveOfThatLetter) {
   DriveMap map;
