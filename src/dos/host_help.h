@@ -19,6 +19,7 @@ struct HostHelp {
   std::span<const HelpEntry> environment;  // the host's own variables, after the shared ones
   std::span<const HelpEntry> endings;      // statuses of a run ended from outside
   std::span<const int> never;              // statuses of the shared table this host never gives
+  std::span<const HelpEntry> worded;       // rows of the shared table in the host's own terms
   std::string_view manual;                 // the closing lines: where the whole manual is
 };
 

@@ -81,7 +81,10 @@ void WriteHelp(std::ostream& out) {
          "Exit status:\n";
   for (const ExitStatusEntry& entry : kExitStatuses) {
     if (std::find(host.never.begin(), host.never.end(), entry.status) != host.never.end()) continue;
-    WriteEntry(out, std::to_string(entry.status), 6, entry.meaning);
+    const std::string status = std::to_string(entry.status);
+    const auto worded = std::find_if(host.worded.begin(), host.worded.end(),
+                                     [&](const dos::HelpEntry& row) { return row.word == status; });
+    WriteEntry(out, status, 6, worded != host.worded.end() ? worded->meaning : entry.meaning);
   }
   for (const dos::HelpEntry& entry : host.endings) WriteEntry(out, entry.word, 6, entry.meaning);
   out << "\n" << host.manual;

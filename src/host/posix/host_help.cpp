@@ -32,6 +32,7 @@ const HostHelp& TheHostHelp() {
       kEnvironment,
       kEndings,
       {},
+      {},
       "Full manual: man natalgen, and NATALGEN.DOC in share/doc/natalgen/ under the\n"
       "installation prefix (for example /usr/share/doc/natalgen/NATALGEN.DOC).\n",
   };

@@ -17,6 +17,16 @@ constexpr std::array<HelpEntry, 2> kEndings{{
 // A Windows run has no user of the board's to work as.
 constexpr std::array<int, 1> kNever{77};
 
+// A list is refused here for what Windows has: the read-only attribute, and another
+// program's sharing, not append-only or immutable files or locks.
+constexpr std::array<HelpEntry, 1> kWorded{{
+    {"73",
+     "TODAY.BIR cannot be created or replaced: its folder is missing or may not be written, a "
+     "folder or device is at its name, it has the read-only attribute, or another program held "
+     "it open for 10 seconds without letting it be replaced or written (\"Error has occurred in "
+     "NATALGEN.\")"},
+}};
+
 }  // namespace
 
 const HostHelp& TheHostHelp() {
@@ -29,6 +39,7 @@ const HostHelp& TheHostHelp() {
       {},
       kEndings,
       kNever,
+      kWorded,
       "Full manual: NATALGEN.DOC, beside natalgen.exe in the zip; README.txt there\n"
       "shows a first run and a nightly one with the Task Scheduler.\n",
   };

@@ -23,11 +23,13 @@ TEST(WindowsHelp, SpeaksOfWindows) {
   for (const std::string wanted :
        {"Usage: natalgen [--check] [--] DRIVE:\\DIRECTORY\\\n", " | /? | ",
         "C=D:\\dosbox\\c;D=D:\\dosbox\\d", "@D:\\dosbox\\dosbox.conf", "\n  129 ", "\n  130 ",
-        "Ctrl-C", "NATALGEN.DOC", "README.txt"}) {
+        "Ctrl-C", "NATALGEN.DOC", "README.txt", "the read-only\n      attribute",
+        "another program held"}) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
-  for (const std::string posix : {"/HOST/", "/srv", "/mnt", "/usr", "share/doc", "TERM", "terminfo",
-                                  "TMPDIR", "SIG", "128+N", "man natalgen"}) {
+  for (const std::string posix :
+       {"/HOST/", "/srv", "/mnt", "/usr", "share/doc", "TERM", "terminfo", "TMPDIR", "SIG", "128+N",
+        "man natalgen", "append-only", "immutable", "locked"}) {
     EXPECT_EQ(help.find(posix), std::string::npos) << posix;
   }
   std::istringstream lines(help);
