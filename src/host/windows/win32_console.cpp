@@ -105,7 +105,9 @@ class LiveWin32Console final : public dos::PacedConsole {
 
   int DisplayRows() override { return display_rows_; }
   bool ColourDisplay() override { return colour_; }
-  bool Attended() override { return true; }
+  // A console without a window (a scheduled task's, one made with CREATE_NO_WINDOW) has
+  // nobody in front of it: nothing waits there, as on POSIX without a terminal.
+  bool Attended() override { return GetConsoleWindow() != nullptr; }
 
   bool KeyStruck() override {
     if (!keyboard_) return false;
