@@ -1,17 +1,11 @@
-// The encoding of the Windows console's text.
+// The encoding of the Windows program's text.
 #include "dos/text_locale.h"
-
-#include <windows.h>
 
 namespace natalgen::dos {
 
-// Text for a file or a pipe goes out in UTF-8, as the final screen does; a console shows
-// UTF-8 only when its output code page is UTF-8.
-bool LocaleUsesUtf8() {
-  DWORD mode = 0;
-  if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return true;
-  return GetConsoleOutputCP() == CP_UTF8;
-}
+// Text goes out in UTF-8: to a file or a pipe as it is, to a console through the console's
+// Unicode call (host/windows/console_streams.h), whatever its code page.
+bool LocaleUsesUtf8() { return true; }
 
 bool MessagesInUtf8() { return true; }
 

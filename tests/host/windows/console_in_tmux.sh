@@ -4,7 +4,8 @@
 # cyan on blue and the text in yellow on blue, a key must end its wait at once, and Ctrl-C
 # must end the run with status 130 and its one line on standard error; in the middle of
 # the record loop, leaving the old TODAY.BIR and no temporary file. News of a new size in
-# the console's input must have the screen drawn afresh during a wait.
+# the console's input must have the screen drawn afresh during a wait. Standard error and
+# the dry run's report on the console show letters beyond ASCII as they are.
 # Usage: console_in_tmux.sh NATALGEN_EXE CONSOLE_EVENTS_EXE
 #   (WINEPREFIX set, as tools/wine-session does)
 set -euo pipefail
@@ -47,7 +48,7 @@ start() {
   fi
   tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 \
     "cd '$directory' && env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all TERM=xterm-256color $drives ${extra_environment:-} \
-       wine '$exe'$words 2>'$work/stderr'; echo \$? >'$work/status'; sleep 30"
+       wine '$exe'$words ${errors_to-2>'$work/stderr'}; echo \$? >'$work/status'; sleep 30"
 }
 
 # Waits up to $1 tenths of a second for the screen to show $2.
@@ -180,4 +181,19 @@ leftover=$(ls -A "$work/board/TODAY")
 [ "$leftover" = TODAY.BIR ] || fail "left in the output directory: $leftover"
 grep -q "ended by Ctrl-C; TODAY.BIR left as it was" "$work/stderr" ||
   fail "no line for Ctrl-C in the record loop"
+# Standard error and the report on the console itself: a directory and a name with Ü, which
+# the console's code page would show otherwise ("BÃRO", "M?LLER").
+printf 'version\t3\nuser\tHANS M\\x9aLLER\tBERLIN\t\t\t\t1960-01-01\n' >"$work/users.txt"
+(cd "$work" && WINEDEBUG=-all wine "$(dirname "$exe")/mkuserfile.exe" users.txt \
+  'board\BBS\ALLUSERS.DAT') </dev/null >/dev/null 2>&1 || fail "cannot make the 3.x user file"
+errors_to= start unicode 'C:\BÜRO\'
+wait_for_status 150 || fail "the run into a missing directory did not end"
+wait_for_screen 20 'cannot create Z:' || fail "no message on the console"
+wait_for_screen 5 '\BÜRO\TODAY.BIR: No such file' ||
+  fail "the console's message does not show BÜRO"
+errors_to= start report --check 'C:\TODAY\'
+wait_for_status 150 || fail "the dry run on the console did not end"
+# The report is longer than the window: its first lines are in the pane's history.
+tmux -L "$socket" capture-pane -p -S -100 -t "$session" | grep -qF '"HANS MÜLLER"' ||
+  fail "the report on the console does not show HANS MÜLLER"
 echo "1 passed, 0 failed"
