@@ -1,11 +1,14 @@
 #include "run/configuration.h"
 
+#include <algorithm>
+
 #include "dos/ascii_text.h"
 #include "dos/dos_names.h"
 #include "dos/slash_argument.h"
 #include "run/advice_screens.h"
 #include "run/config_file.h"
 #include "screen/error_screens.h"
+#include "state/exit_status.h"
 
 namespace natalgen {
 
@@ -36,6 +39,18 @@ std::string NoDirectoryAdvice(const std::string& typed) {
   const bool drive = NamesADrive(typed);
   const bool host_directories = dos::SlashDirectoryRefusal().empty();
   if (!drive && !host_directories) return "; a directory is taken only whole, from its drive";
+  if (drive && typed.find('/') != std::string::npos) {
+    // "C:/TODAY/" is no DOS directory: the example turns its slashes round.
+    std::string rest = typed.substr(2);
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    std::string turned = typed.substr(0, 2) + (rest.starts_with('\\') ? "" : "\\") + rest;
+    if (turned.back() != '\\') turned += '\\';
+    return host_directories
+               ? "; a DOS directory is written with backslashes, in single quotes for the shell, "
+                 "as in '" +
+                     turned + "'"
+               : "; a DOS directory is written with backslashes, as in " + turned;
+  }
   std::string example = drive ? typed.substr(0, 2) + "\\" + typed.substr(2) : "/srv/bbs/" + typed;
   const char separator = drive ? '\\' : '/';
   if (example.back() != separator) example += separator;
@@ -107,12 +122,25 @@ void WarnOfUnusedCommandLine(ProgramState& s) {
                            (shell.empty() ? "" : "; " + shell));
 }
 
+// Where no directory begins with "/" (Windows), PATH= of one is refused as the command line
+// refuses it, with the status of the configuration's other faults.
+void RefuseSlashPath(ProgramState& s) {
+  const std::string_view refusal = dos::SlashDirectoryRefusal();
+  const std::string& directory = s.Config.OutputDirectory;
+  if (refusal.empty() || directory.empty() || directory.front() != '/') return;
+  ErrorTrap(s, kStatusConfiguration,
+            NameWithHostPath(s.Config.ConfigFilePath) +
+                ": PATH=" + s.Config.OutputDirectoryAsTyped +
+                " cannot be a directory: " + std::string(refusal));
+}
+
 }  // namespace
 
 void ReadConfiguration(ProgramState& s) {
   if (FindConfigFile(s)) {
     ReadConfigFile(s);
     s.Config.ConfigFileRead = true;
+    RefuseSlashPath(s);
   }
   if (s.Config.OutputDirectory.empty()) {
     TakeCommandLine(s);

@@ -7,6 +7,7 @@
 #include "dos/dos_names.h"
 #include "dos/drive_map.h"
 #include "dos/file_services.h"
+#include "dos/slash_argument.h"
 #include "records/user_file.h"
 #include "run/advice_screens.h"
 #include "run/directory_search.h"
@@ -61,8 +62,15 @@ void TakeUserFileDirectory(ProgramState& s) {
     s.Install.MakewildUnusedLength = length;
     return;
   }
+  const std::string directory = s.Access.RecordBuffer.substr(kDirectoryOffset, length);
+  // Where no directory begins with "/" (Windows), one that does names none.
+  if (const std::string_view refusal = dos::SlashDirectoryRefusal();
+      !refusal.empty() && directory.front() == '/') {
+    ReportMakewildError(
+        s, "names " + directory + ", which cannot be a directory: " + std::string(refusal));
+  }
   s.Install.MakewildFound = MakewildUse::kNamesDirectory;
-  s.Install.UserFilePath = s.Access.RecordBuffer.substr(kDirectoryOffset, length) + kUserFile3Name;
+  s.Install.UserFilePath = directory + kUserFile3Name;
   s.Install.MakewildUserFilePath = s.Install.UserFilePath;
 }
 

@@ -53,7 +53,10 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     }
     const bool slash = !argument.empty() && argument.front() == '/';
     if (slash && !dos::SlashDirectoryRefusal().empty()) {
-      options.request = Options::Request::kRefusedDirectory;
+      // A switch as the host writes them ("/check") is one slip from the option it means.
+      options.near_option = NearOption("-" + argument.substr(1));
+      options.request = options.near_option.empty() ? Options::Request::kRefusedDirectory
+                                                    : Options::Request::kUnknownOption;
       options.unknown = argument;
       return options;
     }

@@ -126,11 +126,10 @@ std::string ListFailureText(const ProgramState& s, const std::string& failure) {
   ErrorTrap(s, kStatusErrorTrap, failure.what());
 }
 
-[[noreturn]] void ReportMakewildError(ProgramState& s) {
+[[noreturn]] void ReportMakewildError(ProgramState& s, const std::string& fault) {
   s.Display.ErrorText = "Unable to find MAKEWILD.DAT in DOS path.";
   s.End.ExitStatus = kStatusMakewildNoDirectory;
-  s.End.ExitReason = NameWithHostPath(s.Install.MakewildPath) +
-                     " names no user-file directory (its length byte at offset 163 is 0)";
+  s.End.ExitReason = NameWithHostPath(s.Install.MakewildPath) + " " + fault;
   ShowTraceback(s);
 }
 

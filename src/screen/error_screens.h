@@ -18,8 +18,11 @@ namespace natalgen {
 // name, 74 when a file failed part-way, 77 when its owner may not name places for a run
 // started as root, else 70; the failure names the file.
 [[noreturn]] void FileErrorTrap(ProgramState& s, const dos::TextFileError& failure);
-// MAKEWILD.DAT names no user-file directory: the traceback with its log entry.
-[[noreturn]] void ReportMakewildError(ProgramState& s);
+// MAKEWILD.DAT names no user-file directory: the traceback with its log entry, fault
+// saying what it names instead.
+[[noreturn]] void ReportMakewildError(
+    ProgramState& s,
+    const std::string& fault = "names no user-file directory (its length byte at offset 163 is 0)");
 // Shows ErrorText with two tones, appends it to NATALGEN.ERR, waits 5 seconds or a key.
 // A log that cannot be written leaves the screen and the status as they are: standard error
 // says why, and that the entry was not logged.

@@ -158,16 +158,26 @@ TEST_F(CommandLineProgram, SlashAsksForTheHelpOrIsRefused) {
   EXPECT_EQ(help.standard_output, Run(L"--help").standard_output);
   EXPECT_EQ(help.standard_output.rfind("Usage: natalgen", 0), 0u) << help.standard_output;
 
-  for (const std::wstring words :
-       {L"/TODAY/", L"/x", L"C:\\TODAY\\ /check", L"-- /?", L"-- /TODAY/", L"\"/MY BBS/\""}) {
+  const std::string refused =
+      "cannot be a directory: Windows directories are written with a drive and backslashes, as "
+      "in C:\\TODAY\\";
+  // A switch one slip from an option is told the option; anything else is no directory.
+  const std::pair<std::wstring, std::string> cases[] = {
+      {L"/TODAY/", refused},
+      {L"/x", refused},
+      {L"C:\\TODAY\\ /check", "unknown option '/check': did you mean --check?"},
+      {L"/json --check C:\\TODAY\\", "unknown option '/json': did you mean --json?"},
+      {L"/user=BOB", "unknown option '/user=BOB': did you mean --user?"},
+      {L"-- /?", refused},
+      {L"-- /TODAY/", refused},
+      {L"\"/MY BBS/\"", refused},
+  };
+  for (const auto& [words, said] : cases) {
     const std::string shown = host::Utf8FromWide(words);
     const e2e::RunResult result = Run(words);
     EXPECT_EQ(result.status, 64) << shown;
     EXPECT_EQ(result.standard_output, "") << shown;
-    EXPECT_NE(result.standard_error.find(
-                  "cannot be a directory: Windows directories are written with a drive and "
-                  "backslashes, as in C:\\TODAY\\"),
-              std::string::npos)
+    EXPECT_NE(result.standard_error.find(said), std::string::npos)
         << shown << ": " << result.standard_error;
     EXPECT_FALSE(fs::exists(root() / "TODAY/TODAY.BIR")) << shown;
   }
