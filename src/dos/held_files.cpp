@@ -1,5 +1,10 @@
 #include "dos/held_files.h"
 
+#include <chrono>
+
+#include "dos/host_clock.h"
+#include "dos/lock_limit.h"
+
 namespace natalgen::dos {
 
 namespace {

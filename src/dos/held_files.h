@@ -8,8 +8,6 @@
 #include <string>
 
 #include "dos/dos_errors.h"
-#include "dos/host_clock.h"
-#include "dos/lock_limit.h"
 
 namespace natalgen::dos {
 
