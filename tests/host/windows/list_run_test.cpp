@@ -221,6 +221,27 @@ INSTANTIATE_TEST_SUITE_P(Sharing, HeldListTest,
                            return name;
                          });
 
+// A list with the read-only attribute ends the run with 73 before a record is read, saying
+// so, and stays as it was (with its attributes).
+TEST_F(ListRunTest, AReadOnlyListEndsTheRunSayingItIsReadOnly) {
+  MakeBoard(3);
+  const std::string earlier = ReadFile(list());
+  constexpr DWORD kAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+  ASSERT_TRUE(SetFileAttributesW(list().wstring().c_str(), kAttributes));
+  std::string standard_error;
+  const int status = RunToEnd(standard_error);
+  const DWORD attributes = GetFileAttributesW(list().wstring().c_str());
+  SetFileAttributesW(list().wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(status, 73) << standard_error;
+  EXPECT_NE(standard_error.find("cannot create " + list().string() +
+                                ": it is read-only (its read-only attribute is set)"),
+            std::string::npos)
+      << standard_error;
+  EXPECT_EQ(attributes & kAttributes, kAttributes);
+  EXPECT_EQ(ReadFile(list()), earlier);
+  EXPECT_EQ(TodayEntries(), std::vector<std::string>{"TODAY.BIR"});
+}
+
 // A drive mapped to a folder deeper than the plain form of a path allows, given in the long
 // form ("\\?\C:\...") or plainly: the list is written there either way, and the long form's
 // root is no server called "?".
