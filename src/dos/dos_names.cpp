@@ -338,4 +338,25 @@ std::string EmulatorNameAdvice(const std::string& dos_path) {
   return {};
 }
 
+std::optional<HostPath> DriveRootForCurrentDirectory(const std::string& dos_path) {
+  const PathParts parts = ParseDosPath(dos_path);
+  std::optional<HostPath> current = CurrentHostDirectory();
+  if (parts.start != PathStart::kDriveRoot || parts.components.empty() || !current) {
+    return std::nullopt;
+  }
+  const std::size_t below = parts.components.size() - 1;  // the directories, not the file
+  PathComponents& here = current->components;
+  if (here.size() < below) return std::nullopt;
+  for (std::size_t i = 0; i < below; ++i) {
+    const std::string& host = here[here.size() - below + i];
+    const std::string& dos = parts.components[i];
+    if (!std::equal(host.begin(), host.end(), dos.begin(), dos.end(),
+                    [](char a, char b) { return UpperAscii(a) == UpperAscii(b); })) {
+      return std::nullopt;
+    }
+  }
+  here.resize(here.size() - below);
+  return current;
+}
+
 }  // namespace natalgen::dos

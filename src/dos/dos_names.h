@@ -69,6 +69,11 @@ const EmulatorDirectory& EmulatorView(const HostPath& directory);
 // names; none when its drive is not mapped.
 std::optional<HostPath> ResolveDosPath(const std::string& dos_path);
 
+// The host directory that the drive of a DOS path from its root ("C:\\WC30\\ALLUSERS.DAT")
+// would have to be for the file to be in the current directory: "/srv/dos/c" in
+// /srv/dos/c/wc30. None where the current directory does not end in the path's directories.
+std::optional<HostPath> DriveRootForCurrentDirectory(const std::string& dos_path);
+
 // The same as the host's text, for messages and for opening; an empty text when the drive
 // is not mapped. A trailing NUL is ignored.
 std::string HostPathOf(const std::string& dos_path);

@@ -1,5 +1,6 @@
 #include "dos/drive_map.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,27 @@ std::string CheckEntry(std::string_view entry, const DriveMap& map, int& drive,
   return {};
 }
 
+// A note for an entry that is sound but will not do what it seems: a second entry behind a
+// ":" ("C=/x:D=/y", as PATH separates), or a directory that cannot be reached.
+std::string EntryNote(std::string_view entry, const std::string& directory) {
+  const std::string_view text = entry.substr(entry.find('=') + 1);
+  for (std::size_t colon = text.find(':'); colon != std::string_view::npos;
+       colon = text.find(':', colon + 1)) {
+    const std::string_view after = text.substr(colon + 1);
+    const char letter = after.empty() ? '\0' : UpperAscii(after.front());
+    if (letter >= 'A' && letter <= 'Z' && after.size() > 1 && after[1] == '=') {
+      return "drive " + std::string(1, UpperAscii(entry.front())) + ": is all of \"" +
+             std::string(text) + "\": separate entries with \";\", not \":\"";
+    }
+  }
+  const std::optional<HostPath> path = ParseAbsoluteHostPath(directory);
+  if (path && !FollowedHostPath(*path)) {
+    return "drive " + std::string(1, UpperAscii(entry.front())) + ": is " + directory +
+           ", which does not exist or cannot be reached";
+  }
+  return {};
+}
+
 // The same for an "@FILE" entry; conf_path becomes the file's absolute host path.
 std::string CheckConfEntry(std::string_view entry, std::string& conf_path) {
   if (!conf_path.empty()) return "names a second DOSBox configuration";
@@ -55,6 +77,7 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
   // "C=/x;" is a common habit: one empty last entry is no entry.
   if (entries.size() > 1 && entries.back() == ';') entries.remove_suffix(1);
   map = DriveMap{};
+  map.setting = entries;
   std::string conf_path;
   int number = 0;
   for (std::size_t begin = 0; begin <= entries.size();) {
@@ -72,6 +95,13 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
       return false;
     }
     if (drive >= 0) {
+      if (notes) {
+        const std::string note = EntryNote(entry, directory);
+        if (!note.empty()) {
+          notes->push_back("entry " + std::to_string(number) + " \"" + std::string(entry) +
+                           "\": " + note);
+        }
+      }
       map.directories[static_cast<std::size_t>(drive)] = std::move(directory);
       map.emulated[static_cast<std::size_t>(drive)] = true;
       map.mapped[static_cast<std::size_t>(drive)] = true;
@@ -103,11 +133,26 @@ bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& m
 void UseDriveMap(const DriveMap& map) { Active() = map; }
 const DriveMap& ActiveDriveMap() { return Active(); }
 
-std::string UnmappedDriveAdvice(char letter) {
-  const std::string upper(1, UpperAscii(letter));
-  const std::string lower(1, LowerAscii(letter));
-  return "drive " + upper + ": is not mapped: add it to NATALGEN_DRIVES, for example " +
-         "NATALGEN_DRIVES='C=/srv/dos/c;" + upper + "=/srv/dos/" + lower + "'";
+std::string DriveMapSettingWith(char letter, std::string_view directory) {
+  const char upper = UpperAscii(letter);
+  std::string setting;
+  std::string_view entries = Active().setting;
+  while (!entries.empty()) {
+    const std::size_t end = std::min(entries.find(';'), entries.size());
+    const std::string_view entry = entries.substr(0, end);
+    const bool that_drive = entry.size() >= 2 && UpperAscii(entry[0]) == upper && entry[1] == '=';
+    if (!that_drive) setting += std::string(entry) + ";";
+    entries.remove_prefix(std::min(end + 1, entries.size()));
+  }
+  return DriveMapSetting(setting + upper + "=" + std::string(directory));
+}
+
+std::string DriveMapExample() { return DriveMapSetting("C=" + ExampleDriveDirectory('C')); }
+
+std::string UnmappedDriveAdvice(char letter, std::string_view directory) {
+  return "drive " + std::string(1, UpperAscii(letter)) +
+         ": is not mapped: add it to NATALGEN_DRIVES, for example " +
+         DriveMapSettingWith(letter, directory.empty() ? ExampleDriveDirectory(letter) : directory);
 }
 
 }  // namespace natalgen::dos

@@ -23,6 +23,9 @@ struct DriveMap {
   // as DOSBox finds it (cut to 8.3 first, then looked up among the short names the
   // emulator shows); on Windows the same as emulated.
   std::array<bool, 26> mapped{};
+  // The NATALGEN_DRIVES text the map was read from (without an empty last entry), which
+  // advice adds to; empty for the host's defaults.
+  std::string setting;
 };
 
 // The drives a host supplies where NATALGEN_DRIVES says nothing.
@@ -36,16 +39,27 @@ struct DriveDefaults {
 // src/host/<host>/drive_map.cpp.
 std::string AbsoluteHostDirectory(std::string_view text);
 
-// How to map the drive of a DOS path that NATALGEN_DRIVES does not map, for messages: "drive
-// Q: is not mapped: add it to NATALGEN_DRIVES, for example
-// NATALGEN_DRIVES='C=/srv/dos/c;Q=/srv/dos/q'".
-std::string UnmappedDriveAdvice(char letter);
+// How to map the drive of a DOS path that NATALGEN_DRIVES does not map, for messages, built
+// on the map in force so that it can be pasted as it stands: "drive Q: is not mapped: add
+// it to NATALGEN_DRIVES, for example NATALGEN_DRIVES='C=/srv/dos/c;Q=/srv/dos/q'"; with
+// the drive's directory where the caller knows it, else an example's.
+std::string UnmappedDriveAdvice(char letter, std::string_view directory = {});
 
-// For messages, in each host's own words: what the drives are while NATALGEN_DRIVES is
-// unset ("drive C: is the host's /"), and a setting that maps a board's drive C: as a
-// sysop would type it ("NATALGEN_DRIVES='C=/srv/dos/c'").
-std::string UnsetDrivesText();
+// The setting in force with the drive of that letter mapped to directory instead, as a
+// sysop would type it ("NATALGEN_DRIVES='@/srv/dosbox.conf;Q=/srv/q'").
+std::string DriveMapSettingWith(char letter, std::string_view directory);
+
+// A setting that maps a board's drive C: as a sysop would type it
+// ("NATALGEN_DRIVES='C=/srv/dos/c'").
 std::string DriveMapExample();
+
+// For messages, in each host's own words, in src/host/<host>/drive_map.cpp: what the
+// drives are while NATALGEN_DRIVES is unset ("drive C: is the host's /"); how a value of
+// NATALGEN_DRIVES is typed ("NATALGEN_DRIVES='C=/x'"); and a directory that may be a
+// board's drive of that letter ("/srv/dos/q").
+std::string UnsetDrivesText();
+std::string DriveMapSetting(std::string_view value);
+std::string ExampleDriveDirectory(char letter);
 
 // The same for a directory of a DOSBox mount line: an absolute one as it is, any other
 // below base (a directory as AbsoluteHostDirectory spells it).
@@ -59,9 +73,10 @@ std::optional<std::string> HostHomeDirectory(std::string_view user);
 // "@FILE" reads the drives a DOSBox configuration mounts, and the other entries win over
 // them. On a malformed entry, or a configuration that cannot be read or mounts no
 // directory, returns false and says what is wrong in error. Where notes is given, it
-// receives a line for each mount line of the configuration left unused. Throws
-// TextFileError (kNoPermission) for a configuration whose owner may not say where this run
-// goes.
+// receives a line for each mount line of the configuration left unused, for each entry
+// whose directory cannot be reached, and for each entry that holds a second one behind a
+// ":" (as PATH separates its directories). Throws TextFileError (kNoPermission) for a
+// configuration whose owner may not say where this run goes.
 bool ParseDriveMap(const char* value, const DriveDefaults& defaults, DriveMap& map,
                    std::string& error, std::vector<std::string>* notes = nullptr);
 

@@ -113,19 +113,39 @@ void ReadMakewild(ProgramState& s) {
   s.FileHandle = 0;
 }
 
+// The directory the drive of the user file tried would be for it to be the one here, where
+// there is one here and the directories tell it; "" otherwise.
+std::string DriveDirectoryForUserFileHere(ProgramState& s, const std::string& tried) {
+  CountMatchingFiles(s, kUserFile3Name);
+  if (s.FoundCount < 1 || tried.size() < 2 || tried[1] != ':') return {};
+  const std::optional<dos::HostPath> root = dos::DriveRootForCurrentDirectory(tried);
+  return root ? dos::HostPathText(*root) : std::string();
+}
+
 // Without NATALGEN_DRIVES a board's DOS drives are the host's own, which is right only for
 // a board run on them directly: a run from another directory, or for a board inside a DOS
-// emulator, finds no user file. What to do then, or "" when NATALGEN_DRIVES is set.
-std::string DriveMapHint(ProgramState& s) {
+// emulator, finds no user file; a map that puts the board's drive elsewhere finds none
+// either. What to do then, where the user file tried is the one that is here; "" where
+// the map is set and nothing points at it.
+std::string DriveMapHint(ProgramState& s, const std::string& tried) {
   const char* drives = std::getenv("NATALGEN_DRIVES");
-  if (drives != nullptr && *drives != '\0') return {};
+  const bool set = drives != nullptr && *drives != '\0';
+  const std::string directory = DriveDirectoryForUserFileHere(s, tried);
+  CountMatchingFiles(s, kUserFile3Name);
+  const bool here = s.FoundCount >= 1;
+  if (set && !here) return {};
+  const std::string example =
+      directory.empty() ? dos::DriveMapExample() : dos::DriveMapSettingWith(tried[0], directory);
+  if (set) {
+    return "; " + kUserFile3Name + " is here, but NATALGEN_DRIVES (" + drives +
+           ") puts it elsewhere: map the board's drives, for example " + example;
+  }
   const std::string unset = std::string("NATALGEN_DRIVES is ") +
                             (drives == nullptr ? "not set" : "empty") + " (" +
                             dos::UnsetDrivesText() + ")";
   const std::string map =
-      "for a board inside a DOS emulator, map its drives, for example " + dos::DriveMapExample();
-  CountMatchingFiles(s, kUserFile3Name);
-  if (s.FoundCount >= 1) return "; " + kUserFile3Name + " is here, but " + unset + ": " + map;
+      "for a board inside a DOS emulator, map its drives, for example " + example;
+  if (here) return "; " + kUserFile3Name + " is here, but " + unset + ": " + map;
   return "; " + unset + ": run natalgen in the board's directory or, " + map;
 }
 
@@ -144,10 +164,10 @@ std::string WhyNoUserFile(ProgramState& s, const std::string& tried, const std::
   const std::string neither = "neither " + NameWithHostPath(tried) + " nor " +
                               NameWithHostPath(s.Install.UserFilePath) + " exists" + unlisted;
   const bool names_a_drive = tried.size() >= 2 && tried[1] == ':';
-  if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither + DriveMapHint(s);
+  if (!names_a_drive || !dos::HostPathOf(tried).empty()) return neither + DriveMapHint(s, tried);
   return NameWithHostPath(s.Install.MakewildPath) + " names " + tried + ", but " +
-         dos::UnmappedDriveAdvice(tried[0]) + "; and " + NameWithHostPath(s.Install.UserFilePath) +
-         " does not exist" + unlisted;
+         dos::UnmappedDriveAdvice(tried[0], DriveDirectoryForUserFileHere(s, tried)) + "; and " +
+         NameWithHostPath(s.Install.UserFilePath) + " does not exist" + unlisted;
 }
 
 // Counts the user file, which ends the run where its directory could not be listed for a

@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"{dir}/srv/old"}},
         ConfCase{"EntriesBesideWin",
                  "[autoexec]\nmount c {dir}/srv/c\nmount d {dir}/srv/d\n",
-                 {{'C', "/mnt/c"}, {'D', "{dir}/srv/d"}, {'Z', "{dir}/srv/z"}},
+                 {{'C', "{dir}/mnt/c"}, {'D', "{dir}/srv/d"}, {'Z', "{dir}/srv/z"}},
                  {},
-                 ";C=/mnt/c;z={dir}/srv/z;",
+                 ";C={dir}/mnt/c;z={dir}/srv/z;",
                  {"{dir}/srv/c"}},
         // A mount DOSBox refuses (no such directory, a file, a home of nobody, a quote
         // DOSBox keeps) leaves its letter to a later line.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dos/host_start.h"
 #include "support/program_run.h"
@@ -41,6 +42,59 @@ TEST(ParseDriveMap, ExplicitEntriesKeepZUnlessNamedAndDropTheDefaultC) {
     ASSERT_TRUE(ParseDriveMap(value, HostDriveDefaults(), map, error)) << error;
     EXPECT_EQ(Drive(map, 'C'), "/srv/c");
     EXPECT_EQ(Drive(map, 'Z'), "/srv/z");
+  }
+}
+
+// Entries that are taken but will not do what they seem are noted: a second entry behind
+// a ":", as PATH separates its directories, and a directory that is not there.
+TEST(ParseDriveMap, NotesEntriesThatCannotDoWhatTheySeem) {
+  testing::ScopedTempDir temp;
+  const std::string dir = temp.path().string();
+  struct Case {
+    std::string value;
+    std::vector<std::string> notes;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"C=" + dir, {}},
+           {"C=" + dir + "/none",
+            {"entry 1 \"C=" + dir + "/none\": drive C: is " + dir +
+             "/none, which does not exist or cannot be reached"}},
+           {"D=" + dir + ";c=" + dir + ":d=" + dir,
+            {"entry 2 \"c=" + dir + ":d=" + dir + "\": drive C: is all of \"" + dir + ":d=" + dir +
+             "\": separate entries with \";\", not \":\""}},
+           {"C=" + dir + "/a:b",
+            {"entry 1 \"C=" + dir + "/a:b\": drive C: is " + dir +
+             "/a:b, which does not exist or cannot be reached"}},
+       }) {
+    DriveMap map;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ParseDriveMap(c.value.c_str(), HostDriveDefaults(), map, error, &notes)) << error;
+    EXPECT_EQ(notes, c.notes) << c.value;
+  }
+}
+
+// Advice on the map adds to the map in force, whose entry for that drive it replaces, and
+// quotes it as a POSIX shell takes it.
+TEST(DriveMapSettingWith, BuildsOnTheMapInForce) {
+  struct Case {
+    const char* value;
+    char letter;
+    std::string setting;
+  };
+  for (const Case& c : {Case{nullptr, 'C', "NATALGEN_DRIVES='C=/srv/x'"},
+                        Case{"D=/d;", 'C', "NATALGEN_DRIVES='D=/d;C=/srv/x'"},
+                        Case{"c=/c;D=/d", 'C', "NATALGEN_DRIVES='D=/d;C=/srv/x'"},
+                        Case{"D=/d;E=/e", 'e', "NATALGEN_DRIVES='D=/d;E=/srv/x'"},
+                        Case{"E=/it's", 'C', "NATALGEN_DRIVES='E=/it'\\''s;C=/srv/x'"}}) {
+    DriveMap map;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ParseDriveMap(c.value, HostDriveDefaults(), map, error, &notes)) << error;
+    const DriveMap before = ActiveDriveMap();
+    UseDriveMap(map);
+    EXPECT_EQ(DriveMapSettingWith(c.letter, "/srv/x"), c.setting) << c.value;
+    UseDriveMap(before);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "dos/ascii_text.h"
 #include "dos/dos_path.h"
 #include "host/posix/link_rule.h"
 
@@ -37,7 +38,16 @@ std::string AbsoluteHostDirectory(std::string_view text) {
 
 std::string UnsetDrivesText() { return "drive C: is the host's /"; }
 
-std::string DriveMapExample() { return "NATALGEN_DRIVES='C=/srv/dos/c'"; }
+// In single quotes, which keep every byte but a single quote, written as '\''.
+std::string DriveMapSetting(std::string_view value) {
+  std::string quoted = "NATALGEN_DRIVES='";
+  for (const char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ExampleDriveDirectory(char letter) {
+  return "/srv/dos/" + std::string(1, LowerAscii(letter));
+}
 
 std::string HostDirectoryFrom(std::string_view base, std::string_view text) {
   if (!text.empty() && text.front() == '/') return AbsoluteHostDirectory(text);

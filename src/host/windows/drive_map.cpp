@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "dos/ascii_text.h"
 #include "host/windows/wide_text.h"
 #include "host/windows/windows_paths.h"
 
@@ -17,7 +18,13 @@ std::string AbsoluteHostDirectory(std::string_view text) {
 
 std::string UnsetDrivesText() { return "each drive is the Windows drive of its letter"; }
 
-std::string DriveMapExample() { return "set NATALGEN_DRIVES=C=D:\\dosbox\\c"; }
+std::string DriveMapSetting(std::string_view value) {
+  return "set NATALGEN_DRIVES=" + std::string(value);
+}
+
+std::string ExampleDriveDirectory(char letter) {
+  return "D:\\dosbox\\" + std::string(1, LowerAscii(letter));
+}
 
 // The configuration's text is in the ANSI code page too, as DOSBox reads it; "\DIR" is on
 // the drive of base.
