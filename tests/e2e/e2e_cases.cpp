@@ -122,33 +122,6 @@ void MakeBytesFile(const fs::path& description, const fs::path& target) {
   testing::WriteFile(target, bytes);
 }
 
-// Copies the board and makes the files its descriptions stand for.
-void PrepareBoard(const fs::path& board, const fs::path& root) {
-  // Copied to a new directory: not every library copies into one that exists.
-  if (fs::exists(board)) {
-    fs::copy(board, root, fs::copy_options::recursive);
-  } else {
-    fs::create_directories(root);
-  }
-  std::vector<fs::path> descriptions;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const fs::path& path = entry.path();
-    if (path.extension() == ".users" || path.extension() == ".bytes") descriptions.push_back(path);
-  }
-  for (const fs::path& description : descriptions) {
-    fs::path target = description;
-    target.replace_extension();
-    if (description.extension() == ".users") {
-      std::ifstream list(description);
-      ASSERT_NO_THROW(fixtures::WriteUserFile(fixtures::ReadUserList(list), target.string()))
-          << "cannot make " << target << " from " << description;
-    } else {
-      MakeBytesFile(description, target);
-    }
-    fs::remove(description);
-  }
-}
-
 // Every regular file under root, by its path relative to root.
 std::map<std::string, std::string> FilesUnder(const fs::path& root) {
   std::map<std::string, std::string> files;
@@ -184,6 +157,33 @@ void ExpectSameFiles(const std::map<std::string, std::string>& files,
 }
 
 }  // namespace
+
+// Copies the board and makes the files its descriptions stand for.
+void PrepareBoard(const fs::path& board, const fs::path& root) {
+  // Copied to a new directory: not every library copies into one that exists.
+  if (fs::exists(board)) {
+    fs::copy(board, root, fs::copy_options::recursive);
+  } else {
+    fs::create_directories(root);
+  }
+  std::vector<fs::path> descriptions;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".users" || path.extension() == ".bytes") descriptions.push_back(path);
+  }
+  for (const fs::path& description : descriptions) {
+    fs::path target = description;
+    target.replace_extension();
+    if (description.extension() == ".users") {
+      std::ifstream list(description);
+      ASSERT_NO_THROW(fixtures::WriteUserFile(fixtures::ReadUserList(list), target.string()))
+          << "cannot make " << target << " from " << description;
+    } else {
+      MakeBytesFile(description, target);
+    }
+    fs::remove(description);
+  }
+}
 
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;

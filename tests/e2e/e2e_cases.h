@@ -59,6 +59,10 @@ using ProgramRunner = std::function<RunResult(
 
 std::vector<std::string> CaseNames();
 
+// Copies a case's board/ to root (which must not exist yet) and makes the files its
+// ".users" and ".bytes" descriptions stand for, in their place.
+void PrepareBoard(const std::filesystem::path& board, const std::filesystem::path& root);
+
 // Runs the case folder of that name, reporting every difference as a test failure; a case
 // the host cannot have is skipped.
 void RunCase(const std::string& name, const HostForm& form, const ProgramRunner& run);

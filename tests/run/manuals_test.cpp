@@ -16,6 +16,7 @@
 
 #include "dos/host_help.h"
 #include "run/config_keys.h"
+#include "run/manual_blocks.h"
 #include "run/usage.h"
 #include "state/exit_status.h"
 #include "support/temp_dir.h"
@@ -23,19 +24,13 @@
 namespace natalgen {
 namespace {
 
+using testing::DocExamples;
+using testing::Lines;
+using testing::ManExamples;
 using testing::ReadFile;
+using testing::ReadmeBlocks;
 
 const std::string kDocDir = NATALGEN_SOURCE_DIR "/doc/";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The first capture of every line that matches the pattern.
 std::vector<std::string> Captures(const std::vector<std::string>& lines,
@@ -104,61 +99,9 @@ std::vector<std::string> ManSection(const std::string& start) {
   return Section(Lines(ReadFile(kDocDir + "natalgen.1")), start, "^\\.S[HS] ");
 }
 
-// The text of the man page's example blocks (.EX to .EE) with its escapes undone.
-std::vector<std::vector<std::string>> ManExamples() {
-  std::vector<std::vector<std::string>> blocks;
-  bool inside = false;
-  for (std::string line : Lines(ReadFile(kDocDir + "natalgen.1"))) {
-    if (line == ".EX") {
-      blocks.emplace_back();
-      inside = true;
-    } else if (line == ".EE") {
-      inside = false;
-    } else if (inside) {
-      for (const auto& [escape, text] : std::vector<std::pair<std::string, std::string>>{
-               {"\\(rs", "\\"}, {"\\(aq", "'"}, {"\\-", "-"}}) {
-        for (std::size_t at; (at = line.find(escape)) != std::string::npos;) {
-          line.replace(at, escape.size(), text);
-        }
-      }
-      blocks.back().push_back(line);
-    }
-  }
-  return blocks;
-}
-
-// The DOC file's example blocks: runs of lines indented by eight blanks, which lose
-// that indent.
-std::vector<std::vector<std::string>> DocExamples() {
-  std::vector<std::vector<std::string>> blocks;
-  bool inside = false;
-  for (const auto& line : Lines(ReadFile(kDocDir + "NATALGEN.DOC"))) {
-    const bool example = line.starts_with("        ");
-    if (example && !inside) blocks.emplace_back();
-    if (example) blocks.back().push_back(line.substr(8));
-    inside = example;
-  }
-  return blocks;
-}
-
 bool HasBlock(const std::vector<std::vector<std::string>>& blocks,
               const std::vector<std::string>& wanted) {
   return std::find(blocks.begin(), blocks.end(), wanted) != blocks.end();
-}
-
-// The README's code blocks, between lines of three backquotes.
-std::vector<std::vector<std::string>> ReadmeBlocks() {
-  std::vector<std::vector<std::string>> blocks;
-  bool inside = false;
-  for (const auto& line : Lines(ReadFile(NATALGEN_SOURCE_DIR "/README.md"))) {
-    if (line.starts_with("```")) {
-      if (!inside) blocks.emplace_back();
-      inside = !inside;
-    } else if (inside) {
-      blocks.back().push_back(line);
-    }
-  }
-  return blocks;
 }
 
 // Whether one of the blocks holds the lines, one after the other.
@@ -325,8 +268,8 @@ TEST(Manuals, ManualsShowTheDryRunThatLooksForOneUser) {
   EXPECT_TRUE(HasBlock(ManExamples(), user));
 
   std::vector<std::string> readme = DryRunOutput("check_documented_example_user", true);
-  readme.insert(readme.begin(), "$ natalgen --check -u hood C:\\WC30\\ | head -1");
-  readme.push_back("$ natalgen --check --json -u hood C:\\WC30\\ | head -1");
+  readme.insert(readme.begin(), "$ natalgen --check -u hood 'C:\\WC30\\' | head -1");
+  readme.push_back("$ natalgen --check --json -u hood 'C:\\WC30\\' | head -1");
   for (const std::string& line : DryRunOutput("check_documented_example_json", true)) {
     readme.push_back(line);
   }
