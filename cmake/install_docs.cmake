@@ -1,5 +1,6 @@
 # Runs at install time, when the prefix is known (PREFIX for make install, /usr in the
-# Debian package): the manual page names the directories it is installed with, and is
+# Debian package): the manual page and the example systemd units name the directories
+# they are installed with (ExecStart= the program installed), the page is
 # compressed as Debian's tools expect; the changelog is compressed too, and the licence
 # becomes a machine-readable copyright file.
 # Set by the caller: NATALGEN_SOURCE_DIR, NATALGEN_WORK_DIR, NATALGEN_BINDIR,
@@ -52,6 +53,14 @@ file(WRITE "${work}/copyright"
   "License: Expat\n"
   "${text}")
 
+foreach(unit natalgen.service natalgen.timer)
+  file(READ "${NATALGEN_SOURCE_DIR}/doc/${unit}" text)
+  string(REPLACE "/usr/local/bin/" "${full_BINDIR}/" text "${text}")
+  file(WRITE "${work}/${unit}" "${text}")
+endforeach()
+
 file(INSTALL DESTINATION "${full_MANDIR}/man1" TYPE FILE FILES "${work}/natalgen.1.gz")
+file(INSTALL DESTINATION "${full_DOCDIR}/examples" TYPE FILE
+     FILES "${work}/natalgen.service" "${work}/natalgen.timer")
 file(INSTALL DESTINATION "${full_DOCDIR}" TYPE FILE
      FILES "${work}/changelog.gz" "${work}/copyright")

@@ -39,9 +39,13 @@ check_installed() {
   for file in NATALGEN.DOC NATALGEN.CFG; do
     cmp "$doc/$file" "$source_dir/doc/$file" || fail "$file in $root"
   done
+  # The example units, naming the program of this installation.
   for file in natalgen.service natalgen.timer; do
-    cmp "$doc/examples/$file" "$source_dir/doc/$file" || fail "$file in $root"
+    sed "s|/usr/local/bin/|$prefix/bin/|g" "$source_dir/doc/$file" | cmp - "$doc/examples/$file" \
+      || fail "$file in $root"
   done
+  grep -q "^ExecStart=$prefix/bin/natalgen " "$doc/examples/natalgen.service" \
+    || fail "ExecStart in $root does not name $prefix/bin/natalgen"
   zcat "$doc/changelog.gz" | cmp - "$source_dir/doc/changelog" || fail "changelog in $root"
   grep -qx 'Copyright: 2026 The NATALGEN authors' "$doc/copyright" || fail "copyright in $root"
   grep -qx 'License: Expat' "$doc/copyright" || fail "licence in $root"
@@ -85,15 +89,19 @@ left=$(find "$work/prefixed" -type f | head -n 1)
 [ ! -e "$work/prefixed/opt/board/share/doc/natalgen" ] || fail "make uninstall left the doc directory"
 [ -e "$work/default/usr/local/bin/natalgen" ] || fail "make uninstall removed another DESTDIR's files"
 
-# 5. The example systemd units, with the built program in ExecStart, pass systemd's check.
+# 5. The example systemd units that make install put in place pass systemd's check, with
+#    the program they name looked for under DESTDIR, and the service is hardened: an
+#    exposure of at most 2.9 in systemd's rating (its threshold counts tenths).
 if command -v systemd-analyze >/dev/null; then
   mkdir "$work/units"
-  sed "s|^ExecStart=/usr/bin/natalgen |ExecStart=$binary |" "$source_dir/doc/natalgen.service" \
+  examples=$work/default/usr/local/share/doc/natalgen/examples
+  sed "s|^ExecStart=/|ExecStart=$work/default/|" "$examples/natalgen.service" \
     >"$work/units/natalgen.service"
-  grep -q "^ExecStart=$binary " "$work/units/natalgen.service" || fail "no ExecStart in natalgen.service"
-  cp "$source_dir/doc/natalgen.timer" "$work/units/"
+  cp "$examples/natalgen.timer" "$work/units/"
   systemd-analyze verify --man=no "$work/units/natalgen.service" "$work/units/natalgen.timer" \
     || fail "systemd-analyze verify"
+  systemd-analyze security --offline=yes --threshold=29 "$work/units/natalgen.service" \
+    >"$work/security.txt" 2>&1 || { cat "$work/security.txt"; fail "systemd-analyze security"; }
 else
   skipped+=("systemd-analyze: the units")
 fi
