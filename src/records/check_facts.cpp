@@ -50,7 +50,7 @@ std::string RuleDetail(const ProgramState& s, const ReportTexts& texts) {
       return " (length " + value + ", at most " + std::to_string(s.Record.RuleOtherValue) + ")";
     case RecordRule::kNoUsableTown:
       if (!Version3(s)) return " (length " + value + ", not 3 to 37)";
-      return " (town length " + value + ", alternative town length " +
+      return " (town length " + value + ", under 2, so the alternative town: length " +
              std::to_string(s.Record.RuleOtherValue) + ", not 3 to 30)";
     case RecordRule::kNoBirthday:
       return " (" + value + ")";
