@@ -180,6 +180,9 @@ class ManualExamples : public ::testing::Test {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0) {
       GTEST_SKIP() << "no private mount namespace can be made here (unshare -rm)";
     }
+    for (const auto& [mounted, folder] : kMounts) {
+      if (!fs::is_directory(mounted)) GTEST_SKIP() << "no " << mounted << " to mount over";
+    }
   }
 
   // The manuals' board under root/srv, its DOSBox configuration under root/home, the
