@@ -126,7 +126,8 @@ const std::vector<ExampleBlock> kBlocks = {
 const std::vector<std::string> kNotRun = {
     "systemctl daemon-reload",  // installs units (their test is the package's)
     "dpkg -i build/natalgen_3.10_amd64.deb",
-    "set NATALGEN_DRIVES=C=D:\\dosbox\\c",  // the Windows host's, run under Wine
+    // The Windows host's, on a drive D: that the tests under Wine do not have.
+    "set NATALGEN_DRIVES=C=D:\\dosbox\\c",
 };
 
 std::vector<std::vector<std::string>> BlocksOf(const std::string& document) {
