@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the hint maps the drive to the directory that holds this one as C:\BBS\.
         AdviceCase{"UnsetMapWithTheUserFileHere", "", "'C:\\TODAY\\'", 66,
                    "NATALGEN_DRIVES='C={root}'", 0},
-        AdviceCase{"WrongMapWithTheUserFileHere", "NATALGEN_DRIVES='C=/nonexistent;D=/tmp'",
-                   "'C:\\TODAY\\'", 66, "NATALGEN_DRIVES='D=/tmp;C={root}'", 0}),
+        AdviceCase{"WrongMapWithTheUserFileHere", "NATALGEN_DRIVES='C=/nonexistent;D={root}/TODAY'",
+                   "'C:\\TODAY\\'", 66, "NATALGEN_DRIVES='D={root}/TODAY;C={root}'", 0}),
     [](const ::testing::TestParamInfo<AdviceCase>& case_info) {
       return std::string(case_info.param.what);
     });
