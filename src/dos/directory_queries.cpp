@@ -65,7 +65,11 @@ std::int32_t CountAsEmulator(const HostPath& directory, std::string_view pattern
   const DosMadeName made = MakeDosName(pattern);
   if (made.refused || made.name.empty()) return 0;
   const DosPattern wanted(made.name);
-  const std::vector<std::string> short_names = EmulatorView(directory).ShortNames();
+  const std::string host_name = HostNameOfDosName(made.name);
+  const std::shared_ptr<const EmulatorDirectory> view =
+      EmulatorMayShow(directory, host_name) ? EmulatorView(directory)
+                                            : std::make_shared<const EmulatorDirectory>();
+  const std::vector<std::string>& short_names = view->ShortNames();
   const HostListing listing = ListHostDirectory(directory);
   const std::vector<HostEntry>& entries = *listing;
   std::int32_t count = 0;
@@ -80,7 +84,7 @@ std::int32_t CountAsEmulator(const HostPath& directory, std::string_view pattern
   if (failure.dos_error == 0) return count;
   // Where the emulator cannot list a directory it opens the name DOS made as it is.
   if (!wanted.HasWildcards()) {
-    const std::optional<HostEntry> entry = LookAtHostEntry(directory, HostNameOfDosName(made.name));
+    const std::optional<HostEntry> entry = LookAtHostEntry(directory, host_name);
     if (entry && Wanted(directory, *entry, attributes)) ++count;
   }
   if (count == 0) NoteUnlistedDirectory(directory, failure);

@@ -1,6 +1,9 @@
 #include "dos/dos_names.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
 
 #include "dos/ascii_text.h"
 #include "dos/dos_errors.h"
@@ -75,12 +78,12 @@ std::size_t ClimbRoom(const HostPath& start) {
 // The entry an emulator's alias names in a directory: the one the emulator shows under that
 // short name (the entry of that very name where two show it), in the host's listing order.
 std::optional<std::string> EntryOfAlias(const HostPath& directory, std::string_view alias) {
-  const EmulatorDirectory& view = EmulatorView(directory);
+  const std::shared_ptr<const EmulatorDirectory> view = EmulatorView(directory);
   std::optional<std::string> found;
-  for (std::size_t i = 0; i < view.Entries().size(); ++i) {
-    if (!SameIgnoringCase(view.ShortNames()[i], alias)) continue;
-    if (view.Entries()[i] == alias) return view.Entries()[i];
-    if (!found) found = view.Entries()[i];
+  for (std::size_t i = 0; i < view->Entries().size(); ++i) {
+    if (!SameIgnoringCase(view->ShortNames()[i], alias)) continue;
+    if (view->Entries()[i] == alias) return view->Entries()[i];
+    if (!found) found = view->Entries()[i];
   }
   return found;
 }
@@ -125,9 +128,9 @@ std::optional<UnlistedDirectory>& Unlisted() {
 // Whether the host would open an entry of the directory by that spelling (on a host whose
 // names ignore case, one that differs in case too).
 bool HostOpens(const HostPath& directory, const std::string& name) {
-  const std::vector<std::string>& entries = EmulatorView(directory).Entries();
-  return std::any_of(entries.begin(), entries.end(),
-                     [&](const std::string& entry) { return SameHostName(entry, name); }) ||
+  const HostListing listing = ListHostDirectory(directory);
+  return std::any_of(listing->begin(), listing->end(),
+                     [&](const HostEntry& entry) { return SameHostName(entry.name, name); }) ||
          LookAtHostEntry(directory, name).has_value();
 }
 
@@ -143,9 +146,10 @@ void ResolveAsEmulator(HostPath& resolved, const PathComponents& components) {
     if (made.name.empty()) continue;  // blanks only: DOS sees no component
     std::string name = HostNameOfDosName(component);
     if (!missing) {
-      std::optional<std::string> entry =
-          made.refused ? std::nullopt
-                       : EmulatorView(resolved).EntryOf(HostNameOfDosName(made.name));
+      const std::string made_name = HostNameOfDosName(made.name);
+      std::optional<std::string> entry = made.refused || !EmulatorMayShow(resolved, made_name)
+                                             ? std::nullopt
+                                             : EmulatorView(resolved)->EntryOf(made_name);
       const ListingFailure failure = LastListingFailure();
       // Where the emulator cannot list a directory it opens the name DOS made as it is.
       if (!entry && failure.dos_error != 0 && !made.refused) {
@@ -201,14 +205,44 @@ bool OnMappedDrive(const HostPath& start, const PathParts& parts) {
   return DriveMarked(ActiveDriveMap().mapped, start, parts);
 }
 
-const EmulatorDirectory& EmulatorView(const HostPath& directory) {
-  // A path names several entries of one directory: its short names are made once.
-  static EmulatorDirectory view;
-  std::vector<std::string> listed;
+bool EmulatorMayShow(const HostPath& directory, std::string_view dos_name) {
+  if (dos_name.find_first_of("~*?") != std::string_view::npos) return true;
+  // The emulator looks a name up without its closing dot.
+  if (dos_name.size() > 1 && dos_name.ends_with('.') && dos_name != "..") dos_name.remove_suffix(1);
   const HostListing listing = ListHostDirectory(directory);
-  for (const HostEntry& entry : *listing) listed.push_back(entry.name);
-  if (listed != view.Entries() || view.Entries().empty()) view = EmulatorDirectory(listed);
-  return view;
+  return std::any_of(listing->begin(), listing->end(), [&](const HostEntry& entry) {
+    std::string_view name = entry.name;
+    if (name.size() == dos_name.size() + 1 && name.ends_with('.')) name.remove_suffix(1);
+    return SameIgnoringCase(name, dos_name);
+  });
+}
+
+std::shared_ptr<const EmulatorDirectory> EmulatorView(const HostPath& directory) {
+  // Paths and searches name the entries of a few directories again and again: the short
+  // names of each listing are made once, for the last few listings (the very listing the
+  // host keeps, or one of the same names).
+  struct Made {
+    HostListing listing;
+    std::shared_ptr<const EmulatorDirectory> view;
+  };
+  constexpr std::size_t kKept = 32;
+  static std::deque<Made> made;
+  const HostListing listing = ListHostDirectory(directory);
+  const auto same = [&listing](const Made& earlier) {
+    return earlier.listing == listing ||
+           std::equal(earlier.listing->begin(), earlier.listing->end(), listing->begin(),
+                      listing->end(),
+                      [](const HostEntry& a, const HostEntry& b) { return a.name == b.name; });
+  };
+  if (const auto found = std::find_if(made.begin(), made.end(), same); found != made.end()) {
+    return found->view;
+  }
+  std::vector<std::string> names;
+  names.reserve(listing->size());
+  for (const HostEntry& entry : *listing) names.push_back(entry.name);
+  made.push_front({listing, std::make_shared<const EmulatorDirectory>(std::move(names))});
+  if (made.size() > kKept) made.pop_back();
+  return made.front().view;
 }
 
 std::optional<HostPath> DriveRoot(int drive) {
@@ -220,10 +254,21 @@ std::optional<HostPath> DriveRoot(int drive) {
 }
 
 std::optional<HostPath> RealDriveRoot(int drive) {
-  std::optional<HostPath> root = DriveRoot(drive);
+  if (drive < 0 || drive >= 26) return std::nullopt;
+  const std::optional<std::string>& directory =
+      ActiveDriveMap().directories[static_cast<std::size_t>(drive)];
+  if (!directory) return std::nullopt;
+  // Each name looked up on a mapped drive asks which drive holds its directory, and each
+  // answer is a walk from "/": where a drive's directory leads is kept for the run, as its
+  // listings are.
+  static std::map<std::string, HostPath> followed;  // by the directory as mapped
+  if (const auto found = followed.find(*directory); found != followed.end()) return found->second;
+  std::optional<HostPath> root = ParseAbsoluteHostPath(*directory);
   if (!root) return std::nullopt;
   std::optional<HostPath> real = FollowedHostPath(*root);
-  return real ? real : root;
+  if (!real) return root;
+  followed.emplace(*directory, *real);
+  return real;
 }
 
 std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root) {
@@ -263,7 +308,7 @@ HostPath ResolveFrom(const HostPath& start, const PathParts& parts) {
     const std::size_t climb = std::min(static_cast<std::size_t>(parts.parents), ClimbRoom(start));
     resolved.components.resize(resolved.components.size() - climb);
   }
-  if (OnMappedDrive(start, parts)) {
+  if (!parts.components.empty() && OnMappedDrive(start, parts)) {
     ResolveAsEmulator(resolved, parts.components);
     return resolved;
   }
@@ -316,9 +361,9 @@ std::string EmulatorNameAdvice(const std::string& dos_path) {
     const std::string& component = parts.components[i];
     const DosMadeName made = MakeDosName(component);
     if (made.name.empty()) continue;
-    const EmulatorDirectory& view = EmulatorView(*resolved);
+    const std::shared_ptr<const EmulatorDirectory> view = EmulatorView(*resolved);
     const std::string host_name = HostNameOfDosName(made.name);
-    if (std::optional<std::string> entry = made.refused ? std::nullopt : view.EntryOf(host_name)) {
+    if (std::optional<std::string> entry = made.refused ? std::nullopt : view->EntryOf(host_name)) {
       resolved->components.push_back(std::move(*entry));
       shown += "\\" + made.name;
       continue;
@@ -326,13 +371,13 @@ std::string EmulatorNameAdvice(const std::string& dos_path) {
     const std::optional<std::string> meant =
         EntryNamed(*resolved, HostNameOfDosName(component), false);
     if (!meant) return {};
-    const auto at = std::find(view.Entries().begin(), view.Entries().end(), *meant);
-    if (at == view.Entries().end()) return {};
+    const auto at = std::find(view->Entries().begin(), view->Entries().end(), *meant);
+    if (at == view->Entries().end()) return {};
     std::string storage;
     return "DOSBox looks for " + (made.refused ? component : made.name) +
            " there and shows the host's \"" + std::string(DosNameOfHostName(*meant, storage)) +
            "\" as " + shown + "\\" +
-           view.ShortNames()[static_cast<std::size_t>(at - view.Entries().begin())] +
+           view->ShortNames()[static_cast<std::size_t>(at - view->Entries().begin())] +
            (i + 1 < parts.components.size() || parts.closing_separator ? "\\" : "");
   }
   return {};

@@ -3,6 +3,7 @@
 // current directory of each drive, ".." that climbs no higher than a drive's root, and
 // components matched against the host's entries, the exact spelling first.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,9 +62,14 @@ std::vector<HostEntry> EntriesLookedUp(const HostPath& directory, const std::str
 // its DOSBox configuration), where DOS names are found as DOSBox finds them.
 bool OnMappedDrive(const HostPath& start, const PathParts& parts);
 
-// A host directory as the emulator sees it (made once for a listing that stays the same);
-// valid until the next call.
-const EmulatorDirectory& EmulatorView(const HostPath& directory);
+// Whether an entry of the directory may show the DOS name (as DOS made it; "*" and "?"
+// may stand in it): false when the name has no "~" and no entry is that name in other
+// capitals or with a closing dot, since only an alias has a "~". Spares a directory's
+// aliases where a name cannot be among them.
+bool EmulatorMayShow(const HostPath& directory, std::string_view dos_name);
+
+// A host directory as the emulator sees it, made once for each listing the host keeps.
+std::shared_ptr<const EmulatorDirectory> EmulatorView(const HostPath& directory);
 
 // The host path a DOS path (or, where the host has them, a host path beginning with "/")
 // names; none when its drive is not mapped.
