@@ -7,6 +7,7 @@
 #include "dos/name_matching.h"
 #include "dos/utf8_text.h"
 #include "records/birthday_list.h"
+#include "records/list_change.h"
 #include "records/record_selection.h"
 #include "screen/error_screens.h"
 #include "screen/standard_error.h"
@@ -207,6 +208,20 @@ std::string IsoDate(const ProgramState& s) {
          date.substr(3, 2);
 }
 
+ChangeFacts FactsOfChange(const ProgramState& s, const ReportTexts& texts) {
+  ChangeFacts facts;
+  std::vector<std::string> old_lines;
+  if (!ReadListThereNow(s, old_lines, facts.note)) {
+    facts.note = texts.Host(facts.note);
+    return facts;
+  }
+  const ListChange change = CompareLists(old_lines, s.Check.NewListLines);
+  for (const std::string& line : change.removed) facts.removed.push_back(texts.Record(line));
+  for (const std::string& line : change.added) facts.added.push_back(texts.Record(line));
+  facts.kept = change.kept;
+  return facts;
+}
+
 ReportTexts TextsOf(const ProgramState& s) { return {s.Check.ReportAsJson, s.Check.ReportInUtf8}; }
 
 }  // namespace
@@ -296,6 +311,7 @@ SummaryFacts FactsOfSummary(const ProgramState& s) {
   facts.list_way = ListWayName(s.Check.BirthdayDestination.way);
   facts.list_outcome = ListOutcome(s, texts);
   AddLogFacts(s, texts, facts);
+  if (s.Check.ShowChange) facts.change = FactsOfChange(s, texts);
   for (const std::string& warning : RunWarnings(s)) facts.warnings.push_back(texts.Host(warning));
   std::string reason;
   facts.status = StatusOfRun(s, reason);

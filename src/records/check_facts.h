@@ -78,6 +78,15 @@ struct HoleFacts {
   std::string reason;
 };
 
+// What a real run would change in TODAY.BIR (--diff), the lines as ReportTexts::Record
+// writes them.
+struct ChangeFacts {
+  std::vector<std::string> removed;
+  std::vector<std::string> added;
+  std::int64_t kept = 0;
+  std::string note;  // why the list there now could not be compared; empty when it was
+};
+
 // The summary: what decided the run, the counts, and where its files would go.
 struct SummaryFacts {
   std::optional<NamedFile> config_file;     // none when no NATALGEN.CFG was read
@@ -103,6 +112,7 @@ struct SummaryFacts {
   NamedFile log;
   std::string_view log_way;           // "append", "create" or "refused"
   std::string log_outcome;            // "a run that fails would append its error to it", ...
+  std::optional<ChangeFacts> change;  // with --diff
   std::vector<std::string> warnings;  // the lines standard error is told before the summary
   int status = 0;                     // the status a real run would end with
   std::string error;                  // why a real run would fail; empty when it would not

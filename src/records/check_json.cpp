@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "dos/utf8_text.h"
 
@@ -123,6 +124,15 @@ std::string JsonHoleLine(const HoleFacts& facts) {
 }
 
 std::string JsonSummary(const SummaryFacts& facts) {
+  std::string lines;
+  if (facts.change) {
+    for (const auto& [way, changed] :
+         {std::pair{"remove", &facts.change->removed}, {"add", &facts.change->added}}) {
+      for (const std::string& line : *changed) {
+        lines += JsonObject().Text("type", "change").Text("change", way).Text("line", line).Line();
+      }
+    }
+  }
   JsonObject summary;
   summary.Text("type", "summary").Number("schema", kJsonSchema);
   if (facts.config_file) {
@@ -150,11 +160,26 @@ std::string JsonSummary(const SummaryFacts& facts) {
   AddFile(summary, "error_log", facts.log);
   summary.Text("error_log_way", facts.log_way).Text("error_log_outcome", facts.log_outcome);
   if (facts.rights.changed) {
-    summary.TextOrNull("works_as", Given(facts.rights.user_name));
+    summary.TextOrNull("works_as", Given(dos::BytesAsUnicode(facts.rights.user_name)));
     summary.Number("works_as_uid", facts.rights.user_id);
   }
+  if (facts.change) {
+    JsonObject diff;
+    if (facts.change->note.empty()) {
+      diff.Number("removed", static_cast<std::int64_t>(facts.change->removed.size()))
+          .Number("added", static_cast<std::int64_t>(facts.change->added.size()))
+          .Number("unchanged", facts.change->kept)
+          .Raw("note", "null");
+    } else {
+      diff.Raw("removed", "null").Raw("added", "null").Raw("unchanged", "null");
+      diff.Text("note", facts.change->note);
+    }
+    summary.Raw("diff", diff.Object());
+  } else {
+    summary.Raw("diff", "null");
+  }
   AddEnding(summary, facts.warnings, facts.status, facts.error);
-  return summary.Line();
+  return lines + summary.Line();
 }
 
 std::string JsonEndingSummary(int status, std::string_view error,

@@ -22,7 +22,8 @@ std::string JsonLine(const SlotFacts& facts);
 // "reason":"no name (length 0)"}.
 std::string JsonHoleLine(const HoleFacts& facts);
 
-// {"type":"summary","schema":1,...}: the summary's facts under names of their own.
+// {"type":"summary","schema":1,...}: the summary's facts under names of their own; with
+// --diff, after the lines of the change, {"type":"change","change":"remove","line":...}.
 std::string JsonSummary(const SummaryFacts& facts);
 
 // The summary of a run that ended before its report: the status, why (the host's bytes), and

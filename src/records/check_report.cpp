@@ -6,9 +6,11 @@
 #include <string>
 
 #include "dos/log_access.h"
+#include "records/birthday_list.h"
 #include "records/check_facts.h"
 #include "records/check_json.h"
 #include "records/check_text.h"
+#include "records/list_change.h"
 #include "records/user_search.h"
 #include "screen/exit_program.h"
 #include "state/exit_status.h"
@@ -49,6 +51,9 @@ void BeginCheckReport(ProgramState& s) {
 
 void ReportRecord(ProgramState& s) {
   ++s.Check.RuleCounts[static_cast<std::size_t>(s.Record.LeftOutBy)];
+  if (s.Check.ShowChange && s.Record.LeftOutBy == RecordRule::kListed) {
+    AppendBirthdayLine(s, s.Check.NewListLines.emplace_back());
+  }
   if (!SlotIsLookedFor(s)) return;
   ++s.Check.ShownCount;
   if (s.Check.ReaderGone) return;
@@ -78,6 +83,12 @@ void ReportEndingWithoutSummary(int status, const std::string& error,
 
 [[noreturn]] void FinishCheckReport(ProgramState& s) {
   s.Check.SummaryBegun = true;
+  // As the real run warns once it has put an empty list in place of one that was not.
+  if (s.Check.RuleCounts[0] == 0 && ListThereNowHoldsLines(s)) {
+    s.End.Warnings.push_back("TODAY.BIR (" + s.Check.BirthdayDestination.host_path +
+                             ") would list no one, where the list there now is not empty; "
+                             "the report tells why each slot is left out");
+  }
   const SummaryFacts facts = FactsOfSummary(s);
   WriteReport(s, s.Check.ReportAsJson ? JsonSummary(facts) : TextSummary(facts), true);
   s.End.ExitStatus = StatusOfRun(s, s.End.ExitReason);

@@ -34,6 +34,17 @@ std::string SettingsText(const SummaryFacts& facts) {
   return text;
 }
 
+// The lines TODAY.BIR would lose, then those it would gain, then the counts.
+std::string ChangeText(const ChangeFacts& change) {
+  if (!change.note.empty()) return "diff: not shown: " + change.note + "\n";
+  std::string text;
+  for (const std::string& line : change.removed) text += "- " + line + "\n";
+  for (const std::string& line : change.added) text += "+ " + line + "\n";
+  return text + "diff: " + std::to_string(change.removed.size()) + " removed, " +
+         std::to_string(change.added.size()) + " added, " + std::to_string(change.kept) +
+         " unchanged\n";
+}
+
 }  // namespace
 
 std::string TextLine(const SlotFacts& facts) {
@@ -78,6 +89,7 @@ std::string TextSummary(const SummaryFacts& facts) {
             (facts.rights.user_name.empty() ? uid : facts.rights.user_name + " (" + uid + ")") +
             "\n";
   }
+  if (facts.change) text += ChangeText(*facts.change);
   return text;
 }
 

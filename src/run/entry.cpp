@@ -111,6 +111,7 @@ int StartRun(const Options& options) {
   s.Check.CheckOnly = options.check;
   s.Check.ReportInUtf8 = options.check && dos::LocaleUsesUtf8();
   s.Check.ReportAsJson = options.json;
+  s.Check.ShowChange = options.diff;
   s.Check.UserFilter = options.user;
   s.Config.CommandTail = MakeCommandTail(options.words);
   s.Config.CommandTailAsTyped = TypedCommandTail(options.words);

@@ -1,7 +1,9 @@
 #include "run/options.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "dos/slash_argument.h"
 #include "run/near_words.h"
@@ -24,8 +26,8 @@ std::string_view UserOptionOf(std::string_view argument) {
 // The long option an unknown one is one slip from ("--chek", "-check", "--usr=BOB"), or
 // none.
 std::string NearOption(std::string_view argument) {
-  constexpr std::array<std::string_view, 5> kLongOptions{"--check", "--json", kUserLong, "--help",
-                                                         "--version"};
+  constexpr std::array<std::string_view, 6> kLongOptions{"--check", "--json", "--diff",
+                                                         kUserLong, "--help", "--version"};
   const std::string_view name = argument.substr(0, argument.find('='));
   for (const std::string_view option : kLongOptions) {
     if (OneEditApart(name, option)) return std::string(option);
@@ -68,6 +70,8 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       options.check = true;
     } else if (argument == "--json") {
       options.json = true;
+    } else if (argument == "--diff") {
+      options.diff = true;
     } else if (const std::string_view name = UserOptionOf(argument); !name.empty()) {
       // The text is the next argument, unless that is an option ("-u --check" is a slip,
       // not a search for "--check"), or follows in this one ("-u-x", "--user=-x").
@@ -101,8 +105,10 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     return Misused(options,
                    "option '" + std::string(user_option) + "' is for the dry run: add --check");
   }
-  if (!options.check && options.json) {
-    return Misused(options, "option '--json' is for the dry run: add --check");
+  for (const auto& [given, name] : {std::pair{options.json, "--json"}, {options.diff, "--diff"}}) {
+    if (!options.check && given) {
+      return Misused(options, "option '" + std::string(name) + "' is for the dry run: add --check");
+    }
   }
   return options;
 }

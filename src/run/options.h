@@ -12,6 +12,7 @@ struct Options {
   Request request = Request::kRun;
   bool check = false;              // --check: the dry run that reports instead of writing
   bool json = false;               // --json: the dry run's report as JSON Lines
+  bool diff = false;               // --diff: the dry run shows what TODAY.BIR would lose, gain
   std::string user;                // --user/-u TEXT: the report's slots to show; empty for all
   std::string unknown;             // the option not known or the directory refused, as typed
   std::string near_option;         // the known option an unknown one is one slip from, or none

@@ -52,6 +52,8 @@ void WriteHelp(std::ostream& out) {
          "                 then a summary; the status is the one a run would end with\n"
          "  --json         with --check: the report as JSON Lines, one object a slot and\n"
          "                 one for the summary, for a sysop's own tools\n"
+         "  --diff         with --check: also the lines a real run would remove from\n"
+         "                 TODAY.BIR (\"- \") and add to it (\"+ \"), and their counts\n"
          "  -u, --user=TEXT\n"
          "                 with --check: only the slots whose name or alias holds TEXT,\n"
          "                 in either case, are shown; the summary still counts all\n"

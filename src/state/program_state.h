@@ -185,6 +185,9 @@ struct ProgramState {
     bool ReaderGone = false;    // standard output's reader stopped early: the rest goes unwritten
     bool ReportAsJson = false;  // --json: one JSON object a line instead of the text
     bool SummaryBegun = false;  // the report has come to its summary
+    // --diff: the lines a real run would write, kept to be held against the list there now.
+    bool ShowChange = false;
+    std::vector<std::string> NewListLines;
     // --user: only the slots whose name or alias holds it, without regard to case, are
     // shown; the counts are of all. Empty for all.
     std::string UserFilter;

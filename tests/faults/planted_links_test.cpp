@@ -100,6 +100,26 @@ TEST(OwnersLink, IsFollowed) {
   EXPECT_NE(ReadBytes(theirs / "TODAY.BIR").find(", from "), std::string::npos);
 }
 
+// The dry run's --diff reads the list there now as a run would find it: a planted link to
+// a file its owner does not own is not read, and the report says why.
+TEST(PlantedList, IsNotReadByTheDiff) {
+  if (UnprivilegedUser() == static_cast<uid_t>(-1)) {
+    GTEST_SKIP() << "giving a link to another user needs root";
+  }
+  FaultBoard board(20);
+  const fs::path secret = SecretFile(board, "B01011960 Secret Line, from Root\r\n");
+  LinkOfNobody(secret, board.out() / "TODAY.BIR");
+  ChildOptions options = board.Options();
+  options.arguments = {"--check", "--diff", "C:\\OUT\\"};
+  const ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
+  EXPECT_EQ(end.code, 73) << end.standard_error;
+  EXPECT_EQ(end.standard_output.find("Secret Line"), std::string::npos) << end.standard_output;
+  EXPECT_NE(end.standard_output.find("\ndiff: not shown: "), std::string::npos)
+      << end.standard_output;
+  EXPECT_NE(end.standard_output.rfind("a symbolic link owned by nobody"), std::string::npos)
+      << end.standard_output;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PlantedLinks,
     ::testing::Values(PlantedLink{"UserFile",

@@ -101,6 +101,8 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
   const std::vector<Case> cases = {
       {board_, "", "--check --json", 0},
       {board_, "", "--check --json -u hans", 0},
+      {board_, "", "--check --json --diff", 0},
+      {"two", "", "--check --json --diff '" + (dir_.path() / "two").string() + "/'", 0},
       {"two", "", "--check --json '" + (dir_.path() / "missing").string() + "/'", 73},
       {"two", "", "--check --json '" + (dir_.path() / "two").string() + "/'", 0},
       {"holes", "", "--check --json '" + (dir_.path() / "two").string() + "/'", 0},
@@ -121,8 +123,8 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
     }
   }
   EXPECT_EQ(Validated(reports), "valid\n");
-  EXPECT_NE(ReadFile(reports[4]).find(R"({"type":"hole","first":)"), std::string::npos)
-      << ReadFile(reports[4]);
+  const std::string with_holes = ReadFile(reports[6]);
+  EXPECT_NE(with_holes.find(R"({"type":"hole","first":)"), std::string::npos) << with_holes;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(ReadFile(reports[i]), ReadFile(reports[cases.size() + i]))
         << "the locale changed the report of " << cases[i].arguments;

@@ -18,6 +18,7 @@ TYPES = {
     'boolean': lambda v: isinstance(v, bool),
     'string or null': lambda v: v is None or isinstance(v, str),
     'array of strings': lambda v: isinstance(v, list) and all(isinstance(x, str) for x in v),
+    'object or null': lambda v: v is None or isinstance(v, dict),
     'object of integers': lambda v: isinstance(v, dict)
     and all(isinstance(x, int) and not isinstance(x, bool) for x in v.values()),
 }
@@ -74,6 +75,13 @@ def problems_of(obj, schema):
         found.append('first and last %r %r' % (obj.get('first'), obj.get('last')))
     if kind == 'summary' and sorted(obj['left_out_by']) != sorted(RULE_IDS):
         found.append('left_out_by keys %r' % sorted(obj['left_out_by']))
+    if kind == 'summary' and obj['diff'] is not None:
+        diff = obj['diff']
+        counts = [diff.get(name) for name in ('removed', 'added', 'unchanged')]
+        if sorted(diff) != ['added', 'note', 'removed', 'unchanged'] or not (
+                (diff['note'] is None and all(isinstance(c, int) for c in counts))
+                or (isinstance(diff['note'], str) and counts == [None] * 3)):
+            found.append('diff %r' % diff)
     if kind in ('summary', 'ending') and obj.get('schema') != 1:
         found.append('schema %r' % obj.get('schema'))
     return found
@@ -81,7 +89,7 @@ def problems_of(obj, schema):
 
 def main():
     schema = read_schema(sys.argv[1])
-    assert set(schema) >= {'slot', 'hole', 'summary', 'ending'}, schema.keys()
+    assert set(schema) >= {'slot', 'hole', 'summary', 'change', 'ending'}, schema.keys()
     failed = False
     for report in sys.argv[2:]:
         data = open(report, 'rb').read()

@@ -263,6 +263,7 @@ TEST_F(ReadyBoard, AnOptionOfTheDryRunAloneStartsNoRun) {
       {{"--user=troll"}, "option '--user' is for the dry run: add --check"},
       {{"-u", "troll"}, "option '-u' is for the dry run: add --check"},
       {{"--json"}, "option '--json' is for the dry run: add --check"},
+      {{"--diff"}, "option '--diff' is for the dry run: add --check"},
       {{"--check", "-u"}, "option '-u' needs the TEXT to look for"},
       {{"-u", "--check"}, "option '-u' needs the TEXT to look for"},
       {{"--check", "-u", "--json"}, "option '-u' needs the TEXT to look for"},
