@@ -49,6 +49,9 @@ class Console {
 
   // Hands the display back at the exit, showing the final screen.
   virtual void Finish(const TextScreen& screen) = 0;
+  // Whether Finish drew the final screen on the terminal that standard error writes to: a
+  // line said there after it would push the screen up.
+  virtual bool FinalScreenOnStandardError() { return false; }
 };
 
 // A console nobody watches: it shows nothing, has no keyboard, no speaker and no rows,

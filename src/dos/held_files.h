@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos/dos_errors.h"
+#include "dos/lock_limit.h"
 
 namespace natalgen::dos {
 
@@ -32,13 +33,18 @@ class HeldWait {
 };
 
 // Calls attempt() until it returns true (done, or failed otherwise than by finding the file
-// held) or kListLockLimit has passed: false when it was still held at the limit.
+// held) or kListLockLimit has passed: false when it was still held at the limit. held, when
+// given, is told as the wait begins and when it ends before the limit.
 template <typename Attempt>
-bool WaitWhileHeld(Attempt attempt) {
+bool WaitWhileHeld(Attempt attempt, const HeldNotice& held = {}) {
   HeldWait wait;
+  bool waited = false;
   while (!attempt()) {
     if (!wait.TryAgain()) return false;
+    if (!waited && held) held(true);
+    waited = true;
   }
+  if (waited && held) held(false);
   return true;
 }
 

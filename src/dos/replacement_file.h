@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/lock_limit.h"
+
 namespace natalgen::dos {
 
 class ReplacementFile {
@@ -34,6 +36,9 @@ class ReplacementFile {
   // before capitals: a part that is not found is shown so.
   void Begin(const std::string& dos_path, const std::string& spelling = {});
   bool IsOpen() const;
+
+  // Who is told when the host finds the target held by another program and waits for it.
+  void WhenHeld(HeldNotice notice) { held_notice_ = std::move(notice); }
 
   // Writes whole lines, each already ended by CR LF. Throws TextFileError (kInputOutput).
   void WriteLines(std::string_view lines);
@@ -74,6 +79,7 @@ class ReplacementFile {
   std::string host_path_;           // the target's, for messages
   std::int64_t replaced_size_ = 0;  // set by the host as it finds and replaces the target
   std::string pending_;             // lines not yet handed to the host
+  HeldNotice held_notice_;
 };
 
 // Why a list to be written in place does not fit where the host reserves no room and

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dos/host_clock.h"
+#include "screen/error_screens.h"
 #include "screen/exit_program.h"
 #include "screen/frame.h"
 #include "screen/message_line.h"
@@ -69,11 +70,13 @@ std::string SecondsText(long long milliseconds) {
 }
 
 // What standard error is told of a list in place: one line in a fixed form for the logs of
-// nightly runs, and a warning when a list that held users gives way to one of none, which
-// a setting gone wrong (every profile excluded) gives as quietly as a board without users.
+// nightly runs, with the local time so that an appended log says when each run was, and a warning
+// when a list that held users gives way to one of none, which a setting gone wrong (every profile
+// excluded) gives as quietly as a board without users.
 void SayWhatWasListed(ProgramState& s) {
   const dos::ReplacementFile& list = s.Files.BirthdayFile;
-  s.End.ListSummary = "listed " + std::to_string(s.List.LinesListed) + " of " +
+  s.End.ListSummary = LocalTimeWithOffset(dos::SecondsSinceEpoch()) + " listed " +
+                      std::to_string(s.List.LinesListed) + " of " +
                       std::to_string(s.Access.SlotsRead) + " slots in " +
                       SecondsText(dos::SteadyMilliseconds() - s.Start.StartedAt) +
                       " s: " + list.TargetPath();
@@ -84,6 +87,24 @@ void SayWhatWasListed(ProgramState& s) {
   }
 }
 
+// The row below the progress display where a wait for the held list is told.
+constexpr int kHeldRow = 21;
+
+// While another program holds the list the run stands still, for up to the limit: the
+// message line says why, and goes once the list is got.
+void SayWhileHeld(ProgramState& s, bool waiting) {
+  s.Display.ClearFromRow = kHeldRow;
+  s.Display.ClearToRow = kHeldRow;
+  ClearRows(s);
+  if (waiting) {
+    s.Display.Screen.MoveToRow(kHeldRow);
+    s.Display.MessageLine = "TODAY.BIR is held by another program; waiting up to " +
+                            std::to_string(dos::kListLockLimit.count()) + " seconds";
+    ShowMessageLine(s);
+  }
+  RefreshScreenNow(s);
+}
+
 }  // namespace
 
 void OpenBirthdayList(ProgramState& s) {
@@ -91,6 +112,7 @@ void OpenBirthdayList(ProgramState& s) {
   s.List.LinesListed = 0;
   s.List.BirthdayLines.clear();
   s.List.BirthdayLines.reserve(kBatchBytes);
+  s.Files.BirthdayFile.WhenHeld([&s](bool waiting) { SayWhileHeld(s, waiting); });
   s.Files.BirthdayFile.Begin(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
 }
 

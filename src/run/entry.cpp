@@ -118,7 +118,9 @@ int StartRun(const Options& options) {
   s.Check.EarlyWarnings = notes;
   const int exit_status = RunNatalgen(s);
   ReportEndingWithoutSummary(s);
-  if (!s.End.ListSummary.empty()) SayOnStandardError(s.End.ListSummary);
+  if (!s.End.ListSummary.empty() && !s.End.ScreenOnStandardError) {
+    SayOnStandardError(s.End.ListSummary);
+  }
   return exit_status;
 }
 

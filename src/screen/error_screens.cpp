@@ -34,6 +34,15 @@ void ShowOnRow(ProgramState& s, int row, const std::string& text) {
   ShowMessageLine(s);
 }
 
+// The days from 1970-01-01 to a date of the Gregorian calendar (before it: negative).
+std::int64_t DaysSinceEpoch(std::int64_t year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t of_era = year - era * 400;
+  const std::int64_t of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  return era * 146097 + of_era * 365 + of_era / 4 - of_era / 100 + of_year - 719468;
+}
+
 // Two digits, or more for a number that needs them.
 std::string TwoDigits(int number) {
   return number < 10 && number >= 0 ? "0" + std::to_string(number) : std::to_string(number);
@@ -184,6 +193,20 @@ std::string LogTimeStamp(std::int64_t seconds) {
   return TwoDigits(local.hour) + ":" + TwoDigits(local.minute) + ":" + TwoDigits(local.second) +
          " on " + TwoDigits(local.month) + "-" + TwoDigits(local.day) + "-" +
          std::to_string(local.year);
+}
+
+std::string LocalTimeWithOffset(std::int64_t seconds) {
+  dos::LocalDateTime local;
+  if (!dos::LocalDateTimeAt(seconds, local)) return "---------- --:--:-- -----";
+  // The offset is what the local date and time, counted as if they were UTC, are ahead.
+  const std::int64_t as_if_utc = DaysSinceEpoch(local.year, local.month, local.day) * 86400 +
+                                 (local.hour * 60 + local.minute) * 60 + local.second;
+  const std::int64_t minutes = (as_if_utc - seconds) / 60;
+  const std::int64_t east = minutes < 0 ? -minutes : minutes;
+  return std::to_string(local.year) + "-" + TwoDigits(local.month) + "-" + TwoDigits(local.day) +
+         " " + TwoDigits(local.hour) + ":" + TwoDigits(local.minute) + ":" +
+         TwoDigits(local.second) + (minutes < 0 ? " -" : " +") +
+         TwoDigits(static_cast<int>(east / 60)) + TwoDigits(static_cast<int>(east % 60));
 }
 
 std::string NameWithHostPath(const std::string& dos_path) {

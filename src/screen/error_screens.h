@@ -38,6 +38,10 @@ namespace natalgen {
 // log; dashes where the host's calendar does not reach it.
 std::string LogTimeStamp(std::int64_t seconds);
 
+// "2027-01-03 04:15:09 +0000": the same moment in local time with its offset from UTC, for
+// the line of a finished list in nightly logs; dashes where the calendar does not reach it.
+std::string LocalTimeWithOffset(std::int64_t seconds);
+
 // "C:\WC30\ALLUSERS.DAT (/srv/dosbox/c/WC30/ALLUSERS.DAT)": a DOS name with the host path
 // it stands for, or the name alone when the two are the same, for messages.
 std::string NameWithHostPath(const std::string& dos_path);

@@ -28,6 +28,7 @@ namespace natalgen {
     SetPlainColours(s);
     s.Display.Screen.LineBreak();
     dos::ActiveConsole().Finish(s.Display.Screen);
+    s.End.ScreenOnStandardError = dos::ActiveConsole().FinalScreenOnStandardError();
   } catch (const std::exception& failure) {
     late_failure = failure.what();
   } catch (...) {

@@ -60,6 +60,8 @@ void PlayTone(ProgramState& s) {
   console.Tone(s.Display.ToneFrequency, kToneTicks);
 }
 
+void RefreshScreenNow(ProgramState& s) { ShowScreenNow(s, dos::ActiveConsole()); }
+
 void RefreshScreen(ProgramState& s) {
   // The notes are written only for a drawing that will happen.
   dos::Console& console = dos::ActiveConsole();

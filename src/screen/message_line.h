@@ -15,6 +15,8 @@ void PlayTone(ProgramState& s);
 // Brings the display up to date with the screen model and its pending notes, when the
 // console is due to draw (it draws a few times a second at most).
 void RefreshScreen(ProgramState& s);
+// The same at once, for a screen that is to stand for a while.
+void RefreshScreenNow(ProgramState& s);
 
 // The wait's clock: the time of day in tenths of a second, rounded to the nearest
 // (ties to even), modulo 1000.

@@ -216,6 +216,9 @@ struct ProgramState {
     // The line for standard error that a finished list gets, said after the warnings: what
     // was listed, where and how fast, the same every night but for the figures.
     std::string ListSummary;
+    // The final screen was drawn on the terminal that standard error writes to: it has just
+    // said how the run ended, and ListSummary, said below it, would push its banner away.
+    bool ScreenOnStandardError = false;
   };
 
   // Words handed to the DOS services, shared by the stages that call one: FileHandle and

@@ -46,12 +46,14 @@ std::string WithLfLineEnds(std::string text) {
   return out;
 }
 
-// The time in the line a finished list gets ("listed 3 of 5 slots in 0.01 s: ...") differs
-// from run to run: it, and nothing else, is written "{seconds}".
+// The moment and the time in the line a finished list gets ("natalgen: 2027-01-03 04:15:09
+// +0000 listed 3 of 5 slots in 0.01 s: ...") differ from run to run: they, and nothing else,
+// are written "{time}" and "{seconds}".
 std::string WithListingTimeMasked(const std::string& text) {
   static const std::regex kListingTime(
-      "(natalgen: listed [0-9]+ of [0-9]+ slots in )[0-9]+\\.[0-9][0-9]( s: )");
-  return std::regex_replace(text, kListingTime, "$1{seconds}$2",
+      "(natalgen: )[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}"
+      "( listed [0-9]+ of [0-9]+ slots in )[0-9]+\\.[0-9][0-9]( s: )");
+  return std::regex_replace(text, kListingTime, "$1{time}$2{seconds}$3",
                             std::regex_constants::format_first_only);
 }
 

@@ -82,7 +82,7 @@ TEST_F(SparseUserFile, IsListedWithoutReadingItsHoles) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], lines[0]);
   EXPECT_EQ(lines[4], lines[1]);
-  EXPECT_NE(end.standard_error.find("natalgen: listed 5 of " + std::to_string(kSlots) + " slots"),
+  EXPECT_NE(end.standard_error.find(" listed 5 of " + std::to_string(kSlots) + " slots"),
             std::string::npos)
       << end.standard_error;
   EXPECT_EQ(TreeListing(board_.root(), {"OUT/TODAY.BIR"}), before);
@@ -151,7 +151,7 @@ TEST(SlotBound, EndsTheRecordLoopWithAWarning) {
                                     "run reads; they are left out"),
             std::string::npos)
       << end.standard_error;
-  EXPECT_NE(end.standard_error.find("natalgen: listed 4 of 2147483647 slots"), std::string::npos)
+  EXPECT_NE(end.standard_error.find(" listed 4 of 2147483647 slots"), std::string::npos)
       << end.standard_error;
 }
 

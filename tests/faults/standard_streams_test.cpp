@@ -28,7 +28,8 @@ void PrintTo(const ScreenFailure& c, std::ostream* out) { *out << c.name; }
 
 // The line a finished list of the fault board gets on standard error, the time in it left open.
 std::string ListedLinePattern(const FaultBoard& board) {
-  return "natalgen: listed 45 of 50 slots in [0-9]+\\.[0-9][0-9] s: " +
+  return "natalgen: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4} listed 45 "
+         "of 50 slots in [0-9]+\\.[0-9][0-9] s: " +
          std::regex_replace((board.out() / "TODAY.BIR").string(),
                             std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
          "\n";

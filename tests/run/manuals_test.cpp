@@ -294,12 +294,15 @@ TEST(Manuals, ManualsShowTheLineOfAFinishedRun) {
   const std::regex figures("[0-9]+");
   std::string form = std::regex_replace(real, std::regex(R"([.^$|()\[\]{}*+?\\])"), "\\$&");
   form = std::regex_replace(form, std::regex(R"(\\\{seconds\\\})"), "SECONDS");
+  form = std::regex_replace(form, std::regex(R"(\\\{time\\\})"), "MOMENT");
   form = std::regex_replace(form, std::regex(R"(\\\{root\\\}\S*)"), "HOSTPATH");
   form = std::regex_replace(form, figures, "[0-9]+");
   form = std::regex_replace(form, std::regex("SECONDS"), "[0-9]+\\.[0-9]{2}");
+  form = std::regex_replace(form, std::regex("MOMENT"),
+                            "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}");
   form = std::regex_replace(form, std::regex("HOSTPATH"), "/\\S*/TODAY\\.BIR");
   const std::regex line("(^|[ `])(" + form + ")($|`)");
-  const std::regex mention("natalgen: listed ");
+  const std::regex mention("natalgen: (\\S+ \\S+ \\S+ )?listed ");
   for (const std::string name : {"README.md", "doc/natalgen.1", "doc/NATALGEN.DOC"}) {
     int shown = 0;
     for (const std::string& text : Lines(ReadFile(NATALGEN_SOURCE_DIR "/" + name))) {

@@ -158,5 +158,32 @@ TEST(LogTimeStamp, IsTheLocalTimeAndDateOrDashes) {
   EXPECT_EQ(LogTimeStamp(std::numeric_limits<std::int64_t>::min()), "--:--:-- on ----------");
 }
 
+// The nightly line's time stamp: local time and its offset from UTC, east and west, across
+// a change of date and of year.
+TEST(LocalTimeWithOffset, IsTheLocalTimeAndItsOffset) {
+  const struct {
+    const char* zone;
+    std::int64_t seconds;
+    const char* shown;
+  } kCases[] = {
+      {"UTC0", 1798949709, "2027-01-03 04:15:09 +0000"},
+      {"CET-1", 1798949709, "2027-01-03 05:15:09 +0100"},
+      {"EST5", 1798949709, "2027-01-02 23:15:09 -0500"},
+      {"IST-5:30", 1798949709, "2027-01-03 09:45:09 +0530"},
+      {"NST3:30", 0, "1969-12-31 20:30:00 -0330"},
+      {"UTC-14", 1798919999, "2027-01-03 09:59:59 +1400"},
+      {"UTC12", 1798919999, "2027-01-02 07:59:59 -1200"},
+      {"UTC0", 951782400, "2000-02-29 00:00:00 +0000"},
+  };
+  for (const auto& c : kCases) {
+    testing::ScopedEnvironment zone("TZ", c.zone);
+    tzset();
+    EXPECT_EQ(LocalTimeWithOffset(c.seconds), c.shown) << c.zone;
+  }
+  tzset();
+  EXPECT_EQ(LocalTimeWithOffset(std::numeric_limits<std::int64_t>::max()),
+            "---------- --:--:-- -----");
+}
+
 }  // namespace
 }  // namespace natalgen

@@ -80,7 +80,8 @@ TEST_F(RunAsJob, AfterCtrlZAndBgItFinishesWithoutTakingTheTerminal) {
   // Only the line that says what was listed, as any background job's line on standard error.
   EXPECT_TRUE(std::regex_match(
       session.Transcript().substr(stopped_at),
-      std::regex("natalgen: listed [0-9]+ of [0-9]+ slots in [0-9]+\\.[0-9][0-9] s: [^\x1b]*\r\n")))
+      std::regex("natalgen: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4} "
+                 "listed [0-9]+ of [0-9]+ slots in [0-9]+\\.[0-9][0-9] s: [^\x1b]*\r\n")))
       << "drawn over the shell's screen: " << session.Transcript().substr(stopped_at);
 }
 

@@ -145,9 +145,10 @@ TEST_P(RunInTerminal, EndsWithTheCompletionMessageCentredOnRow12) {
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->code, 0) << *end;
   const EmulatedTerminal& screen = session.Screen();
-  // The exit's line break, and the line on standard error that says what was listed, have
-  // scrolled the frame up by two rows.
-  const int shift = -2;
+  // The exit's line break has scrolled the frame up by one row; the line that says what was
+  // listed is left out, since standard error is the terminal the screen is on, and the
+  // banner stays.
+  const int shift = -1;
   EXPECT_EQ(BottomFrameRow(screen), Rows() + shift) << screen.ScreenText();
   EXPECT_TRUE(Frame(screen, 1 + shift, Rows() + shift));
   EXPECT_TRUE(CentredOn(screen, 12 + shift, "File output is complete."));
@@ -156,7 +157,8 @@ TEST_P(RunInTerminal, EndsWithTheCompletionMessageCentredOnRow12) {
       EXPECT_TRUE(BlankInside(screen, row + shift)) << "row " << row << "\n" << screen.ScreenText();
     }
   }
-  EXPECT_EQ(screen.FindRow("natalgen: listed 1 of 1 slots in "), Rows() - 1) << screen.ScreenText();
+  EXPECT_EQ(screen.FindRow(" listed 1 of 1 slots in "), 0) << screen.ScreenText();
+  EXPECT_NE(screen.FindRow(kBannerLine1), 0) << screen.ScreenText();
   EXPECT_TRUE(fs::exists(dir_.path() / "OUT" / "TODAY.BIR"));
 }
 

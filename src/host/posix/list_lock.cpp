@@ -20,18 +20,21 @@ namespace {
 }
 
 // Calls attempt until it succeeds, fails otherwise than by finding the list locked
-// (EWOULDBLOCK), or the limit has passed: its last result, with its errno.
+// (EWOULDBLOCK), or the limit has passed: its last result, with its errno. held is told
+// when the wait begins and when it ends with the list got.
 template <typename Attempt>
-int UntilUnlocked(Attempt attempt) {
+int UntilUnlocked(Attempt attempt, const dos::HeldNotice& held) {
   int result = -1;
   int error = 0;
-  dos::WaitWhileHeld([&] {
-    do {
-      result = attempt();
-      error = errno;
-    } while (result < 0 && error == EINTR);
-    return result >= 0 || error != EWOULDBLOCK;
-  });
+  dos::WaitWhileHeld(
+      [&] {
+        do {
+          result = attempt();
+          error = errno;
+        } while (result < 0 && error == EINTR);
+        return result >= 0 || error != EWOULDBLOCK;
+      },
+      held);
   errno = error;
   return result;
 }
@@ -39,16 +42,17 @@ int UntilUnlocked(Attempt attempt) {
 }  // namespace
 
 Descriptor OpenLockedList(int directory, const std::string& name, int flags,
-                          const std::string& host_path) {
+                          const std::string& host_path, const dos::HeldNotice& held) {
   Descriptor list(
-      UntilUnlocked([&] { return openat(directory, name.c_str(), flags | O_NONBLOCK); }));
+      UntilUnlocked([&] { return openat(directory, name.c_str(), flags | O_NONBLOCK); }, held));
   if (list.get() < 0 && errno == EWOULDBLOCK) FailLocked(host_path);
   return list;
 }
 
-void LockList(int fd, const std::string& host_path) {
+void LockList(int fd, const std::string& host_path, const dos::HeldNotice& held) {
   // A file system that keeps no locks (ENOLCK) leaves nothing to wait for.
-  if (UntilUnlocked([&] { return flock(fd, LOCK_EX | LOCK_NB); }) != 0 && errno == EWOULDBLOCK) {
+  if (UntilUnlocked([&] { return flock(fd, LOCK_EX | LOCK_NB); }, held) != 0 &&
+      errno == EWOULDBLOCK) {
     FailLocked(host_path);
   }
 }

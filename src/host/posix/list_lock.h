@@ -4,20 +4,22 @@
 
 #include <string>
 
+#include "dos/lock_limit.h"
 #include "host/posix/descriptor_io.h"
 
 namespace natalgen::host {
 
 // Opens the list at name in directory with flags (O_NONBLOCK is added), trying again for
 // as long as another process holds a lease on it: the descriptor, or none (-1) with errno.
-// Throws TextFileError (kCannotCreate) when the lease is still held at the limit.
+// Throws TextFileError (kCannotCreate) when the lease is still held at the limit. held is
+// told of the wait.
 Descriptor OpenLockedList(int directory, const std::string& name, int flags,
-                          const std::string& host_path);
+                          const std::string& host_path, const dos::HeldNotice& held);
 
 // Takes the list's exclusive lock, trying again until the limit. Throws TextFileError
 // (kCannotCreate: "cannot replace /srv/bbs/TODAY.BIR: TODAY.BIR is locked by another
 // process").
-void LockList(int fd, const std::string& host_path);
+void LockList(int fd, const std::string& host_path, const dos::HeldNotice& held);
 
 // Throws the TextFileError a run would end with when the list at name is locked by
 // another process now, after one try without waiting.

@@ -98,13 +98,14 @@ host::Descriptor CreateScratch(int directory, const host::ListTarget& target, bo
 
 // Opens the regular file the target found, for writing over it, and for reading too where
 // this user may (readable); it must still be that file.
-host::Descriptor OpenForWritingOver(int directory, const host::ListTarget& target, bool& readable) {
+host::Descriptor OpenForWritingOver(int directory, const host::ListTarget& target, bool& readable,
+                                    const HeldNotice& held) {
   readable = faccessat(directory, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
   // Not blocking, so that a FIFO put there since, or another process's lease, cannot hang
   // the run.
   host::Descriptor opened = host::OpenLockedList(
       directory, target.name, (readable ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-      target.host_path);
+      target.host_path, held);
   struct stat status {};
   if (opened.get() < 0 || fstat(opened.get(), &status) != 0) {
     ThrowFileFailure(FileFailure::kCannotCreate, "replace", target.host_path, std::strerror(errno));
@@ -193,6 +194,7 @@ struct ReplacementFile::HostState {
   std::string notes;        // for standard error, once the run ends
   unsigned mode = 0;        // the permissions the renamed list gets
   nlink_t other_names = 0;  // the replaced file's names besides the list's, which keep it
+  HeldNotice held_notice;   // told of a wait for the target
 };
 
 ReplacementFile::ReplacementFile() : host_(std::make_unique<HostState>()) {}
@@ -203,6 +205,7 @@ bool ReplacementFile::IsOpen() const { return host_->list.get() >= 0; }
 
 void ReplacementFile::BeginOnHost(const std::string& dos_path, const std::string& spelling) {
   host::ListUnfinishedOnEndingSignal();
+  host_->held_notice = held_notice_;
   host::WhileTargetChanges([&] { host_->Begin(dos_path, spelling, host_path_, replaced_size_); });
 }
 
@@ -268,7 +271,7 @@ bool ReplacementFile::HostState::BeginReplace(const host::ListTarget& target) {
 }
 
 void ReplacementFile::HostState::BeginInPlace(const host::ListTarget& target, bool may_name_there) {
-  in_place = OpenForWritingOver(directory.get(), target, in_place_readable);
+  in_place = OpenForWritingOver(directory.get(), target, in_place_readable, held_notice);
   list = CreateScratch(directory.get(), target, may_name_there, built_in);
   if (list.get() < 0) {
     ThrowFileFailure(PlacementFailure(errno),
@@ -351,7 +354,7 @@ void ReplacementFile::HostState::CommitRename(const std::string& host_path) {
 
 off_t ReplacementFile::HostState::CommitInPlace(const std::string& host_path) {
   // Runs that write over the same file take turns.
-  host::LockList(in_place.get(), host_path);
+  host::LockList(in_place.get(), host_path, held_notice);
   struct stat built {};
   struct stat old {};
   if (fstat(list.get(), &built) != 0 || fstat(in_place.get(), &old) != 0) {

@@ -77,7 +77,10 @@ class LiveTerminalConsole final : public dos::PacedConsole {
                     std::clamp(screen.CursorColumn(), 1, columns));
     out += kShowCursor;
     WriteToStandardOutput(out);
+    final_screen_on_standard_error_ = StandardErrorIsTheSameTerminal();
   }
+
+  bool FinalScreenOnStandardError() override { return final_screen_on_standard_error_; }
 
  private:
   void VisibleSize(const dos::TextScreen& screen, int& rows, int& columns) const {
@@ -122,6 +125,7 @@ class LiveTerminalConsole final : public dos::PacedConsole {
   bool linux_console_;
   int rows_ = 0;
   TerminalPicture picture_;
+  bool final_screen_on_standard_error_ = false;
 };
 
 }  // namespace

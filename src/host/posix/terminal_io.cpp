@@ -1,6 +1,7 @@
 #include "host/posix/terminal_io.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,14 @@
 namespace natalgen::host {
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool StandardErrorIsTheSameTerminal() {
+  struct stat out {};
+  struct stat err {};
+  return isatty(STDERR_FILENO) == 1 && fstat(STDOUT_FILENO, &out) == 0 &&
+         fstat(STDERR_FILENO, &err) == 0 && S_ISCHR(out.st_mode) && S_ISCHR(err.st_mode) &&
+         out.st_rdev == err.st_rdev;
+}
 
 void TerminalSize(int& rows, int& columns) {
   winsize size{};

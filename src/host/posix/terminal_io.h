@@ -8,6 +8,8 @@
 namespace natalgen::host {
 
 bool StandardOutputIsTerminal();
+// Whether standard error writes to the same terminal as standard output.
+bool StandardErrorIsTheSameTerminal();
 // The size of the terminal on standard output; 0 for what it cannot tell.
 void TerminalSize(int& rows, int& columns);
 // Writes all of bytes to standard output; throws std::system_error when it cannot.

@@ -119,17 +119,23 @@ void ReplacementFile::CommitOnHost() {
   // where that program shares writing. A list that is never replaced waits only for a
   // program that shares no writing.
   const auto deadline = std::chrono::steady_clock::now() + kListLockLimit;
+  bool waited = false;
+  const auto got = [&] {
+    if (waited && held_notice_) held_notice_(false);
+  };
   for (;;) {
     if (host.in_place) {
-      if (host.WriteInPlace(host_path_)) return;
+      if (host.WriteInPlace(host_path_)) return got();
     } else if (!host::HeldAgainstSwap(host.target)) {
       const DWORD error = host.Swap(host_path_);
-      if (error == 0) return;
+      if (error == 0) return got();
       if (!HeldError(error, host.target)) {
         ThrowFileFailure(FileFailure::kCannotCreate, "replace", host_path_, host::ReasonOf(error));
       }
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
+    if (!waited && held_notice_) held_notice_(true);
+    waited = true;
     Sleep(kHeldPauseMilliseconds);
   }
   if (host.in_place || !host.WriteInPlace(host_path_)) {

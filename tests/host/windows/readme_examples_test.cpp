@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,11 @@ TEST_F(ReadmeExamples, RunAsWritten) {
     if (expected.dry_run || !expected.log.empty()) {
       EXPECT_EQ(said, "") << shown;
     } else {
-      const std::string start = "natalgen: listed 3 of 3 slots in ";
+      const std::regex start(
+          "^natalgen: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4} "
+          "listed 3 of 3 slots in ");
       const std::string end = " s: " + expected.list.string() + "\r\n";
-      EXPECT_TRUE(said.starts_with(start) && said.ends_with(end)) << shown << "\n" << said;
+      EXPECT_TRUE(std::regex_search(said, start) && said.ends_with(end)) << shown << "\n" << said;
     }
     EXPECT_EQ(ReadFile(expected.list), expected.dry_run ? old_list : list_) << shown;
     const std::string output =
@@ -126,7 +129,7 @@ TEST_F(ReadmeExamples, RunAsWritten) {
         expected.dry_run ? "B07041962 Pat Sample, from Anytown, NY" : "File output is complete.";
     EXPECT_NE(output.find(wanted), std::string::npos) << shown << "\n" << output;
     if (!expected.log.empty()) {
-      EXPECT_NE(output.find("natalgen: listed 3 of 3 slots in "), std::string::npos) << output;
+      EXPECT_NE(output.find(" listed 3 of 3 slots in "), std::string::npos) << output;
     }
   }
 }
