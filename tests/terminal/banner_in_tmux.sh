@@ -7,7 +7,7 @@
 set -euo pipefail
 natalgen=$1
 mkuserfile=$2
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 98; }
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 socket="natalgen-banner-$$"
