@@ -70,9 +70,9 @@ std::string SecondsText(long long milliseconds) {
 }
 
 // What standard error is told of a list in place: one line in a fixed form for the logs of
-// nightly runs, with the local time so that an appended log says when each run was, and a warning
-// when a list that held users gives way to one of none, which a setting gone wrong (every profile
-// excluded) gives as quietly as a board without users.
+// nightly runs, with the local time so that an appended log says when each run was, and a
+// warning when a list that held users gives way to one of none, which a setting gone wrong
+// (every profile excluded) gives as quietly as a board without users.
 void SayWhatWasListed(ProgramState& s) {
   const dos::ReplacementFile& list = s.Files.BirthdayFile;
   s.End.ListSummary = LocalTimeWithOffset(dos::SecondsSinceEpoch()) + " listed " +
