@@ -8,6 +8,12 @@
 
 namespace natalgen::dos {
 
+// A-Z or a-z, in a narrow or a wide text.
+template <typename Char>
+constexpr bool IsAsciiLetter(Char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 constexpr char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/ascii_text.h"
+
 namespace natalgen::dos {
 
 using PathComponents = std::vector<std::string>;
@@ -30,7 +32,7 @@ struct PathParts {
 // A drive's letter, as "C:" begins a path with it.
 template <typename Char>
 constexpr bool IsDriveLetter(Char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return IsAsciiLetter(c);
 }
 
 // Whether a path text begins with a drive: a letter and a colon.

@@ -42,8 +42,7 @@ std::string EntryNote(std::string_view entry, const std::string& directory) {
   for (std::size_t colon = text.find(':'); colon != std::string_view::npos;
        colon = text.find(':', colon + 1)) {
     const std::string_view after = text.substr(colon + 1);
-    const char letter = after.empty() ? '\0' : UpperAscii(after.front());
-    if (letter >= 'A' && letter <= 'Z' && after.size() > 1 && after[1] == '=') {
+    if (after.size() > 1 && IsAsciiLetter(after[0]) && after[1] == '=') {
       return "drive " + std::string(1, UpperAscii(entry.front())) + ": is all of \"" +
              std::string(text) + "\": separate entries with \";\", not \":\"";
     }

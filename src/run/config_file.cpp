@@ -33,9 +33,9 @@ bool IsSetting(const std::string& line, std::string_view key) {
 // or with a NUL between two letters.
 bool LooksLikeUtf16(std::string_view line) {
   if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) return true;
-  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   for (std::size_t i = 1; i + 1 < line.size(); ++i) {
-    if (line[i] == '\0' && letter(line[i - 1]) && letter(line[i + 1])) return true;
+    if (line[i] == '\0' && dos::IsAsciiLetter(line[i - 1]) && dos::IsAsciiLetter(line[i + 1]))
+      return true;
   }
   return false;
 }

@@ -44,13 +44,11 @@ std::string TakenAdvice(std::string_view key, std::string_view value) {
   return {};
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A word of letters in the first column right before "=", one slip from a key
 // ("EXCLUED=TWIT"): what it would need, or nothing.
 std::string MistypedKeyAdvice(std::string_view line) {
   std::size_t letters = 0;
-  while (letters < line.size() && IsLetter(line[letters])) ++letters;
+  while (letters < line.size() && dos::IsAsciiLetter(line[letters])) ++letters;
   if (letters == 0 || letters == line.size() || line[letters] != '=') return {};
   std::string word(line.substr(0, letters));
   dos::ToUpperAscii(word);

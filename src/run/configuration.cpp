@@ -4,6 +4,7 @@
 
 #include "dos/ascii_text.h"
 #include "dos/dos_names.h"
+#include "dos/dos_path.h"
 #include "dos/slash_argument.h"
 #include "run/advice_screens.h"
 #include "run/config_file.h"
@@ -14,10 +15,7 @@ namespace natalgen {
 
 namespace {
 
-bool NamesADrive(const std::string& typed) {
-  return typed.size() >= 2 && typed[1] == ':' && dos::UpperAscii(typed[0]) >= 'A' &&
-         dos::UpperAscii(typed[0]) <= 'Z';
-}
+bool NamesADrive(const std::string& typed) { return dos::StartsWithDrive(std::string_view(typed)); }
 
 // A drive without its ":\" is most often a directory typed without quotes to a shell that
 // took its backslashes for escapes: "C:\WC30\" arrives as "C:WC30", and "C:\WC30\ " as
