@@ -58,8 +58,7 @@ struct SlotFacts {
   std::string_view rule;     // left out: the rule's name
   std::string_view rule_id;  // left out: the rule's identifier
   std::string reason;        // left out: the rule's name and the values it tested
-  // A 3.x record's alias (shown on left-out lines) and security profile; a 2.x record has
-  // neither.
+  // A 3.x record's alias and security profile; a 2.x record has neither.
   std::optional<std::string> alias;
   std::optional<std::string> profile;
   // What the record gave before a rule left it out: the town as the list writes it, and the

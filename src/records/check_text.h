@@ -8,7 +8,7 @@
 namespace natalgen {
 
 // 'N "NAME" listed: LINE' or 'N "NAME" left out: RULE', and for a 3.x record, behind
-// " | ", the alias (left-out lines) and the profile: 'alias "Tom", profile "TWIT"'.
+// " | ", the alias and the profile: 'alias "Tom", profile "TWIT"'.
 std::string TextLine(const SlotFacts& facts);
 
 // 'slots N-M: hole, left out: RULE'.
