@@ -81,7 +81,7 @@ void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::
   const double pty = MedianRatio(cases[1], cases[2]);
   goals.Check(plain < goal && pty < 2.0);
   std::printf(
-      "  no terminal:     %.2fx the job limit (goal < %.2gx: %s), %.2fx the floor, %.2fx cat\n",
+      "  no terminal:     %.2fx the job limit (goal < %.3gx: %s), %.2fx the floor, %.2fx cat\n",
       plain, goal, Verdict(plain < goal), MedianRatio(cases[0], cases[3]),
       MedianRatio(cases[0], cases[4]));
   std::printf(
