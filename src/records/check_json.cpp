@@ -71,9 +71,11 @@ std::optional<std::string> Given(const std::string& text) {
   return text;
 }
 
-// "user_file", "user_file_host", and the hex of either when it is not UTF-8.
+// "user_file", "user_file_host", the name as DOS makes it on a mapped drive where that
+// differs, and the hex of either path when it is not UTF-8.
 void AddFile(JsonObject& object, const std::string& field, const NamedFile& file) {
   object.Text(field, file.name).TextOrNull(field + "_host", Given(file.host_path));
+  if (!file.dos_name.empty()) object.Text(field + "_dos", file.dos_name);
   if (!file.name_hex.empty()) object.Text(field + "_hex", file.name_hex);
   if (!file.host_hex.empty()) object.Text(field + "_host_hex", file.host_hex);
 }

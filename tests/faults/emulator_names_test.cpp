@@ -274,6 +274,12 @@ TEST(EmulatorNamesOfTheList, AUserFileNameIsCutToo) {
   options.directory = beside;
   options.arguments = {"--check", "C:\\"};
   options.environment = {{"NATALGEN_DRIVES", "C=" + board.board().string()}};
+  options.arguments = {"--check", "--json", "C:\\"};
+  const ChildEnd json = RunToEnd(NATALGEN_BINARY, options);
+  EXPECT_NE(json.standard_output.find("\"user_file_dos\":\"C:\\\\WC30ALLU.DAT\""),
+            std::string::npos)
+      << json.standard_output;
+  options.arguments = {"--check", "C:\\"};
   const ChildEnd end = RunToEnd(NATALGEN_BINARY, options);
   EXPECT_NE(end.standard_output.find("user file: C:\\WC30ALLUSERS.DAT, to DOS C:\\WC30ALLU.DAT (" +
                                      (board.board() / "WC30ALLU.DAT").string() + ")"),
