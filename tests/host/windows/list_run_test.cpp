@@ -56,18 +56,25 @@ class ListRunTest : public ::testing::Test {
     return child;
   }
 
-  // Runs it to its end: the status, with standard error.
-  int RunToEnd(std::string& standard_error, const std::vector<std::wstring>& more = {}) const {
+  // Runs it to its end: the status, with standard error (standard output in
+  // last_output_). Each run has files of its own: under load Wine may close an ended run's
+  // handles on them only after its end has been seen.
+  int RunToEnd(std::string& standard_error, const std::vector<std::wstring>& more = {}) {
     WindowsChild child = Run(more);
+    const std::string run = std::to_string(++runs_);
+    last_output_ = root() / ("stdout-" + run);
+    const fs::path error = root() / ("stderr-" + run);
     child.input = NullInput();
-    child.output = CreateOutput(root() / "stdout");
-    child.error = CreateOutput(root() / "stderr");
+    child.output = CreateOutput(last_output_);
+    child.error = CreateOutput(error);
     PROCESS_INFORMATION process = StartChild(child);
     for (HANDLE handle : {child.input, child.output, child.error}) CloseHandle(handle);
     const int status = WaitForChild(process, kRunLimitMilliseconds);
-    standard_error = ReadFile(root() / "stderr");
+    standard_error = ReadFile(error);
     return status;
   }
+
+  fs::path last_output_;
 
   // The names in TODAY\.
   std::vector<std::string> TodayEntries() const {
@@ -80,6 +87,7 @@ class ListRunTest : public ::testing::Test {
 
  private:
   ScopedTempDir scratch_;
+  int runs_ = 0;
 };
 
 // Another program, list_holder.exe, that holds a file open with a sharing mode until it
@@ -190,7 +198,7 @@ TEST_P(HeldListTest, TheDryRunTellsHowARunWouldEnd) {
 
   EXPECT_EQ(status, held.status) << standard_error;
   EXPECT_LT(took, std::chrono::seconds(5));
-  const std::string report = ReadFile(root() / "stdout");
+  const std::string report = ReadFile(last_output_);
   if (held.status == 73) {
     EXPECT_NE(report.find("a real run could not write it now: cannot replace " + list().string() +
                           ": TODAY.BIR is open in another program"),
