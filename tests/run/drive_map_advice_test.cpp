@@ -53,6 +53,8 @@ struct AdviceCase {
   std::string hint;   // the setting it gives
   int pasted_status;  // of the run with the hint pasted in front
 };
+// The case by its name in test results, not as the bytes of the object.
+void PrintTo(const AdviceCase& c, std::ostream* out) { *out << c.what; }
 
 std::string WithRoot(std::string text, const std::string& root) {
   for (std::size_t at; (at = text.find("{root}")) != std::string::npos;) text.replace(at, 6, root);
