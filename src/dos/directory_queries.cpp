@@ -162,7 +162,7 @@ std::int16_t PutCurrentDirectory(int drive, std::string& buffer) {
   if (!current) return ECodeOf(kPathNotFound);
   std::optional<HostPath> root = RealDriveRoot(drive - 1);
   if (!root) return ECodeOf(kInvalidDrive);
-  std::optional<PathComponents> below = DosPartBelow(*current, *root);
+  std::optional<PathComponents> below = DosPartBelow(*current, *root, drive - 1);
   PutDirectoryText(buffer, below ? JoinDosComponents(*below) : "");
   return 0;
 }

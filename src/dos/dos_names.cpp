@@ -33,11 +33,17 @@ std::optional<PathComponents> HostPartBelow(const HostPath& path, const HostPath
 template <typename Roots>
 std::optional<DosLocation> LocateBelow(const HostPath& path, Roots roots) {
   std::optional<DosLocation> best;
+  std::optional<HostPath> best_root;
   for (int drive = 0; drive < 26; ++drive) {
-    const std::optional<HostPath> root = roots(drive);
-    std::optional<PathComponents> rest = root ? DosPartBelow(path, *root) : std::nullopt;
-    if (rest && (!best || rest->size() < best->rest.size())) best = DosLocation{drive, *rest};
+    std::optional<HostPath> root = roots(drive);
+    std::optional<PathComponents> rest = root ? HostPartBelow(path, *root) : std::nullopt;
+    if (rest && (!best || rest->size() < best->rest.size())) {
+      best = DosLocation{drive, std::move(*rest)};
+      best_root = std::move(root);
+    }
   }
+  // Only the drive chosen is named in DOS names: on a mapped one that lists its directories.
+  if (best) best->rest = *DosPartBelow(path, *best_root, best->drive);
   return best;
 }
 
@@ -271,11 +277,30 @@ std::optional<HostPath> RealDriveRoot(int drive) {
   return real;
 }
 
-std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root) {
+std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root, int drive) {
   std::optional<PathComponents> rest = HostPartBelow(path, root);
-  if (rest) {
-    std::string spelled;
-    for (std::string& name : *rest) name = std::string(DosNameOfHostName(name, spelled));
+  if (!rest) return rest;
+  // The emulator's current directory is made of the names it shows: a host name that is
+  // not a DOS name is its alias there, which the emulator's own search finds again.
+  const bool mapped =
+      drive >= 0 && drive < 26 && ActiveDriveMap().mapped[static_cast<std::size_t>(drive)];
+  HostPath directory = root;
+  std::string spelled;
+  for (std::string& name : *rest) {
+    std::string shown = name;
+    if (mapped) {
+      const std::shared_ptr<const EmulatorDirectory> view = EmulatorView(directory);
+      const std::vector<std::string>& entries = view->Entries();
+      const auto found = std::find(entries.begin(), entries.end(), name);
+      // A name the emulator shows as it is, but for case, keeps the host's spelling.
+      if (found != entries.end()) {
+        const std::string& alias =
+            view->ShortNames()[static_cast<std::size_t>(found - entries.begin())];
+        if (!SameIgnoringCase(alias, name)) shown = alias;
+      }
+    }
+    directory.components.push_back(name);
+    name = std::string(DosNameOfHostName(shown, spelled));
   }
   return rest;
 }

@@ -20,8 +20,9 @@ std::optional<HostPath> DriveRoot(int drive);
 // The same with the links on the way followed (as given when it cannot be reached).
 std::optional<HostPath> RealDriveRoot(int drive);
 
-// The part of path below root, when root holds it, in DOS names.
-std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root);
+// The part of path below root, the directory of drive (0 = A:), when root holds it, in DOS
+// names: on a drive mapped for the emulator, the short names it shows those directories by.
+std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root, int drive);
 
 // Where a host directory in its real spelling lies on the mapped drives: the drive whose
 // directory holds it most closely (the lowest letter among equals).

@@ -208,6 +208,34 @@ INSTANTIATE_TEST_SUITE_P(
                        {"WILDCA~1", "WILDCA~2", "WILDCA~3", "WILDCA~4"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The name of the current directory, as natalgen gives it when it looks for MAKEWILD.DAT
+// there, is one DOSBox opens that very directory by: the alias it shows a long name by.
+TEST(EmulatorNamesOfTheCurrentDirectory, OpenTheDirectoryTheRunIsIn) {
+  if (access("/usr/bin/dosbox", X_OK) != 0) GTEST_SKIP() << "dosbox is not installed";
+  const std::vector<std::string> directories = {"wildcatboard", "Wildcat Users", "wildcat-data",
+                                                "WC30"};
+  const LayoutBoard board(directories);
+  std::vector<std::string> named;  // C:\...\WHO by the name natalgen gives each directory
+  for (const std::string& directory : directories) {
+    // A MAKEWILD.DAT that names nothing: the run's one line names where it was found.
+    WriteBytes(board.board() / directory / "MAKEWILD.DAT", std::string(256, '\0'));
+    ChildOptions options;
+    options.directory = board.board() / directory;
+    options.arguments = {"--check", "C:\\"};
+    options.environment = {{"NATALGEN_DRIVES", "C=" + board.board().string()}};
+    const std::string said = RunToEnd(NATALGEN_BINARY, options).standard_error;
+    const std::size_t from = said.find("C:\\");
+    const std::size_t to = said.find("\\MAKEWILD.DAT (", from);
+    ASSERT_NE(to, std::string::npos) << said;
+    named.push_back(said.substr(from, to - from) + "\\WHO");
+  }
+  const std::vector<std::string> opened = AskTheEmulator(board.board(), board.answers(), named);
+  if (opened.empty()) GTEST_SKIP() << "dosbox could not be started here";
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    EXPECT_EQ(opened[i], directories[i]) << named[i];
+  }
+}
+
 // TODAY.BIR goes where DOSBox writes C:\NAME\TODAY.BIR: the n-th DOS name's list is told
 // by its text, and a name the emulator finds no directory for gets none (a run ends 73).
 TEST(EmulatorNamesOfTheList, TheListGoesWhereTheEmulatorWritesIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,21 @@ TEST_F(CurrentDirTest, BelowTheRootInTheHostsSpelling) {
   EXPECT_EQ(ecode_, 0);
   EXPECT_EQ(drive_, 0x0103);
   EXPECT_EQ(buffer_, "Wildcat\\DATA\0"s + std::string(54, ' '));
+}
+
+TEST_F(CurrentDirTest, OnAMappedDriveALongNameIsTheEmulatorsAlias) {
+  // What the emulator's own "cd" shows there, and a name that finds the directory again.
+  MakeDirectory("mylongboardname/WC30");
+  Make("mylongboardname/WC30/MAKEWILD.DAT");
+  testing::ScopedDriveMap drives("C=" + Under(""));
+  std::filesystem::current_path(Under("mylongboardname/WC30"));
+  Ask(0);
+  EXPECT_EQ(ecode_, 0);
+  EXPECT_EQ(buffer_, InBuffer("MYLONG~1\\WC30"));
+  std::string name = "C:\\MYLONG~1\\WC30\\MAKEWILD.DAT"s + '\0';
+  std::int32_t count = -1;
+  FileFindCount(name, count);
+  EXPECT_EQ(count, 1);
 }
 
 TEST_F(CurrentDirTest, LongestDirectoryPrefixChoosesTheDrive) {
@@ -234,14 +250,19 @@ TEST_F(PathSearchTest, ElementOnNoDriveIsPassedOver) {
 }
 
 TEST_F(PathSearchTest, DrivesRootAndLongDirectories) {
+  const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e');
+  Make(deep + "/MAKEWILD.DAT");
   Make("NATALGEN.CFG");
   EXPECT_EQ(Search("{R}"), "C:\\");
-  std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e');
-  Make(deep + "/MAKEWILD.DAT");
-  std::string path = "{R}" + deep;
-  std::string expected = "C:\\" + std::string(60, 'd') + "\\" + std::string(60, 'e');
+  const std::string path = "{R}" + deep;
+  // On the drive mapped for the emulator, the names it shows those directories by.
+  EXPECT_EQ(Search(path.c_str(), "makewild.dat"), "C:\\DDDDDD~1\\EEEEEE~1");
+  // On the host's own drive, the long names, which the buffer grows to hold.
+  testing::ScopedDriveMap host_drives("");
+  std::string expected = "C:" + root_.string() + "/" + deep;
+  std::replace(expected.begin(), expected.end(), '/', '\\');
   EXPECT_EQ(Search(path.c_str(), "makewild.dat"), expected);
-  EXPECT_EQ(buffer_, expected + '\0');  // grown to hold the text
+  EXPECT_EQ(buffer_, expected + '\0');
 }
 
 }  // namespace
