@@ -2,14 +2,17 @@
 // host paths are not plain ASCII, under the C locale and a UTF-8 one, and on runs that end
 // before the report.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace natalgen {
@@ -21,42 +24,52 @@ using testing::ScopedTempDir;
 using testing::WriteFile;
 
 const char kLocales[][12] = {"C", "C.UTF-8"};
+const std::vector<std::string> kCLocale = {"LC_ALL=C"};
 
 struct Outcome {
   int status = -1;
   std::string out;
 };
 
-// The program in the directory, with nothing of the environment but what is named.
-Outcome RunIn(const fs::path& directory, const std::string& environment,
-              const std::string& arguments) {
-  const std::string command = "cd '" + directory.string() + "' && env -i " + environment +
-                              " '" NATALGEN_BINARY "' " + arguments +
-                              " >stdout.json 2>/dev/null </dev/null";
-  const int raw = std::system(command.c_str());
+// The program in the directory, with nothing of the environment but what is named. Its
+// standard output goes to a file in the test's own directory and is read back.
+Outcome RunIn(const fs::path& directory, const std::vector<std::string>& environment,
+              const std::vector<std::string>& arguments) {
+  testing::ChildCommand command;
+  command.arguments = {NATALGEN_BINARY};
+  command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+  command.environment = environment;
+  command.directory = directory;
+  const fs::path out_path = fs::current_path() / "stdout.json";
   Outcome run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadFile(directory / "stdout.json");
-  fs::remove(directory / "stdout.json");
+  {
+    testing::StreamFile input("/dev/null", O_RDONLY);
+    testing::StreamFile output(out_path, O_WRONLY | O_CREAT | O_TRUNC);
+    testing::StreamFile error("/dev/null", O_WRONLY);
+    command.streams = {input.Descriptor(), output.Descriptor(), error.Descriptor()};
+    const testing::ChildExit end = testing::ChildProcess(command).Wait(std::chrono::minutes(1));
+    run.status = end.signalled || end.timed_out ? -1 : end.code;
+  }
+  run.out = ReadFile(out_path);
+  fs::remove(out_path);
   return run;
 }
 
 void MakeUserFile(const fs::path& directory, const std::string& name, const std::string& list) {
   WriteFile(directory / "users.txt", list);
-  const std::string make = "'" MKUSERFILE_BINARY "' '" + (directory / "users.txt").string() +
-                           "' '" + (directory / name).string() + "' >/dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  const testing::ProgramOutcome made = testing::RunProgram(
+      MKUSERFILE_BINARY, {{(directory / "users.txt").string(), (directory / name).string()}});
+  ASSERT_EQ(made.status, 0) << made.err;
   fs::remove(directory / "users.txt");
 }
 
+// What the schema check says of the reports, its standard output and error together.
 std::string Validated(const std::vector<fs::path>& reports) {
-  std::string command =
-      "python3 '" NATALGEN_SOURCE_DIR "/tests/records/json_schema_check.py' '" NATALGEN_SOURCE_DIR
-      "/doc/natalgen.1'";
-  for (const fs::path& report : reports) command += " '" + report.string() + "'";
-  command += " >validated.txt 2>&1";
-  if (std::system(command.c_str()) == -1) return "python3 could not be started";
-  return ReadFile("validated.txt");
+  std::vector<std::string> arguments = {NATALGEN_SOURCE_DIR "/tests/records/json_schema_check.py",
+                                        NATALGEN_SOURCE_DIR "/doc/natalgen.1"};
+  for (const fs::path& report : reports) arguments.push_back(report.string());
+  const testing::ProgramOutcome checked = testing::RunProgram("/usr/bin/python3", {arguments});
+  return checked.out + checked.err;
 }
 
 class JsonReport : public ::testing::Test {
@@ -93,30 +106,34 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
   fs::resize_file("holes/ALLUSERS.DAT", 16 << 20);
   struct Case {
     fs::path directory;
-    std::string environment;
-    std::string arguments;
+    std::vector<std::string> environment;
+    std::vector<std::string> arguments;
     int status;
   };
-  const std::string bad_map = "NATALGEN_DRIVES=C=relative";
+  const std::string two = (dir_.path() / "two").string() + "/";
+  const std::vector<std::string> bad_map = {"NATALGEN_DRIVES=C=relative"};
   const std::vector<Case> cases = {
-      {board_, "", "--check --json", 0},
-      {board_, "", "--check --json -u hans", 0},
-      {board_, "", "--check --json --diff", 0},
-      {"two", "", "--check --json --diff '" + (dir_.path() / "two").string() + "/'", 0},
-      {"two", "", "--check --json '" + (dir_.path() / "missing").string() + "/'", 73},
-      {"two", "", "--check --json '" + (dir_.path() / "two").string() + "/'", 0},
-      {"holes", "", "--check --json '" + (dir_.path() / "two").string() + "/'", 0},
-      {"two", "", "--check --json --bogus", 64},
-      {"two", bad_map, "--check --json /tmp/", 78},
-      {dir_.path(), "", "--check --json '" + (dir_.path() / "two").string() + "/'", 66},
+      {board_, {}, {"--check", "--json"}, 0},
+      {board_, {}, {"--check", "--json", "-u", "hans"}, 0},
+      {board_, {}, {"--check", "--json", "--diff"}, 0},
+      {"two", {}, {"--check", "--json", "--diff", two}, 0},
+      {"two", {}, {"--check", "--json", (dir_.path() / "missing").string() + "/"}, 73},
+      {"two", {}, {"--check", "--json", two}, 0},
+      {"holes", {}, {"--check", "--json", two}, 0},
+      {"two", {}, {"--check", "--json", "--bogus"}, 64},
+      {"two", bad_map, {"--check", "--json", "/tmp/"}, 78},
+      {dir_.path(), {}, {"--check", "--json", two}, 66},
   };
   std::vector<fs::path> reports;
   for (const char* locale : kLocales) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const Case& c = cases[i];
-      const Outcome run =
-          RunIn(c.directory, "LC_ALL=" + std::string(locale) + " " + c.environment, c.arguments);
-      EXPECT_EQ(run.status, c.status) << c.arguments << " under " << locale << "\n" << run.out;
+      std::vector<std::string> environment = {"LC_ALL=" + std::string(locale)};
+      environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+      const Outcome run = RunIn(c.directory, environment, c.arguments);
+      EXPECT_EQ(run.status, c.status)
+          << ::testing::PrintToString(c.arguments) << " under " << locale << "\n"
+          << run.out;
       const fs::path report = dir_.path() / (std::string(locale) + std::to_string(i) + ".json");
       WriteFile(report, run.out);
       reports.push_back(report);
@@ -127,12 +144,12 @@ TEST_F(JsonReport, EveryLineHoldsToTheSchemaWhateverTheLocale) {
   EXPECT_NE(with_holes.find(R"({"type":"hole","first":)"), std::string::npos) << with_holes;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(ReadFile(reports[i]), ReadFile(reports[cases.size() + i]))
-        << "the locale changed the report of " << cases[i].arguments;
+        << "the locale changed the report of " << ::testing::PrintToString(cases[i].arguments);
   }
 }
 
 TEST_F(JsonReport, TextsAreUnicodeAndControlsAreJsonEscapes) {
-  const Outcome run = RunIn(board_, "LC_ALL=C", "--check --json");
+  const Outcome run = RunIn(board_, kCLocale, {"--check", "--json"});
   ASSERT_EQ(run.status, 0) << run.out;
   for (const char* wanted : {
            R"("name":"HANS MÜLLER")",
@@ -162,23 +179,23 @@ TEST_F(JsonReport, TextsAreUnicodeAndControlsAreJsonEscapes) {
 
 TEST_F(JsonReport, ARunThatEndsBeforeTheReportSaysWhyInOneSummary) {
   const struct {
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::string line;
   } kCases[] = {
-      {"--check --json --bogus",
+      {{"--check", "--json", "--bogus"},
        R"({"type":"summary","schema":1,"warnings":[],"status":64,"error":"unknown option '--bogus'"})"},
-      {"--json --check -u",
+      {{"--json", "--check", "-u"},
        R"({"type":"summary","schema":1,"warnings":[],"status":64,"error":"option '-u' needs the TEXT to look for"})"},
   };
   for (const auto& c : kCases) {
-    const Outcome run = RunIn(board_, "LC_ALL=C", c.arguments);
-    EXPECT_EQ(run.status, 64) << c.arguments;
-    EXPECT_EQ(run.out, c.line + "\n") << c.arguments;
+    const Outcome run = RunIn(board_, kCLocale, c.arguments);
+    EXPECT_EQ(run.status, 64) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.out, c.line + "\n") << ::testing::PrintToString(c.arguments);
   }
   // Text before --json is read, or without it: no JSON.
-  EXPECT_EQ(RunIn(board_, "LC_ALL=C", "--check --bogus --json").out, "");
-  EXPECT_EQ(RunIn(board_, "LC_ALL=C", "--check --bogus").out, "");
-  const Outcome no_user_file = RunIn(dir_.path(), "LC_ALL=C", "--check --json /tmp/");
+  EXPECT_EQ(RunIn(board_, kCLocale, {"--check", "--bogus", "--json"}).out, "");
+  EXPECT_EQ(RunIn(board_, kCLocale, {"--check", "--bogus"}).out, "");
+  const Outcome no_user_file = RunIn(dir_.path(), kCLocale, {"--check", "--json", "/tmp/"});
   EXPECT_EQ(no_user_file.status, 66);
   EXPECT_EQ(
       no_user_file.out.rfind(
