@@ -98,7 +98,11 @@ TEST_P(GrowingInputs, AreReadNoFurtherThanTheirLimit) {
   if (fs::path(input.file).extension() == ".conf") {
     options.environment = {{"NATALGEN_DRIVES", "@" + file.string()}};
   }
+#ifndef __SANITIZE_ADDRESS__
+  // AddressSanitizer's shadow memory takes far more address space than any limit that would
+  // stop a run filling the memory; there the time limit alone tells a run that read on.
   options.address_space_limit = 1L << 30;
+#endif
   options.time_limit = std::chrono::seconds(20);
   const std::string before = TreeListing(board.root(), {input.file});
 
