@@ -114,6 +114,11 @@ TEST_P(Flagged, IsSeenBeforeThePlacementAndLeavesNothingBehind) {
   ScopedFlags flags(c.on_directory ? board_.out() : List(), c.flags);
   if (!flags.Set()) GTEST_SKIP() << "cannot set inode flags here (root on ext4, say, can)";
   std::optional<HiddenProc> hidden;
+#ifdef __SANITIZE_ADDRESS__
+  // AddressSanitizer finds the main thread's stack through /proc and reports errors that are
+  // none where it is hidden.
+  if (c.nameless == Nameless::kNoProc) GTEST_SKIP() << "AddressSanitizer needs /proc";
+#endif
   if (c.nameless == Nameless::kNoProc && !hidden.emplace().Hidden())
     GTEST_SKIP() << "cannot hide /proc here";
   const std::string tree_before = TreeListing(board_.root(), {"NATALGEN.ERR"});
