@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "host/posix/directory_listing.h"
@@ -49,6 +51,58 @@ bool SameObject(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The directories that walks have entered, kept open by identity for the rest of the
+// process: a run walks the same few directories many times (every search-path element
+// from "/", the board's directory for each of its files). A walk still looks at each
+// component without following it and enters a kept directory only when that look finds
+// the very directory kept, so a directory moved, replaced or mounted over since is opened
+// afresh; what is saved is the open and close of each component. An open descriptor keeps
+// its directory's identity from being given to another. Bounded, as the descriptors are,
+// and numbered from kKeptDescriptorsFrom up, above what a run opens and closes: the host
+// gives out the lowest free number, so a kept one is never mistaken for another file.
+constexpr std::size_t kMostKeptDirectories = 128;
+constexpr int kKeptDescriptorsFrom = 128;
+
+// A copy of the descriptor among the kept ones; -1 when the host allows no such number.
+Descriptor KeptCopy(int opened) {
+  return Descriptor(fcntl(opened, F_DUPFD_CLOEXEC, kKeptDescriptorsFrom));
+}
+
+std::map<std::pair<dev_t, ino_t>, Descriptor>& KeptDirectories() {
+  static std::map<std::pair<dev_t, ino_t>, Descriptor> kept;
+  return kept;
+}
+
+// The root directory, which a run never changes, open for every walk from it.
+int Root() {
+  static const Descriptor root(KeptCopy(Descriptor(open("/", kPathFlags | O_DIRECTORY)).get()));
+  return root.get();
+}
+
+// Enters the directory `name` in `directory`, which a look without following has just
+// found to be the directory of that status; false with errno set when it cannot be opened.
+bool EnterDirectory(int directory, const std::string& name, const struct stat& status,
+                    WalkedDirectory& place) {
+  std::map<std::pair<dev_t, ino_t>, Descriptor>& kept = KeptDirectories();
+  if (const auto found = kept.find({status.st_dev, status.st_ino}); found != kept.end()) {
+    place.Borrow(found->second.get());
+    return true;
+  }
+  // Not following a link here: one put in the directory's place since is refused.
+  Descriptor next(openat(directory, name.c_str(), kPathFlags | O_DIRECTORY));
+  if (next.get() < 0) return false;
+  struct stat opened {};
+  if (kept.size() < kMostKeptDirectories && fstat(next.get(), &opened) == 0) {
+    if (Descriptor copy = KeptCopy(next.get()); copy.get() >= 0) {
+      const auto where = kept.try_emplace({opened.st_dev, opened.st_ino}, std::move(copy)).first;
+      place.Borrow(where->second.get());
+      return true;
+    }
+  }
+  place.Own(std::move(next));
+  return true;
+}
+
 class Walker {
  public:
   explicit Walker(WalkFailure& failure) : failure_(failure) {}
@@ -86,10 +140,18 @@ class Walker {
 bool Walker::Walk(int from, const std::string& from_path, const std::string& path,
                   WalkedEntry& entry) {
   const bool absolute = !path.empty() && path.front() == '/';
-  Descriptor current(absolute ? open("/", kPathFlags | O_DIRECTORY)
-                              : openat(from, ".", kPathFlags | O_DIRECTORY));
   std::string current_path = absolute ? "/" : from_path;
-  if (current.get() < 0) return Fail(errno, current_path);
+  WalkedDirectory current;
+  if (absolute && Root() >= 0) {
+    current.Borrow(Root());
+  } else if (!absolute && from >= 0) {
+    current.Borrow(from);
+  } else {
+    Descriptor start(absolute ? open("/", kPathFlags | O_DIRECTORY)
+                              : openat(from, ".", kPathFlags | O_DIRECTORY));
+    if (start.get() < 0) return Fail(errno, current_path);
+    current.Own(std::move(start));
+  }
 
   const std::vector<std::string> components = ComponentsOf(path);
   for (std::size_t i = 0; i <= components.size(); ++i) {
@@ -98,7 +160,7 @@ bool Walker::Walk(int from, const std::string& from_path, const std::string& pat
     if (name == "..") {
       Descriptor up(openat(current.get(), "..", kPathFlags | O_DIRECTORY));
       if (up.get() < 0) return Fail(errno, current_path);
-      current = std::move(up);
+      current.Own(std::move(up));
       current_path = ParentOf(current_path);
       name = ".";
       if (!last) continue;
@@ -119,9 +181,9 @@ bool Walker::Walk(int from, const std::string& from_path, const std::string& pat
       }
       if (!led.exists) return Fail(ENOENT);
       if (!S_ISDIR(led.status.st_mode)) return Fail(ENOTDIR);
-      Descriptor next(openat(led.directory.get(), led.name.c_str(), kPathFlags | O_DIRECTORY));
-      if (next.get() < 0) return Fail(errno, led.host_path);
-      current = std::move(next);
+      if (!EnterDirectory(led.directory.get(), led.name, led.status, current)) {
+        return Fail(errno, led.host_path);
+      }
       current_path = led.host_path;
       continue;
     }
@@ -131,10 +193,7 @@ bool Walker::Walk(int from, const std::string& from_path, const std::string& pat
       return true;
     }
     if (!S_ISDIR(status.st_mode)) return Fail(ENOTDIR);
-    // Not following a link here: one put in the directory's place since is refused.
-    Descriptor next(openat(current.get(), name.c_str(), kPathFlags | O_DIRECTORY));
-    if (next.get() < 0) return Fail(errno);
-    current = std::move(next);
+    if (!EnterDirectory(current.get(), name, status, current)) return Fail(errno);
     current_path = Join(current_path, name);
   }
   return Fail(ENOENT);  // not reached: the last component always returns

@@ -14,15 +14,35 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 
 #include "host/posix/descriptor_io.h"
 
 namespace natalgen::host {
 
+// A directory a walk reached, opened as a path: one that walks keep open for the rest of
+// the process (see link_rule.cpp), or one of its own, closed with it.
+class WalkedDirectory {
+ public:
+  int get() const { return kept_ >= 0 ? kept_ : owned_.get(); }
+  void Borrow(int kept) {
+    owned_ = Descriptor();
+    kept_ = kept;
+  }
+  void Own(Descriptor opened) {
+    owned_ = std::move(opened);
+    kept_ = -1;
+  }
+
+ private:
+  Descriptor owned_;
+  int kept_ = -1;
+};
+
 // Where a walk ended: the entry the path names, with every link on the way judged and
 // followed.
 struct WalkedEntry {
-  Descriptor directory;        // the directory that holds the entry, opened as a path
+  WalkedDirectory directory;   // the directory that holds the entry
   std::string directory_path;  // its host path, for messages
   std::string name;            // the entry's name there; "." for that directory itself
   std::string host_path;       // directory_path and name, for messages

@@ -56,12 +56,12 @@ bool HardLinksProtected() {
 
 // The list's directory, opened to be synced where it may be read; one that may be
 // searched but not read (mode 0333) stays opened as a path only.
-Descriptor OpenListDirectory(const Descriptor& walked, bool& readable) {
+Descriptor OpenListDirectory(int walked, bool& readable) {
   Descriptor opened(
-      openat(walked.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      openat(walked, ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   readable = opened.get() >= 0;
   if (readable) return opened;
-  return Descriptor(fcntl(walked.get(), F_DUPFD_CLOEXEC, 0));
+  return Descriptor(fcntl(walked, F_DUPFD_CLOEXEC, 0));
 }
 
 // True when this user may give a new file the owner and group of the old one.
@@ -118,7 +118,7 @@ ListTarget FindListTarget(const std::string& dos_path, const std::string& spelli
     RefuseWalk(target.host_path, dos::HostPathOf(typed), failure,
                unlisted ? "; " + dos::UnlistedText(*unlisted) : std::string());
   }
-  target.directory = OpenListDirectory(entry.directory, target.directory_readable);
+  target.directory = OpenListDirectory(entry.directory.get(), target.directory_readable);
   if (target.directory.get() < 0) {
     dos::ThrowFileFailure(dos::FileFailure::kCannotCreate, "create", entry.host_path,
                           std::strerror(errno));

@@ -127,5 +127,37 @@ TEST_F(LinkRuleTest, OpensDirectoriesAsDirectoriesOnly) {
   EXPECT_EQ(Opening("FILE/X"), "Not a directory");
 }
 
+// Walks keep the directories they entered open for the process: a later walk must still
+// find what is there now, never the directory once there.
+TEST_F(LinkRuleTest, AKeptDirectoryNeverStandsInForWhatIsThereNow) {
+  Make("BOARD/FILE", "old");
+  ASSERT_EQ(Opening("BOARD/FILE"), "");
+  fs::rename(root_ / "BOARD", root_ / "MOVED");
+  EXPECT_EQ(Opening("BOARD/FILE"), "No such file or directory");
+  Make("BOARD/FILE", "new");
+  struct stat status {};
+  WalkFailure failure;
+  Descriptor opened(
+      OpenUnderLinkRule(Under("BOARD/FILE"), O_RDONLY, EntryKind::kRegularFile, status, failure));
+  ASSERT_GE(opened.get(), 0) << failure.Reason(Under("BOARD/FILE"));
+  char bytes[4] = {};
+  EXPECT_EQ(read(opened.get(), bytes, 3), 3);
+  EXPECT_STREQ(bytes, "new");
+  fs::remove_all(root_ / "BOARD");
+  fs::create_directory_symlink("MOVED", root_ / "BOARD");
+  if (geteuid() == 0) {
+    ASSERT_EQ(lchown((root_ / "BOARD").c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(Opening("BOARD/FILE"),
+              Under("BOARD") +
+                  ": a symbolic link owned by nobody (uid 65534); a run as root "
+                  "(uid 0) follows only its own links, root's, and those whose "
+                  "owner owns what they lead to (it leads to what root (uid 0) "
+                  "owns)");
+  }
+  fs::remove(root_ / "BOARD");
+  Make("BOARD", "a file now");
+  EXPECT_EQ(Opening("BOARD/FILE"), "Not a directory");
+}
+
 }  // namespace
 }  // namespace natalgen::host
