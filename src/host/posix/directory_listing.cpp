@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/posix/descriptor_io.h"
 #include "host/posix/host_errors.h"
 #include "host/posix/link_rule.h"
 
@@ -53,35 +54,32 @@ bool NotThere(const WalkFailure& failure) {
 dos::ListingFailure FailureOf(int error) { return {DosErrorOf(error), std::strerror(error)}; }
 
 // The entries of the directory open as `descriptor`, which the listing takes over; none,
-// with LastFailure() set, when it cannot be read to its end.
+// with LastFailure() set, when it cannot be read to its end. Read from the host in blocks
+// of its own records: a directory stream would look the descriptor over three times first.
 dos::HostListing ReadEntries(int descriptor) {
-  struct CloseDirectory {
-    void operator()(DIR* directory) const { closedir(directory); }
-  };
-  std::unique_ptr<DIR, CloseDirectory> directory(fdopendir(descriptor));
-  if (!directory) {
-    LastFailure() = FailureOf(errno);
-    close(descriptor);
-    return NoEntries();
-  }
+  const Descriptor directory(descriptor);
   auto entries = std::make_shared<std::vector<dos::HostEntry>>();
+  alignas(dirent64) char block[32768];
   for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(directory.get());
-    if (entry == nullptr) break;
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    dos::HostEntry found{std::move(name), std::nullopt};
-    // Only a link, or a file system that does not say, needs a look of its own.
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
-      found.directory = entry->d_type == DT_DIR;
+    const ssize_t length = getdents64(directory.get(), block, sizeof block);
+    if (length == 0) break;
+    // Part of a listing is no listing: a name not in it may still be there.
+    if (length < 0) {
+      LastFailure() = FailureOf(errno);
+      return NoEntries();
     }
-    entries->push_back(std::move(found));
-  }
-  // Part of a listing is no listing: a name not in it may still be there.
-  if (errno != 0) {
-    LastFailure() = FailureOf(errno);
-    return NoEntries();
+    for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
+      const auto* entry = reinterpret_cast<const dirent64*>(block + at);
+      at += entry->d_reclen;
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      dos::HostEntry found{std::move(name), std::nullopt};
+      // Only a link, or a file system that does not say, needs a look of its own.
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
+        found.directory = entry->d_type == DT_DIR;
+      }
+      entries->push_back(std::move(found));
+    }
   }
   return entries;
 }
