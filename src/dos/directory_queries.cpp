@@ -142,7 +142,7 @@ std::optional<std::string> DirectoryAlongSearchPath(const PathParts& name,
     looked_at.push_back(identity);
     if (CountFrom(*directory, name, attributes) == 0) continue;
     std::optional<HostPath> real = FollowedHostPath(*directory);
-    std::optional<DosLocation> location = real ? LocateHostDirectory(*real) : std::nullopt;
+    std::optional<DosLocation> location = real ? DosLocationOf(*real) : std::nullopt;
     if (location) return DosDirectoryText(*location, element.rest.closing_separator);
   }
   return std::nullopt;

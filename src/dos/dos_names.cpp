@@ -33,17 +33,13 @@ std::optional<PathComponents> HostPartBelow(const HostPath& path, const HostPath
 template <typename Roots>
 std::optional<DosLocation> LocateBelow(const HostPath& path, Roots roots) {
   std::optional<DosLocation> best;
-  std::optional<HostPath> best_root;
   for (int drive = 0; drive < 26; ++drive) {
-    std::optional<HostPath> root = roots(drive);
+    const std::optional<HostPath> root = roots(drive);
     std::optional<PathComponents> rest = root ? HostPartBelow(path, *root) : std::nullopt;
     if (rest && (!best || rest->size() < best->rest.size())) {
       best = DosLocation{drive, std::move(*rest)};
-      best_root = std::move(root);
     }
   }
-  // Only the drive chosen is named in DOS names: on a mapped one that lists its directories.
-  if (best) best->rest = *DosPartBelow(path, *best_root, best->drive);
   return best;
 }
 
@@ -307,6 +303,14 @@ std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath&
 
 std::optional<DosLocation> LocateHostDirectory(const HostPath& directory) {
   return LocateBelow(directory, RealDriveRoot);
+}
+
+std::optional<DosLocation> DosLocationOf(const HostPath& directory) {
+  std::optional<DosLocation> location = LocateHostDirectory(directory);
+  if (location) {
+    location->rest = *DosPartBelow(directory, *RealDriveRoot(location->drive), location->drive);
+  }
+  return location;
 }
 
 std::optional<HostPath> StartOf(const PathParts& parts) {

@@ -25,8 +25,12 @@ std::optional<HostPath> RealDriveRoot(int drive);
 std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath& root, int drive);
 
 // Where a host directory in its real spelling lies on the mapped drives: the drive whose
-// directory holds it most closely (the lowest letter among equals).
+// directory holds it most closely (the lowest letter among equals), and the host's names of
+// the directories below that one.
 std::optional<DosLocation> LocateHostDirectory(const HostPath& directory);
+
+// The same with those names in DOS names, as DosPartBelow gives them.
+std::optional<DosLocation> DosLocationOf(const HostPath& directory);
 
 // The host directory a path starts from; none when its drive is not mapped or no drive
 // holds the current directory.
