@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "dos/file_services.h"
 #include "records/record_stage.h"
 #include "state/exit_status.h"
 
@@ -89,7 +90,8 @@ TEST_F(UserFileTest, LeadWordsSetTheFlagsOfTheRead) {
     ReadUserRecord(state);
     EXPECT_EQ(state.Access.TransferCount, 0);
     EXPECT_EQ(state.Access.EndMarkFlag, -1);
-    close(state.FileHandle);
+    dos::FileClose(state.FileHandle, state.RC);  // a DOS handle, no host descriptor
+    EXPECT_EQ(state.RC, 0);
   }
 }
 
@@ -103,7 +105,8 @@ TEST_F(UserFileTest, TheUserFileIsOpenedForReadingOnly) {
   before_dos3.Install.UserFileVersion = 3;
   OpenUserFile(before_dos3);
   EXPECT_EQ(before_dos3.AccessMode, 0x00);
-  close(before_dos3.FileHandle);
+  dos::FileClose(before_dos3.FileHandle, before_dos3.RC);
+  EXPECT_EQ(before_dos3.RC, 0);
 }
 
 TEST_F(UserFileTest, AUserFileThatCannotBeWrittenIsRead) {
