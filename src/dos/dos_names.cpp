@@ -284,16 +284,11 @@ std::optional<PathComponents> DosPartBelow(const HostPath& path, const HostPath&
   std::string spelled;
   for (std::string& name : *rest) {
     std::string shown = name;
-    if (mapped) {
-      const std::shared_ptr<const EmulatorDirectory> view = EmulatorView(directory);
-      const std::vector<std::string>& entries = view->Entries();
-      const auto found = std::find(entries.begin(), entries.end(), name);
-      // A name the emulator shows as it is, but for case, keeps the host's spelling.
-      if (found != entries.end()) {
-        const std::string& alias =
-            view->ShortNames()[static_cast<std::size_t>(found - entries.begin())];
-        if (!SameIgnoringCase(alias, name)) shown = alias;
-      }
+    // A name the emulator shows as it is, but for case, keeps the host's spelling.
+    if (const std::optional<std::string> alias =
+            mapped ? EmulatorView(directory)->ShortNameOf(name) : std::nullopt;
+        alias && !SameIgnoringCase(*alias, name)) {
+      shown = *alias;
     }
     directory.components.push_back(name);
     name = std::string(DosNameOfHostName(shown, spelled));
@@ -399,14 +394,12 @@ std::string EmulatorNameAdvice(const std::string& dos_path) {
     }
     const std::optional<std::string> meant =
         EntryNamed(*resolved, HostNameOfDosName(component), false);
-    if (!meant) return {};
-    const auto at = std::find(view->Entries().begin(), view->Entries().end(), *meant);
-    if (at == view->Entries().end()) return {};
+    const std::optional<std::string> alias = meant ? view->ShortNameOf(*meant) : std::nullopt;
+    if (!alias) return {};
     std::string storage;
     return "DOSBox looks for " + (made.refused ? component : made.name) +
            " there and shows the host's \"" + std::string(DosNameOfHostName(*meant, storage)) +
-           "\" as " + shown + "\\" +
-           view->ShortNames()[static_cast<std::size_t>(at - view->Entries().begin())] +
+           "\" as " + shown + "\\" + *alias +
            (i + 1 < parts.components.size() || parts.closing_separator ? "\\" : "");
   }
   return {};
@@ -424,10 +417,7 @@ std::optional<HostPath> DriveRootForCurrentDirectory(const std::string& dos_path
   for (std::size_t i = 0; i < below; ++i) {
     const std::string& host = here[here.size() - below + i];
     const std::string& dos = parts.components[i];
-    if (!std::equal(host.begin(), host.end(), dos.begin(), dos.end(),
-                    [](char a, char b) { return UpperAscii(a) == UpperAscii(b); })) {
-      return std::nullopt;
-    }
+    if (!SameIgnoringCase(host, dos)) return std::nullopt;
   }
   here.resize(here.size() - below);
   return current;

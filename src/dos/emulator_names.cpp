@@ -231,6 +231,12 @@ std::optional<std::string> EmulatorDirectory::EntryOf(std::string_view dos_name)
   return std::nullopt;
 }
 
+std::optional<std::string> EmulatorDirectory::ShortNameOf(std::string_view entry) const {
+  const auto found = std::find(entries_.begin(), entries_.end(), entry);
+  if (found == entries_.end()) return std::nullopt;
+  return short_names_[static_cast<std::size_t>(found - entries_.begin())];
+}
+
 bool LooksLikeShortAlias(std::string_view component) {
   return component.find('~') != std::string_view::npos;
 }

@@ -34,6 +34,10 @@ class EmulatorDirectory {
   // opens none.
   std::optional<std::string> EntryOf(std::string_view dos_name) const;
 
+  // The short name the emulator shows an entry of that very spelling by; none when the
+  // directory holds no such entry.
+  std::optional<std::string> ShortNameOf(std::string_view entry) const;
+
  private:
   std::vector<std::string> entries_;
   std::vector<std::string> short_names_;
