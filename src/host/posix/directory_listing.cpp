@@ -122,10 +122,8 @@ dos::HostListing DirectoryEntries(const std::string& host_directory) {
   struct stat status {};
   if (stat(host_directory.c_str(), &status) == 0) return DirectoryEntries(host_directory, status);
   const int error = errno;
-  status.st_mode = 0;
-  dos::HostListing none = DirectoryEntries(host_directory, status);
-  if (!NotThere(WalkFailure{error, {}, {}})) LastFailure() = FailureOf(error);
-  return none;
+  LastFailure() = NotThere(WalkFailure{error, {}, {}}) ? dos::ListingFailure{} : FailureOf(error);
+  return NoEntries();
 }
 
 dos::HostListing DirectoryEntries(int directory) {
