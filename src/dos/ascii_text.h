@@ -25,6 +25,9 @@ constexpr char LowerAscii(char c) {
 // In place: a-z become A-Z.
 void ToUpperAscii(std::string& text);
 
+// The byte's two hex digits, in lower case, after out.
+void AppendHexDigits(std::string& out, unsigned char byte);
+
 // The text without the blanks at its start, or at its end (a view into text).
 std::string_view WithoutLeadingBlanks(std::string_view text);
 std::string_view WithoutTrailingBlanks(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/ascii_text.h"
 #include "dos/cp437.h"
 #include "dos/dos_names.h"
 #include "dos/name_matching.h"
@@ -64,13 +65,8 @@ std::string RuleDetail(const ProgramState& s, const ReportTexts& texts) {
 // The bytes in lower-case hex, when they are not UTF-8.
 std::string HexUnlessUtf8(std::string_view bytes) {
   if (dos::IsUtf8(bytes)) return {};
-  constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0x0F];
-  }
+  for (const char c : bytes) dos::AppendHexDigits(hex, static_cast<unsigned char>(c));
   return hex;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "dos/ascii_text.h"
 #include "dos/text_locale.h"
 #include "dos/utf8_text.h"
 
@@ -29,10 +30,8 @@ bool IsEscaped(std::string_view character, bool utf8) {
 }
 
 void AppendEscaped(std::string& out, unsigned char byte) {
-  constexpr char kDigits[] = "0123456789abcdef";
   out += "\\x";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 0x0F];
+  dos::AppendHexDigits(out, byte);
 }
 
 }  // namespace
