@@ -2,7 +2,6 @@
 #include "dos/board_rights.h"
 
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,22 +39,6 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
-struct UserEntry {
-  std::string name;
-  gid_t group = 0;
-  std::string home;
-};
-
-std::optional<UserEntry> EntryOf(uid_t user) {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
-    return std::nullopt;
-  }
-  return UserEntry{found->pw_name, found->pw_gid, found->pw_dir ? found->pw_dir : ""};
-}
-
 bool CannotWorkAs(std::string& failure, const std::string& who, const std::string& why) {
   failure = "cannot work as " + who + ", who owns the board's directory " +
             TakenRights().board_directory + ": " + why;
@@ -88,7 +71,7 @@ bool TakeBoardRights(BoardRights& rights, std::string& failure) {
   if (here.st_uid == 0) return true;
 
   const std::string who = host::UserName(here.st_uid);
-  const std::optional<host::UserEntry> entry = host::EntryOf(here.st_uid);
+  const std::optional<host::UserEntry> entry = host::UserEntryOf(here.st_uid);
   // An owner the user database does not know gets the directory's group and no other.
   const gid_t group = entry ? entry->group : here.st_gid;
   if (entry ? initgroups(entry->name.c_str(), group) != 0 : setgroups(1, &group) != 0) {

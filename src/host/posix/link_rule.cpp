@@ -318,15 +318,20 @@ int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind, s
   return opened.Release();
 }
 
-std::string UserName(uid_t user) {
+std::optional<UserEntry> UserEntryOf(uid_t user) {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  const std::string number = "uid " + std::to_string(user);
   if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
-    return number;
+    return std::nullopt;
   }
-  return std::string(found->pw_name) + " (" + number + ")";
+  return UserEntry{found->pw_name, found->pw_gid, found->pw_dir ? found->pw_dir : ""};
+}
+
+std::string UserName(uid_t user) {
+  const std::string number = "uid " + std::to_string(user);
+  const std::optional<UserEntry> entry = UserEntryOf(user);
+  return entry ? entry->name + " (" + number + ")" : number;
 }
 
 std::string KindOf(mode_t mode) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -76,6 +77,14 @@ enum class EntryKind { kRegularFile, kDirectory };
 // closed on exec. -1 with failure set otherwise; anything but the kind asked for is refused.
 int OpenUnderLinkRule(const std::string& host_path, int flags, EntryKind kind, struct stat& status,
                       WalkFailure& failure);
+
+// What the user database holds of a user; none for a user it does not know.
+struct UserEntry {
+  std::string name;
+  gid_t group = 0;
+  std::string home;
+};
+std::optional<UserEntry> UserEntryOf(uid_t user);
 
 // "bob (uid 1000)", or "uid 1000" for a user without a name.
 std::string UserName(uid_t user);
