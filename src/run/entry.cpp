@@ -24,6 +24,15 @@ namespace natalgen {
 
 namespace {
 
+// A usage error: its line and the hint to --help, and for --check --json a summary that
+// says it.
+int UsageError(const Options& options, const std::string& problem) {
+  SayOnStandardError(problem);
+  std::cerr << "Try 'natalgen --help'.\n";
+  if (options.check && options.json) ReportEndingWithoutSummary(kStatusUnknownOption, problem, {});
+  return kStatusUnknownOption;
+}
+
 // The requests that are not runs, answered without a file looked at: a wrong option, --help
 // and --version. Empty for a run.
 std::optional<int> AnswerRequest(const Options& options) {
@@ -37,20 +46,10 @@ std::optional<int> AnswerRequest(const Options& options) {
                                                  : ": did you mean " + options.near_option + "?")
               : "'" + options.unknown +
                     "' cannot be a directory: " + std::string(dos::SlashDirectoryRefusal());
-      SayOnStandardError(problem);
-      std::cerr << "Try 'natalgen --help'.\n";
-      if (options.check && options.json) {
-        ReportEndingWithoutSummary(kStatusUnknownOption, problem, {});
-      }
-      return kStatusUnknownOption;
+      return UsageError(options, problem);
     }
     case Options::Request::kMisusedOption:
-      SayOnStandardError(options.misuse);
-      std::cerr << "Try 'natalgen --help'.\n";
-      if (options.check && options.json) {
-        ReportEndingWithoutSummary(kStatusUnknownOption, options.misuse, {});
-      }
-      return kStatusUnknownOption;
+      return UsageError(options, options.misuse);
     case Options::Request::kHelp:
       return AnswerInformationRequest(InformationRequest::kHelp, std::cout, std::cerr);
     case Options::Request::kVersion:
