@@ -104,7 +104,6 @@ RunResult TimedRun(const Command& command) {
       result.first_read_seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    close(watch);
   }
 
   if (master >= 0) {
@@ -122,6 +121,9 @@ RunResult TimedRun(const Command& command) {
   }
   const ChildExit end = process.Wait();
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Closed only now: the kernel takes some 10 ms to take down a watch, which is no part
+  // of the run.
+  if (watch >= 0) close(watch);
   if (master >= 0) close(master);
   result.cpu_seconds = Seconds(end.usage.ru_utime) + Seconds(end.usage.ru_stime);
   result.peak_kib = end.usage.ru_maxrss;
