@@ -22,10 +22,11 @@ std::string HeldText() {
   return "another process holds it (" + std::to_string(kListLockLimit.count()) + " s waited)";
 }
 
-HeldWait::HeldWait() : deadline_(SteadyMilliseconds() + LimitMilliseconds()) {}
-
 bool HeldWait::TryAgain() {
-  if (SteadyMilliseconds() >= deadline_) return false;
+  // The clock is read only once a file is found held: every read of a record passes here.
+  const long long now = SteadyMilliseconds();
+  if (deadline_ < 0) deadline_ = now + LimitMilliseconds();
+  if (now >= deadline_) return false;
   SleepMilliseconds(kPauseMilliseconds);
   return true;
 }

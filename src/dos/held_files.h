@@ -21,15 +21,14 @@ constexpr bool IsHeld(std::int16_t ecode) {
   return ecode == ECodeOf(kSharingViolation) || ecode == ECodeOf(kLockViolation);
 }
 
-// A wait for a held file: it ends kListLockLimit after it begins.
+// A wait for a held file: it ends kListLockLimit after the first refusal.
 class HeldWait {
  public:
-  HeldWait();
   // Whether there is time to try again; if so, it first pauses a little.
   bool TryAgain();
 
  private:
-  long long deadline_;
+  long long deadline_ = -1;  // none until the first refusal
 };
 
 // Calls attempt() until it returns true (done, or failed otherwise than by finding the file

@@ -98,15 +98,21 @@ int LastFourShift(std::size_t size) {
 }
 constexpr int kFirstFourShift = kLittleEndian ? 0 : 32;
 
+// Each casing below tells whether a byte of the text is beyond ASCII: casing keeps every
+// byte's top bit, so the lanes as loaded say it, and the text need not be read again.
+bool AnyBeyondAscii(Lanes lanes) { return (lanes & kLaneTops) != 0; }
+
 // A text of 4 to 8 bytes, as two loads of four bytes that overlap where it is shorter
 // than eight: the lanes past the text are NUL.
-void CaseFourToEight(char* text, std::size_t size, bool commas_as_blanks) {
+bool CaseFourToEight(char* text, std::size_t size, bool commas_as_blanks) {
   Lanes word_start = kFirstByteTop;
   const int last = LastFourShift(size);
   Lanes lanes = Lanes{LoadFour(text)} << kFirstFourShift | Lanes{LoadFour(text + size - 4)} << last;
+  const bool beyond = AnyBeyondAscii(lanes);
   lanes = CaseLanes(lanes, commas_as_blanks, word_start);
   StoreFour(static_cast<std::uint32_t>(lanes >> last), text + size - 4);
   StoreFour(static_cast<std::uint32_t>(lanes >> kFirstFourShift), text);
+  return beyond;
 }
 
 // Whether the byte ends a word, so that the next one starts one.
@@ -116,7 +122,7 @@ bool EndsWord(char byte, bool commas_as_blanks) {
 
 // A text of 1 to 3 bytes: its first, middle and last byte, which are the same byte
 // where the text is shorter.
-void CaseOneToThree(char* text, std::size_t size, bool commas_as_blanks) {
+bool CaseOneToThree(char* text, std::size_t size, bool commas_as_blanks) {
   const auto shift = [](std::size_t i) {
     return static_cast<int>(8 * (kLittleEndian ? i : 7 - i));
   };
@@ -126,16 +132,18 @@ void CaseOneToThree(char* text, std::size_t size, bool commas_as_blanks) {
                 Lanes{static_cast<unsigned char>(text[middle])} << shift(middle) |
                 Lanes{static_cast<unsigned char>(text[last])} << shift(last);
   Lanes word_start = kFirstByteTop;
+  const bool beyond = AnyBeyondAscii(lanes);
   lanes = CaseLanes(lanes, commas_as_blanks, word_start);
   text[last] = static_cast<char>(lanes >> shift(last));
   text[middle] = static_cast<char>(lanes >> shift(middle));
   text[0] = static_cast<char>(lanes >> shift(0));
+  return beyond;
 }
 
-void CaseAsciiWords(std::span<char> text, bool commas_as_blanks) {
+bool CaseAsciiWords(std::span<char> text, bool commas_as_blanks) {
   char* const bytes = text.data();
   const std::size_t size = text.size();
-  if (size == 0) return;
+  if (size == 0) return false;
   if (size < 4) return CaseOneToThree(bytes, size, commas_as_blanks);
   if (size <= 8) return CaseFourToEight(bytes, size, commas_as_blanks);
   // The last eight bytes, read before anything is written: where eight do not divide the
@@ -145,9 +153,14 @@ void CaseAsciiWords(std::span<char> text, bool commas_as_blanks) {
   const Lanes last_eight = LoadLanes(bytes + tail);
   Lanes tail_start = EndsWord(bytes[tail - 1], commas_as_blanks) ? kFirstByteTop : 0;
   Lanes word_start = kFirstByteTop;  // the text's first byte starts a word
-  for (std::size_t at = 0; at + sizeof(Lanes) <= size; at += sizeof(Lanes))
-    StoreLanes(CaseLanes(LoadLanes(bytes + at), commas_as_blanks, word_start), bytes + at);
+  Lanes seen = last_eight;
+  for (std::size_t at = 0; at + sizeof(Lanes) <= size; at += sizeof(Lanes)) {
+    const Lanes lanes = LoadLanes(bytes + at);
+    seen |= lanes;
+    StoreLanes(CaseLanes(lanes, commas_as_blanks, word_start), bytes + at);
+  }
   StoreLanes(CaseLanes(last_eight, commas_as_blanks, tail_start), bytes + tail);
+  return AnyBeyondAscii(seen);
 }
 
 // The code page 437 letters beyond ASCII that have two forms, once the ASCII letters are
@@ -161,8 +174,8 @@ void CaseCodePageLetters(std::span<char> text) {
 }
 
 void CaseWords(std::span<char> text, bool commas_as_blanks) {
-  CaseAsciiWords(text, commas_as_blanks);
-  CaseCodePageLetters(text);
+  // Most names and towns are plain ASCII, which the first pass has cased whole.
+  if (CaseAsciiWords(text, commas_as_blanks)) CaseCodePageLetters(text);
 }
 
 }  // namespace

@@ -137,8 +137,9 @@ void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
 
 void AddBirthdayLine(ProgramState& s) {
   // Appended to the batch in place, which keeps its storage from one batch to the next.
+  constexpr std::string_view kLineEnd = "\r\n";
   AppendBirthdayLine(s, s.List.BirthdayLines);
-  s.List.BirthdayLines += "\r\n";
+  s.List.BirthdayLines += kLineEnd;
   ++s.List.LineIndex;
   ++s.List.LinesListed;
   if (s.List.LineIndex > kBatchLines) {
