@@ -30,6 +30,18 @@ int g_directory_to_remove_from = -1;
 char g_file_to_remove[NAME_MAX + 1] = {};
 volatile sig_atomic_t g_list_written = 0;
 
+// The program's own action for a signal: the handler, with the others held meanwhile.
+struct sigaction ActionOf(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  // A handler that returns (a stop, a resize) must not make a read or write fail.
+  action.sa_flags = SA_RESTART;
+  // While one ending or stop is handled, the others wait.
+  action.sa_mask = EndingSignalSet();
+  for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
+  return action;
+}
+
 // Only async-signal-safe calls from here to the handler.
 void Append(char*& out, const char* end, const char* text) {
   while (*text != '\0' && out < end) *out++ = *text++;
@@ -100,15 +112,20 @@ void TakeEndingSignals() {
   if (taken) return;
   taken = true;
   const sigset_t ending = EndingSignalSet();
+  const struct sigaction ours = ActionOf(CleanUpAndEnd);
+  // Each signal is taken and, where it was someone else's, given back in one held spell:
+  // one call a signal, and none arrives meanwhile (one that waits for an ignore given
+  // back is dropped by the host, as it would have been).
+  EndingSignalsHeld held;
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     if (sigismember(&ending, signal_number) != 1) continue;
     // A signal that is not at its default action belongs to someone else: ignored by
     // nohup or the shell, or handled by a process that runs the program inside itself
     // (the fuzz targets: libFuzzer times its inputs with SIGALRM). Leave it so.
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0) continue;
-    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL) {
-      TakeSignal(signal_number, CleanUpAndEnd);
+    struct sigaction previous {};
+    if (sigaction(signal_number, &ours, &previous) != 0) continue;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) {
+      sigaction(signal_number, &previous, nullptr);
     }
   }
 }
@@ -150,13 +167,7 @@ void ListWrittenOnEndingSignal() {
 }
 
 void TakeSignal(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  // A handler that returns (a stop, a resize) must not make a read or write fail.
-  action.sa_flags = SA_RESTART;
-  // While one ending or stop is handled, the others wait.
-  action.sa_mask = EndingSignalSet();
-  for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
+  const struct sigaction action = ActionOf(handler);
   sigaction(signal_number, &action, nullptr);
 }
 
