@@ -65,8 +65,8 @@ constexpr Lanes kFirstByteTop = kLittleEndian ? Lanes{0x80} : Lanes{0x80} << 56;
 constexpr Lanes kLastByteTop = kLittleEndian ? Lanes{0x80} << 56 : Lanes{0x80};
 
 // Cases eight bytes; word_start holds the first byte's lane top when a word starts there,
-// and is set for the next eight.
-constexpr Lanes CaseLanes(Lanes lanes, bool commas_as_blanks, Lanes& word_start) {
+// and is set for the next eight. Always inlined: a call would cost as much as the casing.
+[[gnu::always_inline]] constexpr Lanes CaseLanes(Lanes lanes, bool commas_as_blanks, Lanes& word_start) {
   if (commas_as_blanks) lanes ^= (LanesEqualTo(lanes, ',') >> 7) * Lanes{',' ^ ' '};
   const Lanes separators = LanesEqualTo(lanes, ' ') | LanesEqualTo(lanes, '\'');
   const Lanes starts = ToNextByte(separators) | word_start;
@@ -159,7 +159,9 @@ bool CaseAsciiWords(std::span<char> text, bool commas_as_blanks) {
     seen |= lanes;
     StoreLanes(CaseLanes(lanes, commas_as_blanks, word_start), bytes + at);
   }
-  StoreLanes(CaseLanes(last_eight, commas_as_blanks, tail_start), bytes + tail);
+  // Where eight divide the text, its last eight are cased already.
+  if (size % sizeof(Lanes) != 0)
+    StoreLanes(CaseLanes(last_eight, commas_as_blanks, tail_start), bytes + tail);
   return AnyBeyondAscii(seen);
 }
 

@@ -49,17 +49,25 @@ bool HasControlByte(std::uint64_t eight) {
 // Names and towns seldom hold a control byte, so most of a text is copied eight bytes at
 // a time, and only a word with one goes byte by byte.
 char* PutSafely(std::string_view text, char* out) {
-  std::size_t i = 0;
-  for (std::uint64_t eight = 0; i + 8 <= text.size(); i += 8, out += 8) {
+  const std::size_t size = text.size();
+  const auto put_eight = [&](std::size_t i) {
+    std::uint64_t eight;
     std::memcpy(&eight, text.data() + i, 8);
     if (!HasControlByte(eight)) {
-      std::memcpy(out, &eight, 8);
-      continue;
+      std::memcpy(out + i, &eight, 8);
+      return;
     }
-    for (std::size_t j = 0; j < 8; ++j) out[j] = kLineSafe[static_cast<unsigned char>(text[i + j])];
+    for (std::size_t j = i; j < i + 8; ++j) out[j] = kLineSafe[static_cast<unsigned char>(text[j])];
+  };
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) out[i] = kLineSafe[static_cast<unsigned char>(text[i])];
+    return out + size;
   }
-  for (; i < text.size(); ++i) *out++ = kLineSafe[static_cast<unsigned char>(text[i])];
-  return out;
+  for (std::size_t i = 0; i + 8 <= size; i += 8) put_eight(i);
+  // Where eight do not divide the text, its last eight overlap the eight before: a byte
+  // put twice comes out the same, as each is put from the text.
+  if (size % 8 != 0) put_eight(size - 8);
+  return out + size;
 }
 
 // "0.06": milliseconds as seconds, to the nearest hundredth.

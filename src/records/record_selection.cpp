@@ -134,9 +134,9 @@ bool TakeUserTown(ProgramState& s) {
   TakeText(s.Access.RecordBuffer, town + 1, static_cast<std::size_t>(s.Record.TownLength),
            s.Record.UserTown);
   if (ByteAt(s.Access.RecordBuffer, kState) == 2) {
-    s.Record.UserState.assign(1, ' ');
-    s.Record.UserState.append(s.Access.RecordBuffer, kState + 1, 2);
-    for (char& c : s.Record.UserState) c = dos::Cp437Upper(c);
+    const char state[] = {' ', dos::Cp437Upper(s.Access.RecordBuffer[kState + 1]),
+                          dos::Cp437Upper(s.Access.RecordBuffer[kState + 2])};
+    s.Record.UserState.assign(state, sizeof state);
   }
   return true;
 }
