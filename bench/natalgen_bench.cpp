@@ -96,9 +96,11 @@ void MeasureBoard(const std::string& title, const fs::path& natalgen, const fs::
 // From the start of a run to its first read of the user file, beyond what a start that
 // only prints the version takes: with MAKEWILD.DAT in the last of 12 search-path
 // directories, and with no MAKEWILD.DAT at all, so that every one of the path search's
-// attempts runs; and the whole run of the one-user board against the whole --version.
-void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPathBoard& board,
-                      int rounds, Goals& goals) {
+// attempts runs; and the whole run of the one-user board against the whole --version,
+// beside the job limit's own run on that board (its reads, and the flushed list moved into
+// place), which no run of the job can go below.
+void MeasureFixedCost(const fs::path& natalgen, const fs::path& limit,
+                      const natalgen::bench::SearchPathBoard& board, int rounds, Goals& goals) {
   const std::string drives = "NATALGEN_DRIVES=C=" + board.root.string();
   const std::string dir = board.board.string();
   const std::string found_path = "PATH=" + board.path_found;
@@ -111,12 +113,17 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
                        false,
                        {drives, absent_path},
                        board.user_file.string()};
-  std::vector<double> found_cost, absent_cost, whole_ratio;
+  const Command limit_run{{limit.string(), board.user_file.string(), "3",
+                           (board.root / "out" / "LIMIT.BIR").string()},
+                          dir,
+                          false};
+  std::vector<double> found_cost, absent_cost, whole_ratio, limit_ratio;
   const int runs = std::max(3 * rounds, 21);
   for (int i = -1; i < runs; ++i) {
     const double bare = MustRun("natalgen --version", version).seconds;
     const RunResult with_makewild = MustRun("natalgen, MAKEWILD.DAT found", found);
     const RunResult without = MustRun("natalgen, no MAKEWILD.DAT", absent);
+    const double least = MustRun("job limit", limit_run).seconds;
     if (with_makewild.first_read_seconds < 0 || without.first_read_seconds < 0) {
       std::fprintf(stderr, "natalgen_bench: the one-user board's user file was never read\n");
       std::exit(1);
@@ -124,6 +131,7 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
     if (i < 0) continue;
     found_cost.push_back(with_makewild.first_read_seconds - bare);
     whole_ratio.push_back(with_makewild.seconds / bare);
+    limit_ratio.push_back(least / bare);
     absent_cost.push_back(without.first_read_seconds - bare);
   }
   const double found_ms = Median(found_cost) * 1000;
@@ -140,6 +148,8 @@ void MeasureFixedCost(const fs::path& natalgen, const natalgen::bench::SearchPat
   std::printf(
       "  the whole one-user run, MAKEWILD.DAT found:     %.2fx --version (goal < 1.5x: %s)\n",
       whole, Verdict(whole < 1.5));
+  std::printf("  the job limit on the one-user board:            %.2fx --version\n",
+              Median(limit_ratio));
 }
 
 // The time per record on 2.x files of 1, 2 and 4 million records; linear when no file
@@ -260,7 +270,7 @@ int main(int argc, char** argv) {
                work / "out", rounds, 1.25, peak_kib, goals);
   MeasureBoard("2.x USERFILE.DAT, 200,000 records of 258 bytes", natalgen, floor, limit, v2,
                work / "out", rounds, 1.5, peak_kib, goals);
-  MeasureFixedCost(natalgen, board, rounds, goals);
+  MeasureFixedCost(natalgen, limit, board, rounds, goals);
   MeasureGrowth(natalgen, mkuserfile, work, peak_kib, goals);
   MeasureAliasDirectory(natalgen, mkuserfile, work, goals);
   MeasureSparseFile(natalgen, mkuserfile, goals);
