@@ -113,10 +113,10 @@ void MeasureFixedCost(const fs::path& natalgen, const fs::path& limit,
                        false,
                        {drives, absent_path},
                        board.user_file.string()};
-  const Command limit_run{{limit.string(), board.user_file.string(), "3",
-                           (board.root / "out" / "LIMIT.BIR").string()},
-                          dir,
-                          false};
+  const Command limit_run{
+      {limit.string(), board.user_file.string(), "3", (board.root / "out" / "LIMIT.BIR").string()},
+      dir,
+      false};
   std::vector<double> found_cost, absent_cost, whole_ratio, limit_ratio;
   const int runs = std::max(3 * rounds, 21);
   for (int i = -1; i < runs; ++i) {

@@ -66,7 +66,8 @@ constexpr Lanes kLastByteTop = kLittleEndian ? Lanes{0x80} << 56 : Lanes{0x80};
 
 // Cases eight bytes; word_start holds the first byte's lane top when a word starts there,
 // and is set for the next eight. Always inlined: a call would cost as much as the casing.
-[[gnu::always_inline]] constexpr Lanes CaseLanes(Lanes lanes, bool commas_as_blanks, Lanes& word_start) {
+[[gnu::always_inline]] constexpr Lanes CaseLanes(Lanes lanes, bool commas_as_blanks,
+                                                 Lanes& word_start) {
   if (commas_as_blanks) lanes ^= (LanesEqualTo(lanes, ',') >> 7) * Lanes{',' ^ ' '};
   const Lanes separators = LanesEqualTo(lanes, ' ') | LanesEqualTo(lanes, '\'');
   const Lanes starts = ToNextByte(separators) | word_start;
