@@ -124,13 +124,14 @@ void OpenBirthdayList(ProgramState& s) {
   s.Files.BirthdayFile.Begin(s.Config.OutputFilePath, s.Config.OutputFilePathAsTyped);
 }
 
-void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
+void AppendBirthdayLine(const ProgramState& s, std::string& lines, std::string_view line_end) {
   // Put together in place at the end of lines, in one piece.
   constexpr std::string_view kFrom = ", from ";
   const std::string_view date = s.Record.BirthdayText;  // MM/DD/YY
   const std::string_view century = s.Record.BirthdayCentury;
   const std::size_t start = lines.size();
-  lines.resize(start + 10 + s.Record.UserName.size() + kFrom.size() + s.Record.UserTown.size());
+  lines.resize(start + 10 + s.Record.UserName.size() + kFrom.size() + s.Record.UserTown.size() +
+               line_end.size());
   char* out = lines.data() + start;
   *out++ = 'B';
   out = std::copy_n(date.data(), 2, out);
@@ -140,14 +141,13 @@ void AppendBirthdayLine(const ProgramState& s, std::string& lines) {
   *out++ = ' ';
   out = PutSafely(s.Record.UserName, out);
   out = std::copy(kFrom.begin(), kFrom.end(), out);
-  PutSafely(s.Record.UserTown, out);
+  out = PutSafely(s.Record.UserTown, out);
+  std::copy(line_end.begin(), line_end.end(), out);
 }
 
 void AddBirthdayLine(ProgramState& s) {
   // Appended to the batch in place, which keeps its storage from one batch to the next.
-  constexpr std::string_view kLineEnd = "\r\n";
-  AppendBirthdayLine(s, s.List.BirthdayLines);
-  s.List.BirthdayLines += kLineEnd;
+  AppendBirthdayLine(s, s.List.BirthdayLines, "\r\n");
   ++s.List.LineIndex;
   ++s.List.LinesListed;
   if (s.List.LineIndex > kBatchLines) {

@@ -2,6 +2,9 @@
 // TODAY.BIR: one line per listed user, collected 499 at a time and written in batches to
 // a replacement file that takes the place of TODAY.BIR only when the list is complete.
 
+#include <string>
+#include <string_view>
+
 #include "state/program_state.h"
 
 namespace natalgen {
@@ -11,9 +14,9 @@ namespace natalgen {
 void OpenBirthdayList(ProgramState& s);
 
 // Appends the line of the current record to lines: "B" MMDD CCYY " " UserName ", from "
-// UserTown, with a control byte (0 to 31, 127) in the name or town as a blank, and no line
-// end.
-void AppendBirthdayLine(const ProgramState& s, std::string& lines);
+// UserTown, with a control byte (0 to 31, 127) in the name or town as a blank, then
+// line_end.
+void AppendBirthdayLine(const ProgramState& s, std::string& lines, std::string_view line_end = {});
 
 // Buffers the line of the current record; a full buffer is written out.
 void AddBirthdayLine(ProgramState& s);
