@@ -54,7 +54,7 @@ void SleepMilliseconds(long milliseconds) {
 
 long long SteadyMilliseconds() {
   // The coarse clock (a few milliseconds apart) does for spacing and limits, and costs a
-  // fraction of the fine one: the record loop asks it once a record.
+  // fraction of the fine one: under a live display the record loop asks it once a record.
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return now.tv_sec * 1000LL + now.tv_nsec / 1'000'000;

@@ -28,8 +28,10 @@ bool LoadedLocaleUsesUtf8() {
 std::string LocaleVariables() {
   std::string chosen;
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    // Unset differs from set, and set to nothing.
     const char* value = std::getenv(name);
-    chosen += value != nullptr ? value : "\n";  // unset differs from set empty
+    chosen += value != nullptr ? '=' : '-';
+    if (value != nullptr) chosen += value;
     chosen += '\0';
   }
   return chosen;
