@@ -7,15 +7,7 @@
 set -euo pipefail
 natalgen=$1
 mkuserfile=$2
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 98; }
-export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-socket="natalgen-banner-$$"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/tmux_work.sh" banner
 mkdir -p "$work/out"
 printf 'version\t3\nuser\tPAT SAMPLE\tANYTOWN\tNY\tPatty\tREGULAR\t1962-07-04\n' >"$work/users.txt"
 "$mkuserfile" "$work/users.txt" "$work/ALLUSERS.DAT" >/dev/null

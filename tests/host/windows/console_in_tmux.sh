@@ -11,17 +11,7 @@
 set -euo pipefail
 exe=$1
 events=$2
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 98; }
-# Wine's console writes in the locale's character set, and tmux reads the pane in it: the
-# frame's characters need UTF-8, whatever the locale the tests were started in.
-export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-socket="natalgen-windows-$$"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../support/tmux_work.sh" windows
 mkdir -p "$work/board"
 
 fail() {

@@ -7,17 +7,11 @@
 set -euo pipefail
 exe=$1
 holder=$2
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 98; }
-export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-socket="natalgen-held-$$"
 holding=
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+cleanup_more() {
   [ -z "$holding" ] || kill "$holding" 2>/dev/null || true
-  rm -rf "$work"
 }
-trap cleanup EXIT
+source "$(dirname "$0")/../../support/tmux_work.sh" held
 
 fail() {
   echo "FAILED: $1"
